@@ -1,0 +1,1 @@
+// Lets a folder that has only headers still build a library.
