@@ -25,7 +25,7 @@ int KitAllocateBitmap(KitBitmapHandle* bitmap, int width, int height, int bits)
 {
     if (bits == 0)
         bits = 8;
-    if (width < 0 || height < 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32))
+    if (width < 0 || height < 0 || (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 24 && bits != 32))
         return 0;
     const std::int64_t stride = StrideFor(width, bits);
     const std::int64_t bytes = stride * height;

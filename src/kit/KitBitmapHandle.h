@@ -16,13 +16,27 @@ struct KitBitmapHandle {
     int BytesPerLine = 0;     // a multiple of 4, so a QImage can wrap the rows
     BOOL Allocated = FALSE;
     std::uintptr_t PaintPalette = 0;  // the word the program keeps a paint palette in
+    int ViewPerspective = 0;  // 0: row 0 is the top row; otherwise rows are stored bottom first
+    int XResolution = 72;     // dots per inch
+    int YResolution = 72;
+    int PaletteCount = 0;     // entries of Palette in use; 0: indices are grey levels
+    RGBQUAD Palette[256] = {};  // colours of a 1-, 2-, 4- or 8-bit bitmap
 
     BYTE* Row(int y) const { return Data + std::ptrdiff_t(y) * BytesPerLine; }
 };
 
+// Results of the bitmap calls besides 1 (success).
+enum KitBitmapResult : int {
+    KIT_ERROR_NO_MEMORY = -1,
+    KIT_ERROR_BAD_BITMAP = -2,    // no bitmap, not allocated, or a depth the call does not take
+    KIT_ERROR_BAD_ARGUMENT = -3,  // a size, rectangle, index or flag out of range
+    KIT_ERROR_NO_IMAGE = -4,      // the clipboard holds no image
+};
+
 // An empty, unallocated handle.
 void InitBitmapHandle(KitBitmapHandle* bitmap);
-// bits 24, or 0 / 8 for an 8-bit mask; new pixels are 0; 0 x 0 succeeds.
+// bits 24, or 0 / 8 for an 8-bit mask (1, 2, 4 and 32 where asked); new pixels
+// are 0; 0 x 0 succeeds.
 int KitAllocateBitmap(KitBitmapHandle* bitmap, int width, int height, int bits);
 // Frees the pixels; the handle can be allocated again.
 void KitFreeBitmap(KitBitmapHandle* bitmap);

@@ -1,0 +1,203 @@
+// Flattening a stack of ten 4096 x 4096 layers in each blend mode, and the
+// same composite done by pixman on our pixel layout for comparison.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "model/BlendModes.h"
+#include "model/CLayer.h"
+
+#ifdef MERPHOTO_HAVE_PIXMAN
+#include <pixman.h>
+#endif
+
+namespace {
+
+constexpr int kSize = 4096;
+constexpr int kLayers = 10;
+constexpr double kPixelsPerFlatten = double(kSize) * kSize * kLayers;
+
+enum CoverageKind { RANDOM_COVERAGE = 0, OPAQUE_COVERAGE = 1 };
+
+// Ten layers of random colours, built once per coverage kind and shared by
+// every benchmark (a stack takes about 700 MB).
+struct Stack {
+    std::vector<std::unique_ptr<CLayer>> layers;
+    CLayer composite;
+
+    explicit Stack(CoverageKind kind)
+    {
+        std::mt19937 rng(1234 + kind);
+        for (int i = 0; i < kLayers; ++i) {
+            auto layer = std::make_unique<CLayer>();
+            layer->Create(kSize, kSize, FILL_TRANSPARENT, 0);
+            for (int r = 0; r < kSize; ++r) {
+                BYTE* p = layer->m_pImage->Row(r);
+                BYTE* m = layer->m_pMask->Row(r);
+                for (int c = 0; c < kSize * 3; c += 4) {
+                    const std::uint32_t v = rng();
+                    for (int b = 0; b < 4 && c + b < kSize * 3; ++b)
+                        p[c + b] = BYTE(v >> (8 * b));
+                }
+                for (int c = 0; c < kSize; ++c)
+                    m[c] = kind == OPAQUE_COVERAGE ? 255 : BYTE(rng());
+            }
+            layers.push_back(std::move(layer));
+        }
+        composite.Create(kSize, kSize, FILL_COLOR, RGB(0, 0, 0));
+    }
+
+    CLayerList List(int mode, int opacity) const
+    {
+        CLayerList list;
+        for (const auto& layer : layers) {
+            layer->m_nBlendMode = mode;
+            layer->m_nOpacity = opacity;
+            list.push_back(layer.get());
+        }
+        return list;
+    }
+};
+
+Stack& SharedStack(CoverageKind kind)
+{
+    static std::unique_ptr<Stack> stacks[2];
+    if (!stacks[kind])
+        stacks[kind] = std::make_unique<Stack>(kind);
+    return *stacks[kind];
+}
+
+double MegapixelsPerSecond(double pixels, double seconds) { return pixels / seconds / 1e6; }
+
+// args: mode, coverage kind, opacity
+void BM_Flatten(benchmark::State& state)
+{
+    const int mode = int(state.range(0));
+    Stack& stack = SharedStack(CoverageKind(state.range(1)));
+    const CLayerList list = stack.List(mode, int(state.range(2)));
+    for (auto _ : state) {
+        stack.composite.Flatten(list, nullptr);
+        benchmark::DoNotOptimize(stack.composite.m_pImage->Data);
+    }
+    state.SetLabel(g_BlendModeNames[mode - 100].toStdString());
+    state.counters["MP/s"] = benchmark::Counter(kPixelsPerFlatten * double(state.iterations()) / 1e6,
+                                                benchmark::Counter::kIsRate);
+}
+
+void FlattenArgs(benchmark::internal::Benchmark* b)
+{
+    for (int mode = 100; mode <= 116; ++mode)
+        for (int coverage : {RANDOM_COVERAGE, OPAQUE_COVERAGE})
+            for (int opacity : {100, 50})
+                b->Args({mode, coverage, opacity});
+}
+BENCHMARK(BM_Flatten)->Apply(FlattenArgs)->Unit(benchmark::kMillisecond)->MinTime(0.1)->UseRealTime();
+
+#ifdef MERPHOTO_HAVE_PIXMAN
+
+pixman_op_t PixmanOp(int mode)
+{
+    switch (mode) {
+    case 102: return PIXMAN_OP_MULTIPLY;
+    case 103: return PIXMAN_OP_SCREEN;
+    case 104: return PIXMAN_OP_OVERLAY;
+    case 105: return PIXMAN_OP_SOFT_LIGHT;
+    case 106: return PIXMAN_OP_HARD_LIGHT;
+    case 107: return PIXMAN_OP_COLOR_DODGE;
+    case 108: return PIXMAN_OP_COLOR_BURN;
+    case 109: return PIXMAN_OP_DARKEN;
+    case 110: return PIXMAN_OP_LIGHTEN;
+    case 111: return PIXMAN_OP_DIFFERENCE;
+    case 112: return PIXMAN_OP_EXCLUSION;
+    case 113: return PIXMAN_OP_HSL_HUE;
+    case 114: return PIXMAN_OP_HSL_SATURATION;
+    case 115: return PIXMAN_OP_HSL_COLOR;
+    case 116: return PIXMAN_OP_HSL_LUMINOSITY;
+    default: return PIXMAN_OP_OVER;
+    }
+}
+
+pixman_image_t* Wrap(pixman_format_code_t format, const KitBitmapHandle* bitmap)
+{
+    return pixman_image_create_bits(format, bitmap->Width, bitmap->Height,
+                                    reinterpret_cast<uint32_t*>(bitmap->Data), bitmap->BytesPerLine);
+}
+
+// Ten layers composited by pixman onto the composite, our rows as r8g8b8
+// with the coverage as an a8 mask.
+double PixmanSeconds(const Stack& stack, pixman_op_t op)
+{
+    pixman_image_t* dst = Wrap(PIXMAN_r8g8b8, stack.composite.m_pImage);
+    std::vector<std::pair<pixman_image_t*, pixman_image_t*>> sources;
+    for (const auto& layer : stack.layers)
+        sources.emplace_back(Wrap(PIXMAN_r8g8b8, layer->m_pImage), Wrap(PIXMAN_a8, layer->m_pMask));
+    const auto start = std::chrono::steady_clock::now();
+    for (auto& [image, mask] : sources)
+        pixman_image_composite32(op, image, mask, dst, 0, 0, 0, 0, 0, 0, kSize, kSize);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    for (auto& [image, mask] : sources) {
+        pixman_image_unref(image);
+        pixman_image_unref(mask);
+    }
+    pixman_image_unref(dst);
+    return took.count();
+}
+
+// Ours against pixman on the same stack, coverage random, opacity 100.
+void BM_VersusPixman(benchmark::State& state)
+{
+    const int mode = int(state.range(0));
+    Stack& stack = SharedStack(RANDOM_COVERAGE);
+    const CLayerList list = stack.List(mode, 100);
+    double ours = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        stack.composite.Flatten(list, nullptr);
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double pixman = PixmanSeconds(stack, PixmanOp(mode));
+    const double oursRate = MegapixelsPerSecond(kPixelsPerFlatten * double(state.iterations()), ours);
+    const double pixmanRate = MegapixelsPerSecond(kPixelsPerFlatten, pixman);
+    state.SetLabel(g_BlendModeNames[mode - 100].toStdString());
+    state.counters["ours_MP/s"] = oursRate;
+    state.counters["pixman_MP/s"] = pixmanRate;
+    state.counters["ratio"] = oursRate / pixmanRate;
+}
+BENCHMARK(BM_VersusPixman)
+    ->DenseRange(102, 116)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.1)
+    ->UseRealTime();
+
+// pixman's best case for Normal: x8r8g8b8 rows, where its SIMD paths apply.
+void BM_PixmanBestNormal(benchmark::State& state)
+{
+    const int n = kSize;
+    std::vector<uint32_t> src(std::size_t(n) * n), dst(std::size_t(n) * n);
+    std::vector<uint8_t> mask(std::size_t(n) * n);
+    std::mt19937 rng(9);
+    for (auto& v : src)
+        v = rng();
+    for (auto& v : mask)
+        v = BYTE(rng());
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, n, n, src.data(), n * 4);
+    pixman_image_t* m = pixman_image_create_bits(PIXMAN_a8, n, n, reinterpret_cast<uint32_t*>(mask.data()), n);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, n, n, dst.data(), n * 4);
+    for (auto _ : state)
+        pixman_image_composite32(PIXMAN_OP_OVER, s, m, d, 0, 0, 0, 0, 0, 0, n, n);
+    pixman_image_unref(s);
+    pixman_image_unref(m);
+    pixman_image_unref(d);
+    state.counters["MP/s"] =
+        benchmark::Counter(double(n) * n * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PixmanBestNormal)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#endif
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the main frame asks of its bars: the main tool dialog, the option
+// bar, the brush bar and the tabbed bars' states. The panels install it
+// once their bars exist; until then the frame goes without them.
+
+#include "app/MagneticBars.h"
+#include "platform/WinTypes.h"
+
+class IFramePanels {
+public:
+    virtual ~IFramePanels() = default;
+
+    // The main tool dialog's current sub-tool button of the current group.
+    virtual int CurrentSubToolButton() const = 0;
+    // A key pressed without Shift, Ctrl or Alt, for the tool shortcuts.
+    virtual void SendToolKey(WPARAM virtualKey, LPARAM keyData) = 0;
+    virtual void ShowToolOptions(int tool) = 0;
+    virtual void SetHardEdged(BOOL hardEdged) = 0;
+    virtual void SelectBrush(int index) = 0;
+
+    // The four tabbed bars exist (their floating frames can report moves).
+    virtual bool HaveTabbedBars() const = 0;
+    // The bar whose floating frame this is, kLinkNone for another window.
+    virtual int BarCodeOfFrame(const void* frame) const = 0;
+    // Current windows, frames, visibility and links of the tabbed bars.
+    virtual MagneticBars ReadMagneticBars() const = 0;
+    // Takes the links back and moves the frames the snapping asked for.
+    virtual void ApplyMagneticBars(const MagneticBars& bars, const std::vector<MagneticBars::FrameMove>& moves) = 0;
+    virtual void HideBar(int code) = 0;
+
+    // Floats the bars at their saved places (after the window is shown) /
+    // saves their states (when the window closes).
+    virtual void RestoreBarStates() = 0;
+    virtual void SaveBarStates() = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+// A tool as the main frame holds it: the frame keeps one object per tool
+// index for the whole run and tells it who its owner is.
+
+class CMainFrame;
+
+class IFrameTool {
+public:
+    virtual ~IFrameTool() = default;
+
+    virtual void SetMainFrame(CMainFrame* frame) = 0;
+    // The frame lost the focus: an Alt key held for the tool is gone too.
+    virtual void ClearAltFlag() = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+// The filter of File > Open: 24 entries, "All Formats" first; the profile
+// keeps the chosen entry's index ("File Path"/"OpenFileFilter").
+
+#include <QString>
+#include <QStringList>
+
+struct OpenFilterEntry {
+    const char* description;
+    const char* patterns;  // ";"-separated
+};
+
+extern const OpenFilterEntry kOpenFilterEntries[24];
+
+// The filter as one string: "description|patterns|...||".
+QString OpenFileFilterString();
+// The entries as a file dialog lists them ("description (patterns)"), with
+// each pattern in upper and lower case, since Linux names are case-sensitive.
+QStringList OpenFileDialogFilters();

@@ -1,0 +1,222 @@
+// Loading and file information: the bytes are read here with a size limit and
+// handed to the coder the file-type table names, never to one the library
+// would guess.
+
+#include "kit/KitFile.h"
+
+#include "kit/KitMagick.h"
+#include "kit/KitMagickPixels.h"
+
+#include <Magick++.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using namespace MagickCore;
+
+constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+constexpr int kBandRows = 32;
+
+int ReadBytes(const QString& path, QByteArray* bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+        return KIT_ERROR_FILE_OPEN;
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError ? KIT_SUCCESS : KIT_ERROR_FILE_OPEN;
+}
+
+// A decoded (or pinged) list of pages, freed with the object.
+class DecodedList {
+public:
+    ~DecodedList()
+    {
+        if (m_list)
+            DestroyImageList(m_list);
+    }
+    Image* m_list = nullptr;
+    const kitformats::ReadFormat* m_format = nullptr;
+};
+
+// Warnings of damaged data mean a partial picture; the user gets a clear failure instead.
+bool IsFailure(const ExceptionInfo* exception)
+{
+    return exception->severity >= ErrorException || exception->severity == CorruptImageWarning;
+}
+
+int Decode(const QByteArray& bytes, const kitformats::ReadFormat* named, bool ping, DecodedList* out)
+{
+    kitmagick::EnsureInitialised();
+    const kitformats::ReadFormat* format = kitformats::ChooseReader(named, bytes.left(4096));
+    if (!format || !kitmagick::IsUsableCoder(format->Coder) || bytes.isEmpty())
+        return KIT_ERROR_FILE_FORMAT;
+    ImageInfo* info = AcquireImageInfo();
+    // Naming the coder in both places makes the library take it as given.
+    CopyMagickString(info->magick, format->Coder, MaxTextExtent);
+    FormatLocaleString(info->filename, MaxTextExtent, "%s:kit", format->Coder);
+    info->affirm = MagickTrue;
+    kitmagick::SetDecodeDeadline(info, kitmagick::kDecodeSeconds);
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    out->m_list = ping ? PingBlob(info, bytes.constData(), size_t(bytes.size()), exception)
+                       : BlobToImage(info, bytes.constData(), size_t(bytes.size()), exception);
+    out->m_format = format;
+    const bool failed = !out->m_list || IsFailure(exception) || kitmagick::DeadlinePassed(info);
+    const bool tooLarge = exception->severity == ResourceLimitError;
+    DestroyExceptionInfo(exception);
+    DestroyImageInfo(info);
+    if (failed)
+        return tooLarge ? KIT_ERROR_TOO_LARGE : KIT_ERROR_FILE_FORMAT;
+    return KIT_SUCCESS;
+}
+
+// An animation's later frames may cover only part of the canvas; a page is what the viewer sees.
+int Coalesce(DecodedList* decoded)
+{
+    if (std::strcmp(decoded->m_format->Coder, "GIF") != 0 || !decoded->m_list->next)
+        return KIT_SUCCESS;
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    Image* whole = CoalesceImages(decoded->m_list, exception);
+    DestroyExceptionInfo(exception);
+    if (!whole)
+        return KIT_ERROR_FILE_FORMAT;
+    DestroyImageList(decoded->m_list);
+    decoded->m_list = whole;
+    return KIT_SUCCESS;
+}
+
+void Describe(const DecodedList& decoded, const Image* page, KitFileInfo* info)
+{
+    kitpixels::DescribeImage(page, info);
+    info->PageCount = int(GetImageListLength(decoded.m_list));
+    info->Format = decoded.m_format->Format;
+    info->TypeIndex = decoded.m_format->TypeIndex;
+    // A pinged animation frame may be smaller than the canvas it is shown on.
+    if (std::strcmp(decoded.m_format->Coder, "GIF") == 0 && page->page.width > 0 && page->page.height > 0) {
+        info->Width = int(page->page.width);
+        info->Height = int(page->page.height);
+    }
+}
+
+bool WithinLimits(const KitFileInfo& info)
+{
+    return info.Width > 0 && info.Height > 0 && info.Width <= kitmagick::kMaxSide
+        && info.Height <= kitmagick::kMaxSide
+        && (long long)(info.Width) * info.Height <= kitmagick::kMaxPixels;
+}
+
+int InfoFromBytes(const QByteArray& bytes, const kitformats::ReadFormat* named, int page, KitFileInfo* info)
+{
+    DecodedList pinged;
+    int result = Decode(bytes, named, true, &pinged);
+    if (result != KIT_SUCCESS)
+        return result;
+    const Image* frame = GetImageFromList(pinged.m_list, page - 1);
+    if (page < 1 || !frame)
+        return KIT_ERROR_INVALID;
+    Describe(pinged, frame, info);
+    return WithinLimits(*info) ? KIT_SUCCESS : KIT_ERROR_TOO_LARGE;
+}
+
+int DeliverRows(KitBitmapHandle* bitmap, KitRowCallback callback, void* data, const KitFileInfo& info)
+{
+    for (int first = 0; callback && first < bitmap->Height; first += kBandRows) {
+        const int count = std::min(kBandRows, bitmap->Height - first);
+        const int flags = KIT_ROWS_FIRST_PASS | (first == 0 ? KIT_ROWS_FIRST_ROW : 0);
+        if (callback(&info, bitmap, bitmap->Row(first), flags, first, count, data) != 1)
+            return KIT_ERROR_ABORTED;
+    }
+    return KIT_SUCCESS;
+}
+
+// Decodes one page, after the declared size was checked without decoding a
+// pixel. Some coders leave the colours or the alpha out of a header-only read,
+// so the description comes from the decoded page.
+int DecodePage(const QByteArray& bytes, const kitformats::ReadFormat* named, int page, DecodedList* decoded,
+               Image** frame, KitFileInfo* info)
+{
+    int result = InfoFromBytes(bytes, named, page, info);
+    if (result == KIT_SUCCESS)
+        result = Decode(bytes, named, false, decoded);
+    if (result == KIT_SUCCESS)
+        result = Coalesce(decoded);
+    *frame = result == KIT_SUCCESS ? GetImageFromList(decoded->m_list, page - 1) : nullptr;
+    if (result == KIT_SUCCESS && !*frame)
+        result = KIT_ERROR_INVALID;
+    if (result == KIT_SUCCESS)
+        Describe(*decoded, *frame, info);
+    return result;
+}
+
+int LoadFromBytes(const QByteArray& bytes, const kitformats::ReadFormat* named, KitBitmapHandle* bitmap, int bits,
+                  KitRowCallback callback, void* data, int page, KitFileInfo* out)
+{
+    if (!bitmap || page < 1)
+        return KIT_ERROR_INVALID;
+    KitFileInfo info;
+    DecodedList decoded;
+    Image* frame = nullptr;
+    int result = DecodePage(bytes, named, page, &decoded, &frame, &info);
+    if (result == KIT_SUCCESS)
+        result = kitpixels::ImageToBitmap(frame, bits, bitmap, &info);
+    if (result == KIT_SUCCESS) {
+        result = DeliverRows(bitmap, callback, data, info);
+        if (result != KIT_SUCCESS)
+            KitFreeBitmap(bitmap);
+    }
+    if (result == KIT_SUCCESS && out)
+        *out = info;
+    return result;
+}
+
+} // namespace
+
+int KitGetFileInfo(const QString& path, KitFileInfo* info, int page)
+{
+    if (!info)
+        return KIT_ERROR_INVALID;
+    const kitformats::ReadFormat* named = kitformats::FindReadFormatForPath(path);
+    if (!named || !named->Coder)
+        return KIT_ERROR_FILE_FORMAT;
+    QByteArray bytes;
+    int result = ReadBytes(path, &bytes);
+    if (result != KIT_SUCCESS)
+        return result;
+    DecodedList decoded;
+    Image* frame = nullptr;
+    KitFileInfo found;
+    result = DecodePage(bytes, named, page, &decoded, &frame, &found);
+    if (result == KIT_SUCCESS)
+        *info = found;
+    return result;
+}
+
+int KitLoadFile(const QString& path, KitBitmapHandle* bitmap, int bits, KitFileInfo* info)
+{
+    return KitLoadFileRows(path, bitmap, bits, nullptr, nullptr, 1, info);
+}
+
+int KitLoadFileRows(const QString& path, KitBitmapHandle* bitmap, int bits, KitRowCallback callback,
+                    void* callbackData, int page, KitFileInfo* info)
+{
+    const kitformats::ReadFormat* named = kitformats::FindReadFormatForPath(path);
+    if (!named || !named->Coder)
+        return KIT_ERROR_FILE_FORMAT;
+    QByteArray bytes;
+    const int result = ReadBytes(path, &bytes);
+    return result == KIT_SUCCESS ? LoadFromBytes(bytes, named, bitmap, bits, callback, callbackData, page, info)
+                                 : result;
+}
+
+int KitLoadBitmapFromMemory(const void* data, std::size_t size, KitBitmapHandle* bitmap, int bits,
+                            KitFileInfo* info)
+{
+    if (!data || size == 0 || size > std::size_t(kMaxFileBytes))
+        return KIT_ERROR_INVALID;
+    // A block in memory has no name: only a signature of the table can choose its coder.
+    const QByteArray bytes = QByteArray::fromRawData(static_cast<const char*>(data), qsizetype(size));
+    return LoadFromBytes(bytes, nullptr, bitmap, bits, nullptr, nullptr, 1, info);
+}

@@ -1,0 +1,191 @@
+// Saving by format code. The whole file is encoded in memory first and then
+// written through a temporary file beside the target, so a failed save leaves
+// the previous file as it was.
+
+#include "kit/KitFile.h"
+
+#include "kit/KitMagick.h"
+#include "kit/KitMagickPixels.h"
+
+#include <Magick++.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace MagickCore;
+
+// The factor runs from 2 (best) to 255 (smallest file); the coder's quality from 100 down to 1.
+size_t JpegQuality(int factor)
+{
+    const int f = std::clamp(factor <= 0 ? 2 : factor, 2, 255);
+    return size_t(std::lround(100.0 - (f - 2) * 99.0 / 253.0));
+}
+
+// Writers like to pick the smallest depth that holds the colours; a true-colour
+// picture stays true colour, so it reopens in the colour mode it was saved in.
+void ApplyTrueColour(const std::string& coder, int depth, ImageInfo* info)
+{
+    if (depth < 24)
+        return;
+    info->type = depth == 32 ? TrueColorMatteType : TrueColorType;
+    if (coder == "PNG") {
+        SetImageOption(info, "png:bit-depth", "8");
+        SetImageOption(info, "png:color-type", depth == 32 ? "6" : "2");
+    }
+}
+
+void ApplyFormat(const kitformats::WriteFormat& format, int quality, const KitSaveOptions* options, int depth,
+                 ImageInfo* info, Image* image)
+{
+    const std::string coder = format.Coder;
+    CopyMagickString(info->magick, format.Coder, MaxTextExtent);
+    CopyMagickString(image->magick, format.Coder, MaxTextExtent);
+    FormatLocaleString(info->filename, MaxTextExtent, "%s:kit", format.Coder);
+    FormatLocaleString(image->filename, MaxTextExtent, "%s:kit", format.Coder);
+    const char* compression = format.Compression;
+    image->compression = !compression ? NoCompression
+        : std::string(compression) == "RLE" ? RLECompression : LZWCompression;
+    // The BMP coder compresses only 8-bit rows; other depths are written uncompressed
+    // rather than grown to 8 bits, so the file keeps its depth.
+    if (coder.rfind("BMP", 0) == 0 && depth != 8)
+        image->compression = NoCompression;
+    info->compression = image->compression;
+    if (coder == "JPEG") {
+        image->compression = JPEGCompression;
+        info->compression = JPEGCompression;
+        info->quality = image->quality = JpegQuality(quality);
+        const bool progressive = format.Code == KIT_FORMAT_JPEG_PROGRESSIVE || (options && options->Passes > 0);
+        info->interlace = image->interlace = progressive ? PlaneInterlace : NoInterlace;
+    } else if (coder == "PNG" || coder == "GIF") {
+        image->compression = info->compression = UndefinedCompression;
+        const bool interlace = options && (options->Flags & KIT_SAVE_INTERLACE);
+        info->interlace = image->interlace = interlace ? LineInterlace : NoInterlace;
+    }
+    ApplyTrueColour(coder, depth, info);
+}
+
+void ApplyTransparency(const KitSaveOptions* options, Image* image)
+{
+    if (!options || options->TransparentColor == KIT_NO_TRANSPARENT_COLOR)
+        return;
+    MagickPixelPacket target;
+    GetMagickPixelPacket(image, &target);
+    target.red = MagickRealType(GetRValue(options->TransparentColor)) * QuantumRange / 255.0;
+    target.green = MagickRealType(GetGValue(options->TransparentColor)) * QuantumRange / 255.0;
+    target.blue = MagickRealType(GetBValue(options->TransparentColor)) * QuantumRange / 255.0;
+    TransparentPaintImage(image, &target, TransparentOpacity, MagickFalse);
+}
+
+// Indexed and grey PNG files are written through Qt: the codec library's PNG
+// writer reorders or grows a full palette (it adds a background colour), while
+// these files must keep their palette and masks must come back byte for byte.
+int EncodeIndexedPng(const KitBitmapHandle* bitmap, const KitSaveOptions* options, QByteArray* out)
+{
+    const bool given = options && options->Palette && options->PaletteSize > 0;
+    const RGBQUAD* palette = given ? options->Palette : bitmap->Palette;
+    const int count = std::min(given ? options->PaletteSize : bitmap->PaletteCount, 1 << bitmap->BitsPerPixel);
+    const bool grey = count <= 0;
+    QImage image(bitmap->Width, bitmap->Height,
+                 grey && bitmap->BitsPerPixel == 8 ? QImage::Format_Grayscale8 : QImage::Format_Indexed8);
+    if (image.isNull())
+        return KIT_ERROR_INVALID;
+    const int levels = grey ? 1 << bitmap->BitsPerPixel : count;
+    if (image.format() == QImage::Format_Indexed8) {
+        QList<QRgb> table;
+        for (int i = 0; i < levels; ++i) {
+            const int v = levels > 1 ? i * 255 / (levels - 1) : 0;
+            table.append(grey ? qRgb(v, v, v) : qRgb(palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue));
+        }
+        image.setColorTable(table);
+    }
+    for (int y = 0; y < bitmap->Height; ++y)
+        for (int x = 0; x < bitmap->Width; ++x)
+            image.scanLine(y)[x] = BYTE(std::min(kitpixels::IndexAt(bitmap, x, y), levels - 1));
+    const int dpi = options && options->XResolution > 0 ? options->XResolution : bitmap->XResolution;
+    if (dpi > 0) {
+        image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+        image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    }
+    QBuffer buffer(out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    return writer.write(image) ? KIT_SUCCESS : KIT_ERROR_FILE_FORMAT;
+}
+
+int Encode(const KitBitmapHandle* bitmap, int code, int bits, int quality, const KitSaveOptions* options,
+           QByteArray* out)
+{
+    const kitformats::WriteFormat* format = kitformats::FindWriteFormat(code);
+    if (!format || !format->Coder || !kitmagick::IsUsableCoder(format->Coder))
+        return KIT_ERROR_FILE_FORMAT;
+    if (!bitmap || !bitmap->Data || bitmap->Width <= 0 || bitmap->Height <= 0)
+        return KIT_ERROR_INVALID;
+    if (bits != 0 && bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return KIT_ERROR_INVALID;
+    int depth = bits == 0 ? bitmap->BitsPerPixel : bits == 16 ? 32 : bits;
+    // Formats whose indexed files do not come back whole are written in true colour.
+    const bool hasPalette = (options && options->Palette && options->PaletteSize > 0) || bitmap->PaletteCount > 0;
+    const bool grey = depth == 8 && !hasPalette;
+    if (depth < 24 && !format->Palette && !(grey && format->Grey))
+        depth = 24;
+    if (std::strcmp(format->Coder, "PNG") == 0 && depth == bitmap->BitsPerPixel && depth < 24)
+        return EncodeIndexedPng(bitmap, options, out);
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    Image* image = kitpixels::BitmapToImage(bitmap, depth == bitmap->BitsPerPixel ? 0 : depth, options, exception);
+    int result = image ? KIT_SUCCESS : KIT_ERROR_INVALID;
+    if (image) {
+        ImageInfo* info = AcquireImageInfo();
+        ApplyTransparency(options, image);
+        ApplyFormat(*format, quality, options, depth, info, image);
+        size_t length = 0;
+        void* blob = ImageToBlob(info, image, &length, exception);
+        if (blob && length > 0 && exception->severity < ErrorException)
+            *out = QByteArray(static_cast<const char*>(blob), qsizetype(length));
+        else
+            result = KIT_ERROR_FILE_FORMAT;
+        if (blob)
+            RelinquishMagickMemory(blob);
+        DestroyImageInfo(info);
+        DestroyImage(image);
+    }
+    DestroyExceptionInfo(exception);
+    return result;
+}
+
+} // namespace
+
+int KitSaveFile(const QString& path, const KitBitmapHandle* bitmap, int format, int bits, int quality,
+                const KitSaveOptions* options)
+{
+    kitmagick::EnsureInitialised();
+    QByteArray bytes;
+    const int result = Encode(bitmap, format, bits, quality, options, &bytes);
+    if (result != KIT_SUCCESS)
+        return result;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return KIT_ERROR_FILE_WRITE;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return KIT_ERROR_FILE_WRITE;
+    }
+    return file.commit() ? KIT_SUCCESS : KIT_ERROR_FILE_WRITE;
+}
+
+int KitSaveBitmapToMemory(const KitBitmapHandle* bitmap, QByteArray* out, int format, int bits, int quality,
+                          const KitSaveOptions* options)
+{
+    if (!out)
+        return KIT_ERROR_INVALID;
+    kitmagick::EnsureInitialised();
+    return Encode(bitmap, format, bits, quality, options, out);
+}

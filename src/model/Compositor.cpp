@@ -1,0 +1,273 @@
+#include "model/Compositor.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "model/BlendKernels.h"
+
+namespace compositor {
+
+namespace {
+
+using AlphaTable = std::array<float, 256>;
+
+struct Rows {
+    const BYTE* source;
+    const BYTE* sourceMask;
+    BYTE* target;
+    BYTE* targetMask;
+};
+
+// Walks the area row by row, handing each loop body the four row pointers
+// already placed at the area's first column.
+template <class Body>
+void ForEachRow(const Job& job, Body&& body)
+{
+    const CRect& r = job.area;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const int sy = y - job.source.y, ty = y - job.target.y;
+        const int sx = r.left - job.source.x, tx = r.left - job.target.x;
+        Rows rows{job.source.image->Row(sy) + sx * 3, job.source.mask->Row(sy) + sx,
+                  job.target.image->Row(ty) + tx * 3, job.target.mask->Row(ty) + tx};
+        body(rows, sx, sy, r.Width());
+    }
+}
+
+AlphaTable SourceAlphas(float opacity)
+{
+    AlphaTable t;
+    for (int c = 0; c < 256; ++c)
+        t[c] = SourceAlpha(c, opacity);
+    return t;
+}
+
+const AlphaTable& TargetAlphas()
+{
+    static const AlphaTable table = [] {
+        AlphaTable t;
+        for (int c = 0; c < 256; ++c)
+            t[c] = TargetAlpha(c);
+        return t;
+    }();
+    return table;
+}
+
+// Channel results for one pair of source and target coverages at one
+// opacity depend on the two channel bytes alone. Stacks of opaque or evenly
+// covered layers repeat one pair over whole areas, so a table for the pair
+// most common in the area replaces the arithmetic there. A few tables are
+// kept per thread, so tiles and stacked layers share them.
+struct PairTable {
+    int mode = 0;
+    float sa = -1;
+    float da = -1;
+    std::array<BYTE, 65536> value;
+};
+
+template <class Op>
+const PairTable& PairTableFor(int mode, float sa, float da)
+{
+    thread_local std::array<std::unique_ptr<PairTable>, 8> cache;
+    thread_local unsigned next = 0;
+    for (const auto& entry : cache)
+        if (entry && entry->mode == mode && entry->sa == sa && entry->da == da)
+            return *entry;
+    auto& slot = cache[next++ % cache.size()];
+    if (!slot)
+        slot = std::make_unique<PairTable>();
+    slot->mode = mode;
+    slot->sa = sa;
+    slot->da = da;
+    const float oa = blend::ResultAlpha(sa, da);
+    for (int s = 0; s < 256; ++s)
+        for (int d = 0; d < 256; ++d)
+            slot->value[s * 256 + d] = oa == 0 ? BYTE(d) : Op::Channel(s, d, sa, da, oa);
+    return *slot;
+}
+
+// Below this many pixels building a colour table costs more than it saves.
+constexpr long kPairTableMinPixels = 16384;
+
+struct CoveragePair {
+    int source = -1;
+    int target = -1;
+};
+
+// The coverage pair found at most of 64 sample points, or none when no pair
+// holds half of them.
+CoveragePair DominantPair(const Job& job)
+{
+    constexpr int kGrid = 8;
+    CoveragePair pairs[kGrid * kGrid];
+    int counts[kGrid * kGrid] = {};
+    int kinds = 0;
+    for (int j = 0; j < kGrid; ++j)
+        for (int i = 0; i < kGrid; ++i) {
+            const int X = job.area.left + job.area.Width() * i / kGrid;
+            const int Y = job.area.top + job.area.Height() * j / kGrid;
+            const CoveragePair p{job.source.mask->Row(Y - job.source.y)[X - job.source.x],
+                                 job.target.mask->Row(Y - job.target.y)[X - job.target.x]};
+            int k = 0;
+            while (k < kinds && (pairs[k].source != p.source || pairs[k].target != p.target))
+                ++k;
+            if (k == kinds)
+                pairs[kinds++] = p;
+            ++counts[k];
+        }
+    const int best = int(std::max_element(counts, counts + kinds) - counts);
+    return counts[best] * 2 >= kGrid * kGrid ? pairs[best] : CoveragePair{};
+}
+
+template <class Op, bool UseTable>
+void SeparableArea(const Job& job, bool skipClear, CoveragePair pair)
+{
+    const AlphaTable sa = SourceAlphas(job.opacity);
+    const AlphaTable& da = TargetAlphas();
+    const BYTE* table = UseTable ? PairTableFor<Op>(job.mode, sa[pair.source], da[pair.target]).value.data() : nullptr;
+    const BYTE pairCoverage = UseTable ? CoverageOf(blend::ResultAlpha(sa[pair.source], da[pair.target])) : 0;
+    ForEachRow(job, [&](Rows rows, int, int, int width) {
+        for (int i = 0; i < width; ++i) {
+            const int sc = rows.sourceMask[i];
+            if (skipClear && sc == 0)
+                continue;
+            const int tc = rows.targetMask[i];
+            const BYTE* s = rows.source + i * 3;
+            BYTE* t = rows.target + i * 3;
+            if (UseTable && sc == pair.source && tc == pair.target) {
+                for (int c = 0; c < 3; ++c)
+                    t[c] = table[s[c] * 256 + t[c]];
+                rows.targetMask[i] = pairCoverage;
+                continue;
+            }
+            const float oa = blend::ResultAlpha(sa[sc], da[tc]);
+            rows.targetMask[i] = CoverageOf(oa);
+            if (oa == 0.0f)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                t[c] = Op::Channel(s[c], t[c], sa[sc], da[tc], oa);
+        }
+    });
+}
+
+template <class Op>
+void Separable(const Job& job)
+{
+    const bool skipClear = TransparentSourceKeepsTarget(job.mode);
+    const CoveragePair pair = long(job.area.Width()) * job.area.Height() >= kPairTableMinPixels
+                                  ? DominantPair(job)
+                                  : CoveragePair{};
+    // A clear source pixel that is skipped needs no table.
+    if (pair.source > 0 || (pair.source == 0 && !skipClear))
+        SeparableArea<Op, true>(job, skipClear, pair);
+    else
+        SeparableArea<Op, false>(job, skipClear, pair);
+}
+
+void ComponentArea(const Job& job, blend::Component which)
+{
+    const AlphaTable sa = SourceAlphas(job.opacity);
+    const AlphaTable& da = TargetAlphas();
+    ForEachRow(job, [&](Rows rows, int, int, int width) {
+        for (int i = 0; i < width; ++i) {
+            const int sc = rows.sourceMask[i];
+            if (sc == 0)
+                continue;
+            // The kernels take red first; pixels are stored blue first.
+            const BYTE* p = rows.source + i * 3;
+            BYTE* t = rows.target + i * 3;
+            const BYTE s[3] = {p[2], p[1], p[0]};
+            const BYTE d[3] = {t[2], t[1], t[0]};
+            BYTE o[3] = {d[0], d[1], d[2]};
+            float oa;
+            blend::ComponentPixel(which, s, d, o, sa[sc], da[rows.targetMask[i]], &oa);
+            t[0] = o[2];
+            t[1] = o[1];
+            t[2] = o[0];
+            rows.targetMask[i] = CoverageOf(oa);
+        }
+    });
+}
+
+void DissolveArea(const Job& job)
+{
+    const AlphaTable sa = SourceAlphas(job.opacity);
+    const AlphaTable& da = TargetAlphas();
+    ForEachRow(job, [&](Rows rows, int sx, int sy, int width) {
+        for (int i = 0; i < width; ++i) {
+            const int sc = rows.sourceMask[i];
+            if (sc == 0)
+                continue;
+            SeedDissolveNoise(job.noiseSeed, sx + i, sy);
+            const BYTE* s = rows.source + i * 3;
+            BYTE* t = rows.target + i * 3;
+            float a = sa[sc], b = da[rows.targetMask[i]], oa;
+            BlendDissolve(s[2], s[1], s[0], t[2], t[1], t[0], &t[2], &t[1], &t[0], &a, &b, &oa);
+            rows.targetMask[i] = CoverageOf(oa);
+        }
+    });
+}
+
+} // namespace
+
+bool TransparentSourceKeepsTarget(int mode)
+{
+    // With sa = 0 these formulas reduce to d da / da, which double
+    // arithmetic gives back exactly; Screen, Overlay, Hard Light and Soft
+    // Light round through terms that can move the target by one.
+    switch (mode) {
+    case 103: case 104: case 105: case 106:
+        return false;
+    default:
+        return mode >= 100 && mode <= 116;
+    }
+}
+
+void CompositeArea(const Job& job)
+{
+    if (job.area.IsRectEmpty())
+        return;
+    switch (job.mode) {
+    case 101: DissolveArea(job); break;
+    case 102: Separable<blend::Multiply>(job); break;
+    case 103: Separable<blend::Screen>(job); break;
+    case 104: Separable<blend::Overlay>(job); break;
+    case 105: Separable<blend::SoftLight>(job); break;
+    case 106: Separable<blend::HardLight>(job); break;
+    case 107: Separable<blend::ColorDodge>(job); break;
+    case 108: Separable<blend::ColorBurn>(job); break;
+    case 109: Separable<blend::Darken>(job); break;
+    case 110: Separable<blend::Lighten>(job); break;
+    case 111: Separable<blend::Difference>(job); break;
+    case 112: Separable<blend::Exclusion>(job); break;
+    case 113: ComponentArea(job, blend::Component::Hue); break;
+    case 114: ComponentArea(job, blend::Component::Saturation); break;
+    case 115: ComponentArea(job, blend::Component::Color); break;
+    case 116: ComponentArea(job, blend::Component::Luminosity); break;
+    default: Separable<blend::Normal>(job); break;
+    }
+}
+
+void CompositeAreaPlain(const Job& job)
+{
+    if (job.area.IsRectEmpty())
+        return;
+    const BlendKernel kernel = GetBlendFunc(job.mode);
+    const bool dissolve = job.mode == 101;
+    ForEachRow(job, [&](Rows rows, int sx, int sy, int width) {
+        for (int i = 0; i < width; ++i) {
+            if (dissolve)
+                SeedDissolveNoise(job.noiseSeed, sx + i, sy);
+            const BYTE* s = rows.source + i * 3;
+            BYTE* t = rows.target + i * 3;
+            float sa = SourceAlpha(rows.sourceMask[i], job.opacity);
+            float da = TargetAlpha(rows.targetMask[i]);
+            float oa;
+            kernel(s[2], s[1], s[0], t[2], t[1], t[0], &t[2], &t[1], &t[0], &sa, &da, &oa);
+            rows.targetMask[i] = CoverageOf(oa);
+        }
+    });
+}
+
+} // namespace compositor

@@ -1,0 +1,99 @@
+#include "platform/CommandRouter.h"
+
+#include "platform/Commands.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+
+CommandRouter::CommandRouter(QObject* parent) : QObject(parent)
+{
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(0);
+    connect(&m_idle, &QTimer::timeout, this, &CommandRouter::UpdateAllActions);
+    if (auto* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+bool CommandRouter::RouteCommand(const Chain& chain, UINT id)
+{
+    for (CCmdTarget* target : chain)
+        if (target && target->OnCommand(id))
+            return true;
+    return false;
+}
+
+void CommandRouter::RouteUpdate(const Chain& chain, CCmdUI* ui)
+{
+    for (CCmdTarget* target : chain)
+        if (target && target->OnUpdateCommand(ui))
+            return;
+    bool handled = false;
+    for (CCmdTarget* target : chain)
+        handled = handled || (target && target->HasCommandHandler(ui->m_nID));
+    ui->Enable(handled);
+}
+
+bool CommandRouter::Execute(UINT id)
+{
+    const Chain chain = CurrentChain();
+    CCmdUI probe(id);
+    RouteUpdate(chain, &probe);
+    const bool done = probe.IsEnabled() && RouteCommand(chain, id);
+    RequestIdleUpdate();
+    return done;
+}
+
+void CommandRouter::AddAction(QAction* action)
+{
+    if (m_actions.contains(action))
+        return;
+    m_actions.append(action);
+    connect(action, &QAction::triggered, this, [this, action] { Execute(GetCommandId(action)); });
+    RequestIdleUpdate();
+}
+
+void CommandRouter::UpdateAction(QAction* action)
+{
+    const UINT id = GetCommandId(action);
+    if (id == 0)
+        return;
+    CCmdUI ui(id, action);
+    Update(&ui);
+}
+
+void CommandRouter::UpdateActions(const QList<QAction*>& actions)
+{
+    for (QAction* action : actions)
+        UpdateAction(action);
+}
+
+void CommandRouter::UpdateAllActions()
+{
+    m_actions.removeIf([](const QPointer<QAction>& action) { return action.isNull(); });
+    // A copy: an update handler may add or delete actions.
+    const QList<QPointer<QAction>> actions = m_actions;
+    for (const QPointer<QAction>& action : actions)
+        UpdateAction(action);
+}
+
+void CommandRouter::RequestIdleUpdate()
+{
+    if (!m_idle.isActive())
+        m_idle.start();
+}
+
+bool CommandRouter::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::WindowActivate:
+    case QEvent::FocusIn:
+        RequestIdleUpdate();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,196 @@
+#include "KitTestBitmaps.h"
+
+#include "kit/KitBitmapOps.h"
+#include "kit/KitColorResolution.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using kittest::At;
+using kittest::Bitmap;
+using kittest::SamePixels;
+
+namespace {
+
+struct Dither {
+    const char* name;
+    int flag;
+};
+
+const Dither kAllDithers[] = {
+    {"None", KIT_CRF_NO_DITHERING},          {"Ordered", KIT_CRF_ORDERED_DITHERING},
+    {"FloydStein", KIT_CRF_FLOYD_STEINBERG_DITHERING}, {"Stucki", KIT_CRF_STUCKI_DITHERING},
+    {"Burkes", KIT_CRF_BURKES_DITHERING},    {"Sierra", KIT_CRF_SIERRA_DITHERING},
+    {"StevensonArce", KIT_CRF_STEVENSON_ARCE_DITHERING}, {"Jarvis", KIT_CRF_JARVIS_DITHERING},
+    {"Clustered", KIT_CRF_CLUSTERED_DITHERING},
+};
+
+std::string DitherName(const testing::TestParamInfo<Dither>& info) { return info.param.name; }
+
+double MeanGrey(const KitBitmapHandle& b)
+{
+    double sum = 0;
+    for (int y = 0; y < b.Height; ++y)
+        for (int x = 0; x < b.Width; ++x)
+            sum += GetRValue(KitGetPixel(&b, x, y));
+    return sum / (double(b.Width) * b.Height);
+}
+
+class KitEveryDither : public testing::TestWithParam<Dither> {};
+
+TEST_P(KitEveryDither, TwoColourImageKeepsBothColoursAtOneBit)
+{
+    Bitmap src(7, 5, 24), reduced, back;
+    kittest::Paint(src.h, [](int x, int y, int k) { return (x + y) % 2 ? (k == 2 ? 230 : 10) : (k == 0 ? 200 : 40); });
+    ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 1, KIT_CRF_OPTIMIZED_PALETTE | GetParam().flag,
+                                       nullptr, 0),
+              1);
+    EXPECT_EQ(reduced->BitsPerPixel, 1);
+    EXPECT_EQ(reduced->PaletteCount, 2);
+    ASSERT_EQ(KitChangeColorResolution(reduced.get(), back.get(), 24, KIT_CRF_BYTEORDER_BGR, nullptr, 0), 1);
+    EXPECT_TRUE(SamePixels(back.h, src.h));
+}
+
+TEST_P(KitEveryDither, GreyRampReducedToGreyLevelsStaysCloseToItsMean)
+{
+    Bitmap src(64, 16, 24), reduced;
+    kittest::Paint(src.h, [](int x, int, int) { return x * 4; });
+    for (int bits : {1, 2, 4}) {
+        ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), bits, GetParam().flag, nullptr, 0), 1);
+        EXPECT_EQ(reduced->PaletteCount, 1 << bits);
+        EXPECT_EQ(KitIsGreyscale(reduced.get()), 1);
+        // Plain rounding keeps the mean of a ramp too; every dither must.
+        EXPECT_NEAR(MeanGrey(reduced.h), MeanGrey(src.h), bits == 1 ? 6.0 : 3.0) << bits;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dithers, KitEveryDither, testing::ValuesIn(kAllDithers), DitherName);
+
+TEST(KitColorResolution, ErrorDiffusionConservesTheBrightnessOfFlatGreys)
+{
+    for (int flag : {KIT_CRF_FLOYD_STEINBERG_DITHERING, KIT_CRF_STUCKI_DITHERING, KIT_CRF_BURKES_DITHERING,
+                     KIT_CRF_SIERRA_DITHERING, KIT_CRF_STEVENSON_ARCE_DITHERING, KIT_CRF_JARVIS_DITHERING})
+        for (int grey : {40, 100, 128, 211}) {
+            Bitmap src(96, 96, 8), reduced;
+            ASSERT_EQ(KitFillBitmap(src.get(), RGB(grey, grey, grey)), 1);
+            ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 1, flag, nullptr, 0), 1);
+            EXPECT_NEAR(MeanGrey(reduced.h), grey, 4.0) << std::hex << flag << std::dec << " grey " << grey;
+        }
+}
+
+TEST(KitColorResolution, OrderedDitherOfFlatGreyGivesTheExpectedShareOfWhite)
+{
+    for (auto [grey, share] : {std::pair{64, 0.25}, std::pair{128, 0.5}, std::pair{192, 0.75}, std::pair{0, 0.0}}) {
+        Bitmap src(16, 16, 24), reduced;
+        ASSERT_EQ(KitFillBitmap(src.get(), RGB(grey, grey, grey)), 1);
+        ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 1, KIT_CRF_ORDERED_DITHERING, nullptr, 0), 1);
+        EXPECT_NEAR(MeanGrey(reduced.h) / 255.0, share, 1.0 / 64) << grey;
+    }
+}
+
+TEST(KitColorResolution, OptimisedPaletteIsExactUpTo256Colours)
+{
+    Bitmap src(23, 11, 24), reduced, back;
+    kittest::Paint(src.h, [](int x, int y, int k) { return ((x * 11 + y * 3) % 251) * (k + 1) % 256; });
+    const int colours = KitColorCount(src.get());
+    ASSERT_GT(colours, 200);
+    ASSERT_LE(colours, 256);
+    ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 8, KIT_CRF_OPTIMIZED_PALETTE, nullptr, 0), 1);
+    EXPECT_EQ(reduced->PaletteCount, colours);
+    ASSERT_EQ(KitChangeColorResolution(reduced.get(), back.get(), 24, KIT_CRF_BYTEORDER_BGR, nullptr, 0), 1);
+    EXPECT_TRUE(SamePixels(back.h, src.h));
+}
+
+TEST(KitColorResolution, OptimisedPaletteOfManyColoursFitsAndStaysClose)
+{
+    Bitmap src(64, 64, 24), reduced, back;
+    kittest::Paint(src.h, [](int x, int y, int k) { return k == 0 ? x * 4 : k == 1 ? y * 4 : (x + y) * 2; });
+    ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 4, KIT_CRF_OPTIMIZED_PALETTE, nullptr, 0), 1);
+    EXPECT_EQ(reduced->PaletteCount, 16);
+    ASSERT_EQ(KitChangeColorResolution(reduced.get(), back.get(), 24, 0, nullptr, 0), 1);
+    double error = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            for (int k = 0; k < 3; ++k)
+                error += std::abs(At(back.h, x, y)[k] - At(src.h, x, y)[k]);
+    EXPECT_LT(error / (64 * 64 * 3), 24.0);  // a fixed 16-colour palette is far worse on this ramp
+}
+
+TEST(KitColorResolution, NoPaletteFlagMeansGreyLevels)
+{
+    Bitmap src(5, 3, 24), reduced;
+    kittest::Paint(src.h, [](int x, int y, int k) { return k == 2 ? x * 50 : y * 40 + k; });
+    ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 8, 0, nullptr, 0), 1);
+    EXPECT_EQ(reduced->PaletteCount, 256);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const BYTE* p = At(src.h, x, y);
+            EXPECT_EQ(reduced->Row(y)[x], (299 * p[2] + 587 * p[1] + 114 * p[0] + 500) / 1000);
+        }
+    // A grey mask passes through unchanged.
+    Bitmap mask(5, 3, 8), same;
+    kittest::Paint(mask.h, kittest::Distinct);
+    ASSERT_EQ(KitChangeColorResolution(mask.get(), same.get(), 8, KIT_CRF_BYTEORDER_BGR, nullptr, 0), 1);
+    EXPECT_TRUE(SamePixels(same.h, mask.h));
+}
+
+TEST(KitColorResolution, PaletteKindsGiveTheirEntries)
+{
+    Bitmap src(4, 4, 24), reduced;
+    kittest::Paint(src.h, kittest::Distinct);
+    RGBQUAD e[256];
+    ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 1, KIT_CRF_FIXED_PALETTE, nullptr, 0), 1);
+    ASSERT_EQ(reduced->PaletteCount, 2);
+    EXPECT_EQ(reduced->Palette[0], (RGBQUAD{0, 0, 0, 0}));
+    EXPECT_EQ(reduced->Palette[1], (RGBQUAD{255, 255, 255, 0}));
+    ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 8, KIT_CRF_WINDOWS_PALETTE, nullptr, 0), 1);
+    ASSERT_EQ(reduced->PaletteCount, 256);
+    EXPECT_EQ(reduced->Palette[0], (RGBQUAD{0, 0, 0, 0}));
+    EXPECT_EQ(reduced->Palette[255], (RGBQUAD{255, 255, 255, 0}));
+    ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 2, KIT_CRF_FIXED_PALETTE, nullptr, 0), 1);
+    ASSERT_EQ(KitGetBitmapColors(reduced.get(), 0, 4, e), 1);
+    EXPECT_EQ(reduced->PaletteCount, 4);
+}
+
+TEST(KitColorResolution, UserPaletteSnapsToItsNearestEntries)
+{
+    const RGBQUAD palette[3] = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}};  // red, green, blue
+    Bitmap src(3, 1, 24), reduced;
+    const COLORREF colours[3] = {RGB(20, 200, 30), RGB(10, 10, 250), RGB(240, 20, 0)};
+    for (int x = 0; x < 3; ++x)
+        At(src.h, x, 0)[0] = GetBValue(colours[x]), At(src.h, x, 0)[1] = GetGValue(colours[x]),
+        At(src.h, x, 0)[2] = GetRValue(colours[x]);
+    // In place, as the writers convert their export bitmap.
+    ASSERT_EQ(KitCopyBitmap(reduced.get(), src.get()), 1);
+    ASSERT_EQ(KitChangeColorResolution(reduced.get(), reduced.get(), 4, KIT_CRF_USER_PALETTE, palette, 3), 1);
+    EXPECT_EQ(reduced->PaletteCount, 3);
+    EXPECT_EQ(KitGetPixel(reduced.get(), 0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(KitGetPixel(reduced.get(), 1, 0), RGB(0, 0, 255));
+    EXPECT_EQ(KitGetPixel(reduced.get(), 2, 0), RGB(255, 0, 0));
+}
+
+TEST(KitColorResolution, RefusesBadRequestsAndLeavesTheTargetAlone)
+{
+    Bitmap src(4, 4, 24), dst(2, 2, 8), unallocated;
+    EXPECT_EQ(KitChangeColorResolution(src.get(), dst.get(), 3, 0, nullptr, 0), KIT_ERROR_BAD_ARGUMENT);
+    EXPECT_EQ(KitChangeColorResolution(src.get(), dst.get(), 8, KIT_CRF_USER_PALETTE, nullptr, 16),
+              KIT_ERROR_BAD_ARGUMENT);
+    EXPECT_EQ(KitChangeColorResolution(src.get(), dst.get(), 8, 0x90000, nullptr, 0), KIT_ERROR_BAD_ARGUMENT);
+    EXPECT_EQ(KitChangeColorResolution(unallocated.get(), dst.get(), 8, 0, nullptr, 0), KIT_ERROR_BAD_BITMAP);
+    EXPECT_EQ(KitChangeColorResolution(src.get(), nullptr, 8, 0, nullptr, 0), KIT_ERROR_BAD_BITMAP);
+    EXPECT_EQ(dst->Width, 2);
+    EXPECT_EQ(dst->BitsPerPixel, 8);
+}
+
+TEST(KitColorResolution, WideningKeepsAlphaOfA32BitSource)
+{
+    Bitmap src(3, 2, 32), wide;
+    kittest::Paint(src.h, kittest::Distinct);
+    ASSERT_EQ(KitChangeColorResolution(src.get(), wide.get(), 32, 0, nullptr, 0), 1);
+    EXPECT_TRUE(SamePixels(wide.h, src.h));
+    ASSERT_EQ(KitChangeColorResolution(src.get(), wide.get(), 24, KIT_CRF_BYTEORDER_BGR, nullptr, 0), 1);
+    EXPECT_EQ(KitGetPixel(wide.get(), 2, 1), KitGetPixel(src.get(), 2, 1));
+}
+
+} // namespace

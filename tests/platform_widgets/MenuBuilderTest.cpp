@@ -1,0 +1,105 @@
+#include "platform/widgets/MenuBuilder.h"
+
+#include "platform/Commands.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class ExitTarget : public CCmdTarget {
+public:
+    ExitTarget()
+    {
+        MapCommand(ID_APP_EXIT, [this] { ++exits; });
+    }
+    int exits = 0;
+};
+
+QList<QMenu*> TopMenus(QMenuBar* bar)
+{
+    QList<QMenu*> menus;
+    for (QAction* action : bar->actions())
+        if (action->menu())
+            menus.append(action->menu());
+    return menus;
+}
+
+} // namespace
+
+TEST(MenuBuilder, MainMenuBarHasFileMenuWithRoutedExit)
+{
+    const auto description = MenuDescription::Load(128);
+    ASSERT_TRUE(description);
+    ExitTarget app;
+    CommandRouter router;
+    router.SetChain([&app] { return CommandRouter::Chain{&app}; });
+    QMainWindow window;
+    MenuBuilder(router).FillMenuBar(window.menuBar(), *description);
+
+    const QList<QMenu*> menus = TopMenus(window.menuBar());
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->title(), QStringLiteral("ﾌｧｲﾙ(&F)"));
+    ASSERT_EQ(menus[0]->actions().size(), 1);
+    QAction* exit = menus[0]->actions()[0];
+    EXPECT_EQ(GetCommandId(exit), ID_APP_EXIT);
+    EXPECT_EQ(exit->text(), QStringLiteral("終了(&X)\tAlt+F4"));
+    EXPECT_EQ(exit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+
+    exit->trigger();
+    EXPECT_EQ(app.exits, 1);
+}
+
+TEST(MenuBuilder, PopupRefreshesItsItemsWhenAboutToShow)
+{
+    const auto description = MenuDescription::Parse(R"({"menus": [{"resource": 234, "popups": [
+        {"text": "Edit", "items": [
+            {"text": "Undo", "id": 57643},
+            {"separator": true},
+            {"text": "More", "items": [{"text": "Exit", "id": 57665}]}
+        ]}]}]})",
+                                                     234);
+    ASSERT_TRUE(description);
+    ExitTarget app; // handles exit only: undo has no handler anywhere
+    CommandRouter router;
+    router.SetChain([&app] { return CommandRouter::Chain{&app}; });
+    QWidget owner;
+    QMenu* popup = MenuBuilder(router).BuildPopup(description->Popups()[0], &owner);
+
+    const QList<QAction*> items = popup->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[1]->isSeparator());
+    ASSERT_NE(items[2]->menu(), nullptr);
+    EXPECT_EQ(items[2]->menu()->title(), QStringLiteral("More"));
+    QAction* exit = items[2]->menu()->actions().value(0);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(GetCommandId(exit), ID_APP_EXIT);
+
+    ASSERT_TRUE(items[0]->isEnabled());
+    popup->popup(QPoint(0, 0));
+    EXPECT_FALSE(items[0]->isEnabled()) << "no target handles undo";
+    EXPECT_TRUE(exit->isEnabled());
+    popup->hide();
+}
+
+TEST(MenuBuilder, ShortcutOfABuiltMenuRunsTheCommand)
+{
+    const auto description = MenuDescription::Load(128);
+    ASSERT_TRUE(description);
+    ExitTarget app;
+    CommandRouter router;
+    router.SetChain([&app] { return CommandRouter::Chain{&app}; });
+    QMainWindow window;
+    MenuBuilder(router).FillMenuBar(window.menuBar(), *description);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(app.exits, 1);
+}
