@@ -2,10 +2,15 @@
 // as marching ants, as every selection change and every ants step does.
 
 #include "kit/KitRegion.h"
+#include "model/CRegion.h"
+#include "model/RegionHost.h"
 #include "platform/CDC.h"
 
 #include <QImage>
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -56,5 +61,61 @@ void BM_KitFrameRegion(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KitFrameRegion)->Unit(benchmark::kMillisecond);
+
+// ---- the selection's own operations on a large document ------------------------
+
+class BenchHost : public RegionHost {
+public:
+    CSize DocumentSize() const override { return {kSide, kSide}; }
+    int ColorMode() const override { return 0; }
+    BOOL DropFloatingSelection() override { return FALSE; }
+    void SetStrokeGate(const KitBitmapHandle*) override {}
+};
+
+void BM_RegionAntiAliasedEllipse(benchmark::State& state)
+{
+    BenchHost host;
+    CRegion region;
+    region.Attach(&host);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(region.CreateEllipse(48, 48, kSide - 48, kSide - 48, TRUE, 0.0, REGION_NEW));
+}
+BENCHMARK(BM_RegionAntiAliasedEllipse)->Unit(benchmark::kMillisecond);
+
+// A wavy closed lasso of 1000 points around the canvas centre.
+std::vector<POINT> Lasso()
+{
+    std::vector<POINT> points;
+    for (int i = 0; i < 1000; ++i) {
+        const double angle = i * 2 * M_PI / 1000, r = kSide * (0.4 + 0.05 * std::sin(angle * 13));
+        points.push_back(POINT{int(kSide / 2 + r * std::cos(angle)), int(kSide / 2 + r * std::sin(angle))});
+    }
+    return points;
+}
+
+void BM_RegionLasso1000(benchmark::State& state)
+{
+    BenchHost host;
+    CRegion region;
+    region.Attach(&host);
+    const std::vector<POINT> points = Lasso();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(region.CreatePolygon(points.data(), int(points.size()), TRUE, 0.0, REGION_NEW));
+}
+BENCHMARK(BM_RegionLasso1000)->Unit(benchmark::kMillisecond);
+
+void BM_RegionFeather10(benchmark::State& state)
+{
+    BenchHost host;
+    CRegion region;
+    region.Attach(&host);
+    for (auto _ : state) {
+        state.PauseTiming();
+        region.CreateEllipse(48, 48, kSide - 48, kSide - 48, FALSE, 0.0, REGION_NEW);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(region.Feather(10.0));
+    }
+}
+BENCHMARK(BM_RegionFeather10)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -29,8 +29,13 @@ public:
     virtual void ApplyMagneticBars(const MagneticBars& bars, const std::vector<MagneticBars::FrameMove>& moves) = 0;
     virtual void HideBar(int code) = 0;
 
-    // Floats the bars at their saved places (after the window is shown) /
-    // saves their states (when the window closes).
-    virtual void RestoreBarStates() = 0;
-    virtual void SaveBarStates() = 0;
+    // The floating bars by id: the main tool bar and the four tabbed bars.
+    // Floats the bar with its top-left corner at the screen point and shows it.
+    virtual void FloatBar(UINT barId, CPoint topLeft) = 0;
+    virtual int FloatingFrameWidth(UINT barId) const = 0;
+    virtual void SetBarLinks(int code, int parentLink, int childLink) = 0;
+    // A tabbed bar restores its collapsed state and focused tab.
+    virtual void RestoreTabState(UINT barId) = 0;
+    // The bar writes its own state section.
+    virtual void SaveBarState(UINT barId) = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/Profile.h"
 
-#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -48,6 +48,8 @@ const ToolSettingRow kToolSettingRows[] = {
     {kRegion, "Poly Anti-Aliasing", 1, true, false},
     {kStamp, "Merge Mode", 100, true, false},
     {kStamp, "Opacity", 100, true, false},
+    // The option bar writes the sample size itself when it changes.
+    {"EyeDropper Tool Section", "Sample Size", 0, false, false},
 };
 const size_t kToolSettingRowCount = std::size(kToolSettingRows);
 

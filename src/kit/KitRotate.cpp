@@ -72,7 +72,19 @@ const BYTE* PixelOrFill(const KitBitmapHandle& src, std::int64_t x, std::int64_t
     return (x >= 0 && y >= 0 && x < src.Width && y < src.Height) ? src.Row(int(y)) + x * N : fill;
 }
 
+template <int N>
+void Blend(const BYTE* a, const BYTE* b, const BYTE* c, const BYTE* d, int fx, int fy, BYTE* out)
+{
+    for (int k = 0; k < N; ++k) {
+        const int top = a[k] * (256 - fx) + b[k] * fx;
+        const int bottom = c[k] * (256 - fx) + d[k] * fx;
+        out[k] = BYTE((top * (256 - fy) + bottom * fy + 32768) >> 16);
+    }
+}
+
 // Bilinear with 8-bit weights; samples outside the source are the fill colour.
+// The pixels of a row whose four samples all lie inside form one run (the
+// source is convex), found from both ends, so the run needs no checks.
 template <int N>
 void RotateSmooth(const KitBitmapHandle& src, KitBitmapHandle& dst, const Mapping& m, const BYTE* fill)
 {
@@ -80,28 +92,31 @@ void RotateSmooth(const KitBitmapHandle& src, KitBitmapHandle& dst, const Mappin
     for (int v = 0; v < dst.Height; ++v) {
         std::int64_t x0, y0;
         m.RowStart(v, &x0, &y0);
-        BYTE* out = dst.Row(v);
-        for (int u = 0; u < dst.Width; ++u, out += N) {
-            const std::int64_t px = x0 + u * m.dx - half, py = y0 + u * m.dy - half;
+        x0 -= half;
+        y0 -= half;
+        BYTE* row = dst.Row(v);
+        const auto inside = [&](int u) {
+            const std::int64_t ix = (x0 + u * m.dx) >> kFracBits, iy = (y0 + u * m.dy) >> kFracBits;
+            return ix >= 0 && iy >= 0 && ix + 1 < src.Width && iy + 1 < src.Height;
+        };
+        const auto edge = [&](int u) {
+            const std::int64_t px = x0 + u * m.dx, py = y0 + u * m.dy;
             const std::int64_t ix = px >> kFracBits, iy = py >> kFracBits;
-            const int fx = int((px >> (kFracBits - 8)) & 255), fy = int((py >> (kFracBits - 8)) & 255);
-            const BYTE *a, *b, *c, *d;
-            if (ix >= 0 && iy >= 0 && ix + 1 < src.Width && iy + 1 < src.Height) {
-                a = src.Row(int(iy)) + ix * N;  // all four inside: no per-sample checks
-                b = a + N;
-                c = a + src.BytesPerLine;
-                d = c + N;
-            } else {
-                a = PixelOrFill<N>(src, ix, iy, fill);
-                b = PixelOrFill<N>(src, ix + 1, iy, fill);
-                c = PixelOrFill<N>(src, ix, iy + 1, fill);
-                d = PixelOrFill<N>(src, ix + 1, iy + 1, fill);
-            }
-            for (int k = 0; k < N; ++k) {
-                const int top = a[k] * (256 - fx) + b[k] * fx;
-                const int bottom = c[k] * (256 - fx) + d[k] * fx;
-                out[k] = BYTE((top * (256 - fy) + bottom * fy + 32768) >> 16);
-            }
+            Blend<N>(PixelOrFill<N>(src, ix, iy, fill), PixelOrFill<N>(src, ix + 1, iy, fill),
+                     PixelOrFill<N>(src, ix, iy + 1, fill), PixelOrFill<N>(src, ix + 1, iy + 1, fill),
+                     int((px >> (kFracBits - 8)) & 255), int((py >> (kFracBits - 8)) & 255), row + u * N);
+        };
+        int first = 0, last = dst.Width;
+        while (first < last && !inside(first))
+            edge(first++);
+        while (last > first && !inside(last - 1))
+            edge(--last);
+        const std::ptrdiff_t stride = src.BytesPerLine;
+        for (int u = first; u < last; ++u) {
+            const std::int64_t px = x0 + u * m.dx, py = y0 + u * m.dy;
+            const BYTE* a = src.Data + (py >> kFracBits) * stride + (px >> kFracBits) * N;
+            Blend<N>(a, a + N, a + stride, a + stride + N, int((px >> (kFracBits - 8)) & 255),
+                     int((py >> (kFracBits - 8)) & 255), row + u * N);
         }
     }
 }

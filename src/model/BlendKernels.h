@@ -62,56 +62,86 @@ inline double Coverage(int s, int d, double sa, double da)
 inline int DodgeTerm(int s, int d) { return std::min(255, (256 * d) / (256 - s)); }
 inline int BurnTerm(int s, int d) { return 255 - std::min(255, (256 * (255 - d)) / (s + 1)); }
 
-// Each op: one channel's result byte given s, d, sa, da and oa (not 0).
-struct Normal {
+// How a channel's quotient by oa becomes its byte.
+enum class Finish { Truncate, Clamp255, Magnitude };
+
+inline BYTE FinishQuotient(Finish finish, double q)
+{
+    switch (finish) {
+    case Finish::Clamp255: return q > 255 ? BYTE(255) : ToByte(q);
+    case Finish::Magnitude: return BYTE(std::abs(int(q)));
+    default: return ToByte(q);
+    }
+}
+
+// Each op gives the numerator of its channel's quotient by oa, evaluated in
+// the order the formula is written, and how the quotient becomes a byte.
+template <class Derived, Finish F = Finish::Truncate>
+struct ChannelOp {
+    static constexpr Finish finish = F;
+    // Ops built on the dodge and burn terms give them through FromTerms,
+    // so a row loop can look the integer quotients up instead.
+    static constexpr bool kUsesTerms = false;
     static BYTE Channel(int s, int d, double sa, double da, double oa)
     {
-        return ToByte(((1.0 - sa) * d * da + s * sa) / oa);
+        return FinishQuotient(F, Derived::Numerator(s, d, sa, da) / oa);
     }
 };
-struct Multiply {
-    static BYTE Channel(int s, int d, double sa, double da, double oa)
+
+struct Normal : ChannelOp<Normal> {
+    static double Numerator(int s, int d, double sa, double da) { return (1.0 - sa) * d * da + s * sa; }
+};
+struct Multiply : ChannelOp<Multiply> {
+    static double Numerator(int s, int d, double sa, double da)
     {
-        return ToByte((s * d * sa * da * k + Coverage(s, d, sa, da)) / oa);
+        return s * d * sa * da * k + Coverage(s, d, sa, da);
     }
 };
-struct Screen {
-    static BYTE Channel(int s, int d, double sa, double da, double oa)
+struct Screen : ChannelOp<Screen> {
+    static double Numerator(int s, int d, double sa, double da)
     {
         const double S = s * sa, D = d * da;
-        return ToByte((255 - (255 - S) * (255 - D) * k) / oa);
+        return 255 - (255 - S) * (255 - D) * k;
     }
 };
 // Overlay weights by the target, Hard Light by the source.
 template <bool WeightBySource>
-struct OverlayOp {
-    static BYTE Channel(int s, int d, double sa, double da, double oa)
+struct OverlayOp : ChannelOp<OverlayOp<WeightBySource>> {
+    static double Numerator(int s, int d, double sa, double da)
     {
         const double S = s * sa, D = d * da;
         const double sc = 255 - (255 - S) * (255 - D) * k;
         const int w = WeightBySource ? s : d;
-        return ToByte((w * sc + (255 - w) * (S * D * k + Coverage(s, d, sa, da))) * k / oa);
+        return (w * sc + (255 - w) * (S * D * k + Coverage(s, d, sa, da))) * k;
     }
 };
 using Overlay = OverlayOp<false>;
 using HardLight = OverlayOp<true>;
-struct SoftLight {
-    static BYTE Channel(int s, int d, double sa, double da, double oa)
+struct SoftLight : ChannelOp<SoftLight> {
+    static constexpr bool kUsesTerms = true;
+    static double FromTerms(int s, int d, int dodge, int burn, double sa, double da)
     {
         const double K = Coverage(s, d, sa, da);
-        const double dt = DodgeTerm(s, d) * sa * da + K;
-        const double bt = BurnTerm(s, d) * sa * da + K;
-        return ToByte((s * dt + (255 - s) * bt) * k / oa);
+        const double dt = dodge * sa * da + K;
+        const double bt = burn * sa * da + K;
+        return (s * dt + (255 - s) * bt) * k;
+    }
+    static double Numerator(int s, int d, double sa, double da)
+    {
+        return FromTerms(s, d, DodgeTerm(s, d), BurnTerm(s, d), sa, da);
     }
 };
 // Dodge and burn compare the unrounded quotient with 255.
 template <bool Dodge>
-struct DodgeBurnOp {
-    static BYTE Channel(int s, int d, double sa, double da, double oa)
+struct DodgeBurnOp : ChannelOp<DodgeBurnOp<Dodge>, Finish::Clamp255> {
+    static constexpr bool kUsesTerms = true;
+    static double FromTerms(int s, int d, int dodge, int burn, double sa, double da)
     {
-        const int term = Dodge ? DodgeTerm(s, d) : BurnTerm(s, d);
-        const double q = (term * sa * da + Coverage(s, d, sa, da)) / oa;
-        return q > 255 ? BYTE(255) : ToByte(q);
+        return (Dodge ? dodge : burn) * sa * da + Coverage(s, d, sa, da);
+    }
+    static double Numerator(int s, int d, double sa, double da)
+    {
+        return FromTerms(s, d, Dodge ? DodgeTerm(s, d) : 0, Dodge ? 0 : BurnTerm(s, d), sa, da);
     }
 };
 using ColorDodge = DodgeBurnOp<true>;
@@ -119,27 +149,23 @@ using ColorBurn = DodgeBurnOp<false>;
 // Source over target when the test holds, else target over source; equal
 // bytes take the second form.
 template <bool Darken>
-struct DarkenLightenOp {
-    static BYTE Channel(int s, int d, double sa, double da, double oa)
+struct DarkenLightenOp : ChannelOp<DarkenLightenOp<Darken>> {
+    static double Numerator(int s, int d, double sa, double da)
     {
         const bool sourceOver = Darken ? s < d : s > d;
-        if (sourceOver)
-            return ToByte(((1.0 - sa) * d * da + s * sa) / oa);
-        return ToByte(((1.0 - da) * s * sa + d * da) / oa);
+        return sourceOver ? (1.0 - sa) * d * da + s * sa : (1.0 - da) * s * sa + d * da;
     }
 };
 using Darken = DarkenLightenOp<true>;
 using Lighten = DarkenLightenOp<false>;
-struct Difference {
-    static BYTE Channel(int s, int d, double sa, double da, double oa)
-    {
-        return BYTE(std::abs(int((s * sa - d * da) / oa)));
-    }
+// The magnitude of the truncated quotient.
+struct Difference : ChannelOp<Difference, Finish::Magnitude> {
+    static double Numerator(int s, int d, double sa, double da) { return s * sa - d * da; }
 };
-struct Exclusion {
-    static BYTE Channel(int s, int d, double sa, double da, double oa)
+struct Exclusion : ChannelOp<Exclusion> {
+    static double Numerator(int s, int d, double sa, double da)
     {
-        return ToByte((s * sa + d * da - sa * da * d * s * k2) / oa);
+        return s * sa + d * da - sa * da * d * s * k2;
     }
 };
 

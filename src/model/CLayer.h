@@ -12,6 +12,7 @@
 #include "platform/WinTypes.h"
 
 class CArchive;
+class CRgn;
 
 enum : int { FILL_WHITE = 0, FILL_COLOR = 1, FILL_TRANSPARENT = 2 };
 
@@ -20,6 +21,21 @@ struct StrokeFields {
     const KitBitmapHandle* gateMask = nullptr;  // canvas size, 255 where painting is allowed
     int sourceMode = 0;                          // 1..4: colours from the buffer's image
     COLORREF paint = 0;                          // the stroke colour otherwise
+};
+
+// The crop tool's turned frame: its four corners in canvas pixels and its
+// upright side lengths at the frame's angle in whole degrees.
+struct CropFrame {
+    POINT corners[4] = {};
+    int first = 0;
+    int second = 0;
+
+    // The frame's angle in whole degrees, truncated toward zero.
+    static int WholeDegrees(double radians) { return int(radians * 57.29577951308232); }
+    // The upright crop rectangle once the corners, offset by -origin, are
+    // turned back by angle about centre and moved by growth (half of what
+    // the turned bitmap grew): from the smallest corner, of the side lengths.
+    CRect TurnedBack(CPoint origin, CPoint centre, double angle, CSize growth) const;
 };
 
 class CLayer : public CObject {
@@ -51,6 +67,9 @@ public:
     virtual BOOL Create(int width, int height, int fillKind, COLORREF colour);
     virtual BOOL CreateFromRect(const RECT* rect, int fillKind, COLORREF colour);
     virtual void DrawOverCheckerboard(KitBitmapHandle* dst, int cellSize, const RECT* rect) const;
+    // The crop tool's frame comes as an argument: the model does not reach
+    // up to the tool.
+    virtual BOOL CropRotated(CRgn* region, double angle, const CropFrame& frame, int unused = 0);
     virtual BOOL CropToRect(const RECT* rect, int unused = 0);
     virtual void CompositeWithStroke(CLayer* target, CLayer* stroke, const RECT* clip);
     virtual void DrawScaled(KitBitmapHandle* dst, int canvasWidth, int unused = 0) const;
@@ -113,6 +132,8 @@ protected:
     void SyncSizeToBitmaps();
     // Takes ownership of both; frees what the layer held.
     void InstallBitmaps(KitBitmapHandle* image, KitBitmapHandle* mask);
+    // 0 x 0 bitmaps at the origin; FALSE, unchanged, when allocation fails.
+    BOOL BecomeEmpty();
     // The per-mode compositors' shared pass.
     void CompositeByMode(CLayer* target, const RECT* clip, int mode) const;
     // Reads a length-prefixed PNG block into a new bitmap (nullptr for length 0).

@@ -120,6 +120,34 @@ BOOL CMaskLayer::Scale(double fx, double fy, BOOL smooth)
     return TRUE;
 }
 
+// The channel ignores the region: it always spans the whole frame. The
+// coverage is turned on a copy, so a failure keeps the channel.
+BOOL CMaskLayer::CropRotated(CRgn*, double angle, const CropFrame& frame, int)
+{
+    if (m_nWidth == 0 || m_nHeight == 0)
+        return TRUE;
+    if (!HasChannel())
+        return FALSE;
+    KitBitmapHandle* turned = layerbits::CloneBitmap(m_pMask);
+    if (!turned || KitRotateBitmap(turned, -100 * CropFrame::WholeDegrees(angle),
+                                   KIT_ROTATE_RESIZE | KIT_ROTATE_SMOOTH, 0) != 1) {
+        layerbits::DeleteBitmap(turned);
+        return FALSE;
+    }
+    const CPoint centre((m_nWidth + 2 * m_nX) / 2, (m_nHeight + 2 * m_nY) / 2);
+    const CSize growth((turned->Width - m_nWidth) / 2, (turned->Height - m_nHeight) / 2);
+    const CRect crop = frame.TurnedBack(CPoint(0, 0), centre, angle, growth);
+    KitBitmapHandle* mask = crop.Width() >= 0 && crop.Height() >= 0 ? NewBitmap(crop.Width(), crop.Height(), 8)
+                                                                     : nullptr;
+    if (mask)
+        layerbits::CopyBlock(mask, 0, 0, turned, crop.left, crop.top, crop.Width(), crop.Height());
+    layerbits::DeleteBitmap(turned);
+    if (!mask)
+        return FALSE;
+    InstallChannel(mask, crop.Width(), crop.Height());
+    return TRUE;
+}
+
 BOOL CMaskLayer::CropToRect(const RECT* rect, int)
 {
     if (m_nWidth == 0 || m_nHeight == 0)

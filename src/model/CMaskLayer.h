@@ -15,6 +15,7 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL Scale(double fx, double fy, BOOL smooth) override;
     void DrawOverCheckerboard(KitBitmapHandle* dst, int cellSize, const RECT* rect) const override;
+    BOOL CropRotated(CRgn* region, double angle, const CropFrame& frame, int unused = 0) override;
     BOOL CropToRect(const RECT* rect, int unused = 0) override;
     void CopyTo(CLayer* target, const RECT* rect) override;
 

@@ -252,11 +252,13 @@ bool CRegion::CombineInto(const KitBitmapHandle& other, POINT otherAt, int mode)
 BOOL CRegion::SetFromMask(const KitBitmapHandle* mask, int x, int y, int mode)
 {
     const bool usable = mask && mask->Allocated && mask->Data;
-    if (usable && mask->BitsPerPixel != 8)
+    // Masks of another depth, or placed where canvas arithmetic would overflow, are refused.
+    if (usable && (mask->BitsPerPixel != 8 ||
+                   !regionmask::Placeable(x, y, std::int64_t(x) + mask->Width, std::int64_t(y) + mask->Height)))
         return m_bHasSelection;
     if (m_bHasSelection && mode == REGION_NEW)
         FreeMask();
-    if (mode == REGION_NEW || !m_bHasSelection) {
+    if (mode == REGION_NEW) {
         KitBitmapHandle copy;
         if (usable && KitCopyBitmap(&copy, mask) == 1)
             InstallMask(&copy, POINT{x, y});
@@ -326,19 +328,18 @@ BOOL CRegion::IntersectWithMask(const KitBitmapHandle* mask, RECT rect)
     KitBitmapHandle result;
     if (!regionmask::Allocate(&result, common.Width(), common.Height()))
         return FALSE;
-    if (m_pView)
-        m_pView->BeginWaitCursor();
-    // The layer's mask may be smaller than its rectangle claims; what it lacks counts as 0.
-    const CRect covered = common & regionmask::Placed(*mask, POINT{rect.left, rect.top});
-    for (int y = covered.top; y < covered.bottom; ++y) {
-        const BYTE* pm = mask->Row(y - rect.top) + (covered.left - rect.left);
-        const BYTE* pc = m_mask.Row(y - m_ptOffset.y) + (covered.left - m_ptOffset.x);
-        BYTE* to = result.Row(y - common.top) + (covered.left - common.left);
-        for (int x = 0; x < covered.Width(); ++x)
-            to[x] = pm[x] && pc[x] ? std::min(pm[x], pc[x]) : 0;
+    {
+        const RegionHost::WaitCursor wait(m_pView);
+        // The layer's mask may be smaller than its rectangle claims; what it lacks counts as 0.
+        const CRect covered = common & regionmask::Placed(*mask, POINT{rect.left, rect.top});
+        for (int y = covered.top; y < covered.bottom; ++y) {
+            const BYTE* pm = mask->Row(y - rect.top) + (covered.left - rect.left);
+            const BYTE* pc = m_mask.Row(y - m_ptOffset.y) + (covered.left - m_ptOffset.x);
+            BYTE* to = result.Row(y - common.top) + (covered.left - common.left);
+            for (int x = 0; x < covered.Width(); ++x)
+                to[x] = pm[x] && pc[x] ? std::min(pm[x], pc[x]) : 0;
+        }
     }
-    if (m_pView)
-        m_pView->EndWaitCursor();
     InstallMask(&result, POINT{common.left, common.top});
     Finish(false);
     return TRUE;

@@ -69,7 +69,6 @@ public:
     // The selection mask; its pixels are there only while a selection exists.
     const KitBitmapHandle* GetMask() const { return &m_mask; }
     const KitBitmapHandle* GetGateMask() const { return &m_gateMask; }
-    const KitRegion* GetOutline() const { return &m_outline; }
     CSize GetDocumentSize() const { return {m_nDocWidth, m_nDocHeight}; }
     // The selection file's header, replaced by the header a file brings.
     const QString& GetHeader() const { return m_strHeader; }
@@ -108,6 +107,10 @@ private:
     // Combines other at otherAt into the selection by mode 1 to 3; false
     // when nothing remains.
     bool CombineInto(const KitBitmapHandle& other, POINT otherAt, int mode);
+    // The first steps of the shape operations.
+    void StartShape(int mode);
+    // The shape's mask for the rectangle, all 0; false for no area or no memory.
+    bool AllocateShape(int left, int top, int right, int bottom, KitBitmapHandle* shape, POINT* origin);
     // Feather, combine and finish of the shape operations.
     BOOL ApplyShape(KitBitmapHandle* shape, POINT origin, double feather, int mode);
     // The closing steps: colour-mode rule when asked, outline, drop when empty.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/BlendKernels.h"
+#include "model/SeparableRows.h"
 
 namespace compositor {
 
@@ -120,13 +121,13 @@ CoveragePair DominantPair(const Job& job)
     return counts[best] * 2 >= kGrid * kGrid ? pairs[best] : CoveragePair{};
 }
 
-template <class Op, bool UseTable>
-void SeparableArea(const Job& job, bool skipClear, CoveragePair pair)
+template <class Op>
+void TableArea(const Job& job, bool skipClear, CoveragePair pair)
 {
     const AlphaTable sa = SourceAlphas(job.opacity);
     const AlphaTable& da = TargetAlphas();
-    const BYTE* table = UseTable ? PairTableFor<Op>(job.mode, sa[pair.source], da[pair.target]).value.data() : nullptr;
-    const BYTE pairCoverage = UseTable ? CoverageOf(blend::ResultAlpha(sa[pair.source], da[pair.target])) : 0;
+    const BYTE* table = PairTableFor<Op>(job.mode, sa[pair.source], da[pair.target]).value.data();
+    const BYTE pairCoverage = CoverageOf(blend::ResultAlpha(sa[pair.source], da[pair.target]));
     ForEachRow(job, [&](Rows rows, int, int, int width) {
         for (int i = 0; i < width; ++i) {
             const int sc = rows.sourceMask[i];
@@ -135,7 +136,7 @@ void SeparableArea(const Job& job, bool skipClear, CoveragePair pair)
             const int tc = rows.targetMask[i];
             const BYTE* s = rows.source + i * 3;
             BYTE* t = rows.target + i * 3;
-            if (UseTable && sc == pair.source && tc == pair.target) {
+            if (sc == pair.source && tc == pair.target) {
                 for (int c = 0; c < 3; ++c)
                     t[c] = table[s[c] * 256 + t[c]];
                 rows.targetMask[i] = pairCoverage;
@@ -151,6 +152,53 @@ void SeparableArea(const Job& job, bool skipClear, CoveragePair pair)
     });
 }
 
+// The dodge and burn quotients by (source, target) byte.
+struct TermTables {
+    std::array<BYTE, 65536> dodge;
+    std::array<BYTE, 65536> burn;
+};
+
+const TermTables& Terms()
+{
+    static const std::unique_ptr<TermTables> tables = [] {
+        auto t = std::make_unique<TermTables>();
+        for (int s = 0; s < 256; ++s)
+            for (int d = 0; d < 256; ++d) {
+                t->dodge[s * 256 + d] = BYTE(blend::DodgeTerm(s, d));
+                t->burn[s * 256 + d] = BYTE(blend::BurnTerm(s, d));
+            }
+        return t;
+    }();
+    return *tables;
+}
+
+SeparableRowFn RowLoopFor(int mode)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? SeparableRowAvx2(mode) : SeparableRowSse2(mode);
+}
+
+void VectorArea(const Job& job, bool skipClear)
+{
+    const AlphaTable sa = SourceAlphas(job.opacity);
+    const TermTables& terms = Terms();
+    const SeparableRowFn run = RowLoopFor(job.mode);
+    SeparableRow row;
+    row.sourceAlpha = sa.data();
+    row.targetAlpha = TargetAlphas().data();
+    row.dodgeTerms = terms.dodge.data();
+    row.burnTerms = terms.burn.data();
+    row.skipClear = skipClear;
+    ForEachRow(job, [&](Rows rows, int, int, int width) {
+        row.source = rows.source;
+        row.sourceMask = rows.sourceMask;
+        row.target = rows.target;
+        row.targetMask = rows.targetMask;
+        row.width = width;
+        run(row);
+    });
+}
+
 template <class Op>
 void Separable(const Job& job)
 {
@@ -160,9 +208,9 @@ void Separable(const Job& job)
                                   : CoveragePair{};
     // A clear source pixel that is skipped needs no table.
     if (pair.source > 0 || (pair.source == 0 && !skipClear))
-        SeparableArea<Op, true>(job, skipClear, pair);
+        TableArea<Op>(job, skipClear, pair);
     else
-        SeparableArea<Op, false>(job, skipClear, pair);
+        VectorArea(job, skipClear);
 }
 
 void ComponentArea(const Job& job, blend::Component which)

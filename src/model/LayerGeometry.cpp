@@ -1,6 +1,8 @@
 // CLayer's geometry: flips, rotation, canvas changes, trimming, crops,
 // scaling and stretching.
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "kit/KitBitmapOps.h"
@@ -9,6 +11,7 @@
 #include "model/CLayer.h"
 #include "model/Geometry.h"
 #include "model/LayerBitmaps.h"
+#include "platform/CRgn.h"
 
 namespace {
 
@@ -180,6 +183,95 @@ BOOL CLayer::CropToRect(const RECT* rect, int)
     m_nY = inside.IsRectEmpty() ? 0 : inside.top - r.top;
     m_nWidth = inside.Width();
     m_nHeight = inside.Height();
+    return TRUE;
+}
+
+CRect CropFrame::TurnedBack(CPoint origin, CPoint centre, double angle, CSize growth) const
+{
+    CPoint least(INT_MAX, INT_MAX);
+    for (const POINT& corner : corners) {
+        POINT p;
+        RotatePoint(corner.x - origin.x, corner.y - origin.y, centre.x, centre.y, -angle, &p);
+        least.x = std::min<int>(least.x, p.x + growth.cx);
+        least.y = std::min<int>(least.y, p.y + growth.cy);
+    }
+    return CRect(least, CSize(first, second));
+}
+
+BOOL CLayer::BecomeEmpty()
+{
+    BitmapPair fresh;
+    if (!fresh.Allocate(0, 0))
+        return FALSE;
+    InstallBitmaps(fresh.image, fresh.mask);
+    m_nX = m_nY = m_nWidth = m_nHeight = 0;
+    return TRUE;
+}
+
+// The pixels are turned on copies, so a failure leaves the layer as it was.
+BOOL CLayer::CropRotated(CRgn* region, double angle, const CropFrame& frame, int)
+{
+    if (m_nWidth == 0 || m_nHeight == 0)
+        return TRUE;
+    if (!HasPixels())
+        return FALSE;
+    const CRect layer = GetRect();
+    CRgn layerRgn, inside;
+    layerRgn.CreateRectRgn(layer.left, layer.top, layer.right, layer.bottom);
+    const int kind = inside.CombineRgn(&layerRgn, region, RGN_AND);
+    if (kind == RGN_ERROR)
+        return FALSE;
+    if (kind == NULLREGION)
+        return BecomeEmpty();
+
+    const int turn = -100 * CropFrame::WholeDegrees(angle);
+    BitmapPair turned{layerbits::CloneBitmap(m_pImage), layerbits::CloneBitmap(m_pMask)};
+    const bool ok = turned.image && turned.mask &&
+                    KitRotateBitmap(turned.image, turn, KIT_ROTATE_RESIZE | KIT_ROTATE_SMOOTH, 0) == 1 &&
+                    KitRotateBitmap(turned.mask, turn, KIT_ROTATE_RESIZE | KIT_ROTATE_SMOOTH, 0) == 1;
+    if (!ok) {
+        DeleteBitmap(turned.image);
+        DeleteBitmap(turned.mask);
+        return FALSE;
+    }
+    const CPoint centre((layer.left + layer.right) / 2 - m_nX, (layer.top + layer.bottom) / 2 - m_nY);
+    const CSize growth((turned.image->Width - m_nWidth) / 2, (turned.image->Height - m_nHeight) / 2);
+    const CRect crop = frame.TurnedBack(CPoint(m_nX, m_nY), centre, angle, growth);
+
+    // Where the layer's own outline lands inside the crop rectangle.
+    const POINT own[4] = {{0, 0}, {m_nWidth, 0}, {m_nWidth, m_nHeight}, {0, m_nHeight}};
+    POINT polygon[4];
+    for (int i = 0; i < 4; ++i) {
+        RotatePoint(own[i].x, own[i].y, centre.x, centre.y, -angle, &polygon[i]);
+        polygon[i].x += growth.cx;
+        polygon[i].y += growth.cy;
+    }
+    CRgn outlineRgn, cropRgn, covered;
+    outlineRgn.CreatePolygonRgn(polygon, 4, ALTERNATE);
+    cropRgn.CreateRectRgn(crop.left, crop.top, crop.right, crop.bottom);
+    RECT box;
+    covered.CombineRgn(&outlineRgn, &cropRgn, RGN_AND);
+    covered.GetRgnBox(&box);
+    const CRect b(box);
+
+    BitmapPair fresh;
+    const bool made = fresh.Allocate(b.Width(), b.Height());
+    if (made) {
+        layerbits::CopyBlock(fresh.image, 0, 0, turned.image, b.left, b.top, b.Width(), b.Height());
+        layerbits::CopyBlock(fresh.mask, 0, 0, turned.mask, b.left, b.top, b.Width(), b.Height());
+    }
+    DeleteBitmap(turned.image);
+    DeleteBitmap(turned.mask);
+    if (!made)
+        return FALSE;
+    InstallBitmaps(fresh.image, fresh.mask);
+    m_nX = b.IsRectEmpty() ? 0 : b.left - crop.left;
+    m_nY = b.IsRectEmpty() ? 0 : b.top - crop.top;
+    m_nWidth = b.Width();
+    m_nHeight = b.Height();
+    // Positions are now on the cropped canvas.
+    const CRect canvas(0, 0, crop.Width(), crop.Height());
+    TrimToContent(GetRect(), canvas);
     return TRUE;
 }
 

@@ -21,4 +21,24 @@ public:
     // Around long mask operations.
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
+
+    // The wait cursor of a host, if there is one, for a scope.
+    class WaitCursor {
+    public:
+        explicit WaitCursor(RegionHost* host) : m_host(host)
+        {
+            if (m_host)
+                m_host->BeginWaitCursor();
+        }
+        ~WaitCursor()
+        {
+            if (m_host)
+                m_host->EndWaitCursor();
+        }
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+
+    private:
+        RegionHost* m_host;
+    };
 };

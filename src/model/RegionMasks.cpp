@@ -29,6 +29,13 @@ void Invert(KitBitmapHandle* mask)
     }
 }
 
+bool Placeable(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+{
+    constexpr std::int64_t kLimit = std::int64_t(1) << 28;
+    const auto near = [](std::int64_t v) { return v > -kLimit && v < kLimit; };
+    return near(left) && near(top) && near(right) && near(bottom);
+}
+
 bool AnyAbove0(const KitBitmapHandle& mask)
 {
     for (int y = 0; y < mask.Height; ++y) {

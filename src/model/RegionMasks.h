@@ -5,6 +5,8 @@
 #include "kit/KitBitmapHandle.h"
 #include "platform/WinTypes.h"
 
+#include <cstdint>
+
 namespace regionmask {
 
 // An 8-bit mask of the size, all 0; false when it cannot be had.
@@ -18,6 +20,8 @@ inline CRect Placed(const KitBitmapHandle& mask, POINT origin)
 }
 // Each value v becomes 255 - v, whatever palette the bitmap carries.
 void Invert(KitBitmapHandle* mask);
+// A canvas rectangle whose sides and sums stay far from overflowing int.
+bool Placeable(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 bool AnyAbove0(const KitBitmapHandle& mask);
 // Moves the pixels of src into dst (src is left empty).
 void Adopt(KitBitmapHandle* dst, KitBitmapHandle* src);

@@ -57,7 +57,7 @@ void MorphDisc(KitBitmapHandle* mask, int n, BYTE saturated, Better better)
     const auto pick = [&](int a, int b) { return better(a, b) ? a : b; };
     std::vector<int> profile(std::size_t(2 * n + 1));
     CRegion::DiscProfile(profile.data(), n);
-    // hist[c * (n + 1) + k]: the extreme of column c over rows y - k .. y + k.
+    // hist[k * w + c]: the extreme of column c over rows y - k .. y + k.
     std::vector<BYTE> hist(std::size_t(w) * std::size_t(n + 1), 0);
     std::vector<BYTE> storage(std::size_t(w) * std::size_t(n + 1), 0);
     std::vector<void*> rows(std::size_t(n + 1));  // rows y .. y + n
@@ -72,17 +72,20 @@ void MorphDisc(KitBitmapHandle* mask, int n, BYTE saturated, Better better)
         load(static_cast<BYTE*>(rows[std::size_t(i)]), i - n);
     }
     const auto row = [&](int i) { return static_cast<const BYTE*>(rows[std::size_t(i)]); };
+    const auto level = [&](int k) { return hist.data() + std::size_t(k) * std::size_t(w); };
     // Starting n rows above the mask, where every history is still 0.
     for (int y = -n; y < h; ++y) {
-        for (int c = 0; c < w; ++c) {
-            BYTE* hc = hist.data() + std::size_t(c) * std::size_t(n + 1);
-            for (int k = n; k >= 1; --k)
-                hc[k] = BYTE(pick(pick(hc[k - 1], row(k - 1)[c]), row(k)[c]));
-            hc[0] = row(0)[c];
+        // From the widest span down, so that each level still reads the previous row's narrower one.
+        for (int k = n; k >= 1; --k) {
+            BYTE* to = level(k);
+            const BYTE *narrower = level(k - 1), *upper = row(k - 1), *lower = row(k);
+            for (int c = 0; c < w; ++c)
+                to[c] = BYTE(pick(pick(narrower[c], upper[c]), lower[c]));
         }
+        std::memcpy(level(0), row(0), std::size_t(w));
         if (y >= 0)
             CarryExtreme(mask->Row(y), w, n, saturated, better, [&](int c, int k) {
-                return c < 0 || c >= w ? 0 : int(hist[std::size_t(c) * std::size_t(n + 1) + std::size_t(profile[std::size_t(n + k)])]);
+                return c < 0 || c >= w ? 0 : int(level(profile[std::size_t(n + k)])[c]);
             });
         CRegion::RotateRows(rows.data(), n + 1);
         load(static_cast<BYTE*>(rows[std::size_t(n)]), y + n + 1);
@@ -123,9 +126,31 @@ void ConeBand(KitBitmapHandle* mask, const std::vector<BYTE>& edges, int n)
             }
             dist[std::size_t(c)] = std::min({y - up, down - y, n + 1});
         }
-        CarryExtreme(mask->Row(y), w, n, 255, std::greater<int>(), [&](int c, int k) {
-            return c < 0 || c >= w ? 0 : cone[std::size_t(dist[std::size_t(c)]) * std::size_t(n + 1) + std::size_t(k)];
-        });
+        // Pixels with no edge column within reach are cleared at once; only
+        // the stretches around the columns with an edge are swept.
+        BYTE* out = mask->Row(y);
+        const auto live = [&](int c) { return dist[std::size_t(c)] <= n; };
+        int written = 0;
+        for (int c = 0;;) {
+            while (c < w && !live(c))
+                ++c;
+            if (c == w)
+                break;
+            const int from = std::max(written, c - n);
+            int to = std::min(w, c + n + 1);
+            for (++c; c < w && c - n <= to; ++c)
+                if (live(c))
+                    to = std::min(w, c + n + 1);
+            std::memset(out + written, 0, std::size_t(from - written));
+            CarryExtreme(out + from, to - from, n, 255, std::greater<int>(), [&](int col, int k) {
+                col += from;
+                if (col < 0 || col >= w)
+                    return 0;
+                return cone[std::size_t(dist[std::size_t(col)]) * std::size_t(n + 1) + std::size_t(k)];
+            });
+            written = to;
+        }
+        std::memset(out + written, 0, std::size_t(w - written));
     }
 }
 
@@ -179,12 +204,11 @@ bool CRegion::FeatherMask(const KitBitmapHandle& mask, double radius, KitBitmapH
     KitBitmapHandle soft;
     if (!regionmask::Allocate(&soft, mask.Width + grow, mask.Height + grow))
         return false;
-    if (m_pView)
-        m_pView->BeginWaitCursor();
-    regionmask::Paint(&soft, mask, inset, inset);
-    GaussianBlurBitmap(&soft, radius, radius);
-    if (m_pView)
-        m_pView->EndWaitCursor();
+    {
+        const RegionHost::WaitCursor wait(m_pView);
+        regionmask::Paint(&soft, mask, inset, inset);
+        GaussianBlurBitmap(&soft, radius, radius);
+    }
     regionmask::Adopt(out, &soft);
     return true;
 }
@@ -211,7 +235,10 @@ BOOL CRegion::Expand(int pixels)
         !regionmask::Allocate(&grown, m_mask.Width + 2 * pixels, m_mask.Height + 2 * pixels))
         return FALSE;
     regionmask::Paint(&grown, m_mask, pixels, pixels);
-    MorphDisc(&grown, pixels, 255, std::greater<int>());
+    {
+        const RegionHost::WaitCursor wait(m_pView);
+        MorphDisc(&grown, pixels, 255, std::greater<int>());
+    }
     ReplaceMorphed(&grown, pixels, false);
     return TRUE;
 }
@@ -221,7 +248,10 @@ BOOL CRegion::Contract(int pixels)
     KitBitmapHandle shrunk;
     if (pixels < 1 || !m_bHasSelection || KitCopyBitmap(&shrunk, &m_mask) != 1)
         return FALSE;
-    MorphDisc(&shrunk, pixels, 0, std::less<int>());
+    {
+        const RegionHost::WaitCursor wait(m_pView);
+        MorphDisc(&shrunk, pixels, 0, std::less<int>());
+    }
     const int w = m_mask.Width - 2 * pixels, h = m_mask.Height - 2 * pixels;
     KitBitmapHandle inner;
     // Nothing is left of a selection narrower than twice the amount.
@@ -242,17 +272,17 @@ BOOL CRegion::Border(int pixels)
     if (pixels < 1 || !m_bHasSelection ||
         !regionmask::Allocate(&band, m_mask.Width + 2 * pixels, m_mask.Height + 2 * pixels))
         return FALSE;
-    if (m_pView)
-        m_pView->BeginWaitCursor();
-    regionmask::Paint(&band, m_mask, pixels, pixels);
-    const std::vector<BYTE> edges = EdgeMap(band);
-    if (pixels == 1)
-        for (int y = 0; y < band.Height; ++y)
-            std::memcpy(band.Row(y), edges.data() + std::size_t(y) * std::size_t(band.Width), std::size_t(band.Width));
-    else
-        ConeBand(&band, edges, pixels);
-    if (m_pView)
-        m_pView->EndWaitCursor();
+    {
+        const RegionHost::WaitCursor wait(m_pView);
+        regionmask::Paint(&band, m_mask, pixels, pixels);
+        const std::vector<BYTE> edges = EdgeMap(band);
+        if (pixels == 1)
+            for (int y = 0; y < band.Height; ++y)
+                std::memcpy(band.Row(y), edges.data() + std::size_t(y) * std::size_t(band.Width),
+                            std::size_t(band.Width));
+        else
+            ConeBand(&band, edges, pixels);
+    }
     ReplaceMorphed(&band, pixels, true);
     return TRUE;
 }

@@ -112,7 +112,8 @@ BOOL CRegion::ApplyShape(KitBitmapHandle* shape, POINT origin, double feather, i
         origin.x -= int(feather);
         origin.y -= int(feather);
     }
-    if (mode == REGION_NEW || !m_bHasSelection)
+    // Combining with nothing selected: adding gives the shape, the others nothing.
+    if (mode == REGION_NEW)
         InstallMask(shape, origin);
     else
         CombineInto(*shape, origin, mode);
@@ -120,36 +121,47 @@ BOOL CRegion::ApplyShape(KitBitmapHandle* shape, POINT origin, double feather, i
     return Finish(true);
 }
 
-BOOL CRegion::CreateRect(int left, int top, int right, int bottom, double feather, int mode)
+void CRegion::StartShape(int mode)
 {
     if (m_bHasSelection && mode == REGION_NEW)
         FreeMask();
     TakeDocumentSize();
+}
+
+bool CRegion::AllocateShape(int left, int top, int right, int bottom, KitBitmapHandle* shape, POINT* origin)
+{
+    if (!regionmask::Placeable(left, top, right, bottom))
+        return false;
     CRect rect(left, top, right, bottom);
     rect.NormalizeRect();
+    *origin = POINT{rect.left, rect.top};
+    return !rect.IsRectEmpty() && regionmask::Allocate(shape, rect.Width(), rect.Height());
+}
+
+BOOL CRegion::CreateRect(int left, int top, int right, int bottom, double feather, int mode)
+{
+    StartShape(mode);
     KitBitmapHandle shape;
+    POINT origin{};
     // A shape without area, or without memory, leaves what is selected.
-    if (rect.IsRectEmpty() || !regionmask::Allocate(&shape, rect.Width(), rect.Height()))
+    if (!AllocateShape(left, top, right, bottom, &shape, &origin))
         return m_bHasSelection;
     KitFillBitmap(&shape, RGB(255, 255, 255));
-    return ApplyShape(&shape, POINT{rect.left, rect.top}, feather, mode);
+    return ApplyShape(&shape, origin, feather, mode);
 }
 
 BOOL CRegion::CreateEllipse(int left, int top, int right, int bottom, BOOL antiAlias, double feather, int mode)
 {
-    if (m_bHasSelection && mode == REGION_NEW)
-        FreeMask();
-    TakeDocumentSize();
-    CRect rect(left, top, right, bottom);
-    rect.NormalizeRect();
+    StartShape(mode);
     KitBitmapHandle shape;
-    if (rect.IsRectEmpty() || !regionmask::Allocate(&shape, rect.Width(), rect.Height()))
+    POINT origin{};
+    if (!AllocateShape(left, top, right, bottom, &shape, &origin))
         return m_bHasSelection;
     if (antiAlias)
         SoftEllipse(&shape);
     else
         HardEllipse(&shape);
-    return ApplyShape(&shape, POINT{rect.left, rect.top}, feather, mode);
+    return ApplyShape(&shape, origin, feather, mode);
 }
 
 BOOL CRegion::BuildPolygonMask(const POINT* points, int count, BOOL antiAlias, KitBitmapHandle* mask, POINT* origin)
@@ -179,9 +191,7 @@ BOOL CRegion::BuildPolygonMask(const POINT* points, int count, BOOL antiAlias, K
 
 BOOL CRegion::CreatePolygon(const POINT* points, int count, BOOL antiAlias, double feather, int mode)
 {
-    if (m_bHasSelection && mode == REGION_NEW)
-        FreeMask();
-    TakeDocumentSize();
+    StartShape(mode);
     KitBitmapHandle shape;
     POINT origin{};
     if (!BuildPolygonMask(points, count, antiAlias, &shape, &origin))

@@ -151,6 +151,10 @@ public:
         return !IsRectEmpty();
     }
 
+    // The pointer forms, as code written against the framework calls them.
+    constexpr BOOL IntersectRect(const RECT* a, const RECT* b) { return IntersectRect(*a, *b); }
+    constexpr BOOL UnionRect(const RECT* a, const RECT* b) { return UnionRect(*a, *b); }
+
     constexpr CRect operator&(const CRect& o) const { CRect r; r.IntersectRect(*this, o); return r; }
     constexpr CRect operator|(const CRect& o) const { CRect r; r.UnionRect(*this, o); return r; }
     constexpr CRect& operator&=(const CRect& o) { IntersectRect(CRect(*this), o); return *this; }

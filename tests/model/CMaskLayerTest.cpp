@@ -185,4 +185,22 @@ TEST(MaskChannel, ThumbnailScalesTheChannel)
     EXPECT_EQ(thumb.At(4, 4), (Bgr{255, 255, 255}));
 }
 
+TEST(MaskChannel, CropRotatedTurnsTheChannelToTheFrame)
+{
+    // A 60 x 40 channel; the frame 20 x 10 at (20, 15) turned a quarter is
+    // 10 x 20 upright. Channel (u, v) turns back to (v, 59 - u), so (39, 17)
+    // lands at (2, 0) of the crop.
+    CMaskLayer channel;
+    ASSERT_TRUE(channel.CreateMask(60, 40));
+    channel.m_pMask->Row(17)[39] = 200;
+    channel.m_pMask->Row(24)[20] = 77;
+    const CropFrame frame{{{20, 15}, {40, 15}, {40, 25}, {20, 25}}, 10, 20};
+    ASSERT_TRUE(channel.CropRotated(nullptr, 1.5707963267948966, frame));
+    ASSERT_TRUE(channel.HasChannel());
+    EXPECT_EQ(CRect(channel.GetRect()), CRect(0, 0, 10, 20));
+    EXPECT_EQ(channel.m_pMask->Row(0)[2], 200);
+    EXPECT_EQ(channel.m_pMask->Row(19)[9], 77);
+    EXPECT_EQ(channel.m_pMask->Row(5)[5], 0);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LayerTestSupport.h"
+#include "platform/CRgn.h"
 
 using namespace layertest;
 
@@ -194,6 +195,67 @@ TEST(LayerGeometry, ScaleAndStretch)
     EXPECT_TRUE(layer.HasPixels());
     EXPECT_EQ(layer.m_nWidth * layer.m_nHeight, 0);
     EXPECT_FALSE(layer.Stretch(0, 0, 5, 5));
+}
+
+// A frame 20 x 10 on the canvas at (20, 15), turned a quarter: upright it
+// is 10 x 20. Worked by hand for a 40 x 20 layer at (10, 10).
+CropFrame QuarterTurnFrame()
+{
+    return CropFrame{{{20, 15}, {40, 15}, {40, 25}, {20, 25}}, 10, 20};
+}
+
+constexpr double kQuarter = 1.5707963267948966;
+
+void FrameRegion(CRgn& rgn)
+{
+    const CropFrame frame = QuarterTurnFrame();
+    rgn.CreatePolygonRgn(frame.corners, 4, ALTERNATE);
+}
+
+TEST(LayerCropRotated, TurnsCropsAndTrimsToTheCoveredPart)
+{
+    CRgn region;
+    FrameRegion(region);
+    // Layer pixel (29, 7), canvas (39, 17), lands at (2, 0) of the crop:
+    // turning back by a quarter sends layer (u, v) to (v, 39 - u).
+    for (const int clearColumns : {0, 25}) {
+        SCOPED_TRACE(clearColumns);
+        CLayer layer;
+        MakeLayer(layer, 10, 10, 40, 20, {100, 100, 100}, 255);
+        for (int r = 0; r < 20; ++r)
+            for (int c = 0; c < clearColumns; ++c)
+                SetPixel(layer, c, r, {0, 0, 0}, 0);
+        SetPixel(layer, 29, 7, kMark, 200);
+        ASSERT_TRUE(layer.CropRotated(&region, kQuarter, QuarterTurnFrame()));
+        ASSERT_TRUE(layer.HasPixels());
+        // Columns u < 25 are rows j > 4 of the crop, trimmed away.
+        EXPECT_EQ(CRect(layer.GetRect()), CRect(0, 0, 10, clearColumns ? 5 : 20));
+        EXPECT_EQ(MarkOnCanvas(layer), CPoint(2, 0));
+        EXPECT_EQ(ColourAt(layer, 9, 4), (Bgr{100, 100, 100}));
+        EXPECT_EQ(CoverageAt(layer, 9, 4), 255);
+    }
+}
+
+TEST(LayerCropRotated, EmptyLayersMissedLayersAndBadRegions)
+{
+    CRgn region;
+    FrameRegion(region);
+    CLayer empty;
+    ASSERT_TRUE(empty.Create(0, 0, FILL_TRANSPARENT, 0));
+    EXPECT_TRUE(empty.CropRotated(&region, kQuarter, QuarterTurnFrame()));
+
+    CLayer away;
+    MarkedLayer(away, 200, 200);
+    EXPECT_TRUE(away.CropRotated(&region, kQuarter, QuarterTurnFrame()));
+    EXPECT_EQ(CRect(away.GetRect()), CRect(0, 0, 0, 0));
+    EXPECT_TRUE(away.HasPixels());
+
+    CLayer kept;
+    MarkedLayer(kept, 20, 15);
+    CRgn never;
+    EXPECT_FALSE(kept.CropRotated(&never, kQuarter, QuarterTurnFrame()));
+    EXPECT_EQ(CRect(kept.GetRect()), CRect(20, 15, 25, 18));
+    EXPECT_EQ(MarkOnCanvas(kept), CPoint(21, 15));
 }
 
 } // namespace

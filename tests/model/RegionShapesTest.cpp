@@ -3,6 +3,7 @@
 #include "platform/MessageBoxHook.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -166,9 +167,8 @@ TEST_P(RegionCombine, RectangleMeetsRectangle)
     ExpectConsistent();
 }
 
-TEST_P(RegionCombine, SameShapeThroughAnEllipseAndAPolygon)
+TEST_P(RegionCombine, PolygonCombinesLikeTheRectangleItOutlines)
 {
-    // Every shape combines the same way: a 4 x 4 ellipse is the rectangle without its corners.
     ASSERT_TRUE(region.CreateRect(0, 0, 4, 4, 0.0, REGION_NEW));
     const POINT square[] = {{2, 2}, {6, 2}, {6, 6}, {2, 6}};
     region.CreatePolygon(square, 4, FALSE, 0.0, GetParam().mode);
@@ -189,6 +189,20 @@ INSTANTIATE_TEST_SUITE_P(Modes, RegionCombine,
                                                      {"........", "........", "..##....", "..##....", "........",
                                                       "........", "........", "........"}}),
                          [](const testing::TestParamInfo<CombineCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RegionShapes, CombiningWithNothingSelected)
+{
+    MessageBoxHook boxes;
+    EXPECT_TRUE(region.CreateRect(1, 1, 3, 3, 0.0, REGION_ADD));
+    EXPECT_EQ(region.GetBounds(), CRect(1, 1, 3, 3));
+    ExpectConsistent();
+    for (const int mode : {REGION_SUBTRACT, REGION_INTERSECT}) {
+        region.FreeMask();
+        EXPECT_FALSE(region.CreateEllipse(0, 0, 4, 4, FALSE, 0.0, mode)) << mode;
+        EXPECT_EQ(Gate(), Rows(8, std::vector<int>(8, 255)));
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+}
 
 TEST_F(RegionShapes, AddingSoftMasksSaturates)
 {
@@ -242,6 +256,27 @@ TEST_F(RegionShapes, IntersectingZeroesNeverBecomeASelection)
     MessageBoxHook boxes;
     EXPECT_FALSE(region.SetFromMask(&zeros.bitmap, 1, 1, REGION_INTERSECT));
     EXPECT_FALSE(region.HasSelection());
+}
+
+TEST_F(RegionShapes, MasksThatCannotBePlacedLeaveTheSelection)
+{
+    ASSERT_TRUE(region.CreateRect(1, 1, 3, 3, 0.0, REGION_NEW));
+    KitBitmapHandle colour{};
+    KitAllocateBitmap(&colour, 2, 2, 24);
+    EXPECT_TRUE(region.SetFromMask(&colour, 0, 0, REGION_NEW));
+    KitFreeBitmap(&colour);
+    const OwnedMask dot(Rows{{255, 255}});
+    EXPECT_TRUE(region.SetFromMask(&dot.bitmap, std::numeric_limits<int>::max() - 1, 0, REGION_ADD));
+    EXPECT_TRUE(region.CreateRect(std::numeric_limits<int>::min(), 0, 4, 4, 0.0, REGION_ADD));
+    EXPECT_EQ(region.GetBounds(), CRect(1, 1, 3, 3));
+    ExpectConsistent();
+
+    // An image that could not be decoded is an empty mask: it adds nothing and replaces with nothing.
+    const KitBitmapHandle undecoded{};
+    EXPECT_TRUE(region.SetFromMask(&undecoded, 0, 0, REGION_ADD));
+    EXPECT_EQ(region.GetBounds(), CRect(1, 1, 3, 3));
+    EXPECT_FALSE(region.SetFromMask(&undecoded, 0, 0, REGION_NEW));
+    EXPECT_EQ(Gate(), Rows(8, std::vector<int>(8, 255)));
 }
 
 struct EmptyShapeCase {

@@ -97,6 +97,7 @@ struct RegionFixture : testing::Test {
     void ExpectConsistent() const
     {
         ASSERT_TRUE(region.HasSelection());
+        EXPECT_EQ(host.waitDepth, 0);
         const KitBitmapHandle& mask = *region.GetMask();
         const CPoint at = region.GetOffset();
         EXPECT_EQ(region.GetBounds(), CRect(at.x, at.y, at.x + mask.Width, at.y + mask.Height));

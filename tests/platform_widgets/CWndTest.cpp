@@ -378,8 +378,7 @@ TEST_F(CWndTest, TimersFireByIdUntilKilled)
     EXPECT_FALSE(wnd.KillTimer(32903));
     EXPECT_FALSE(wnd.HasTimer(32903));
     wnd.timers.clear();
-    QTest::qWait(40);
-    EXPECT_EQ(std::count(wnd.timers.begin(), wnd.timers.end(), 32903u), 0);
-    EXPECT_GT(std::count(wnd.timers.begin(), wnd.timers.end(), 7u), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::count(wnd.timers.begin(), wnd.timers.end(), 7u) >= 3; }));
+    EXPECT_EQ(std::count(wnd.timers.begin(), wnd.timers.end(), 32903u), 0) << "a killed timer stays quiet";
     EXPECT_TRUE(wnd.KillTimer(7));
 }

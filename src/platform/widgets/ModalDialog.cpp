@@ -1,6 +1,5 @@
 #include "platform/widgets/ModalDialog.h"
 
-#include "platform/MessageBox.h"
 
 #include <QGuiApplication>
 

@@ -3,7 +3,7 @@
 // Every modal dialog runs through DoModal, so tests can drive any dialog
 // without a nested event loop that nobody would end.
 
-#include "platform/WinTypes.h"
+#include "platform/MessageBox.h" // IDOK, IDCANCEL
 
 #include <QDialog>
 

@@ -1,0 +1,185 @@
+// Saving and reopening a 10-layer 4096 x 4096 document in the native format,
+// beside ImageMagick writing and reading the same layers (coverage as
+// alpha) as a deflate-compressed multi-page TIFF. Counters: megabytes of
+// layer pixels per second, and the growth of the resident set over the
+// round (peak minus the resident set at its start).
+
+#include "model/CPhotoDoc.h"
+#include "platform/MessageBox.h"
+
+// Magick++ pulls <assert.h> in inside its own namespace; include it first so assert stays global.
+#include <cassert>
+#include <Magick++.h>
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+constexpr int kLayers = 10;
+constexpr double kLayerBytes = double(kSide) * kSide * 4;  // colour and coverage
+
+// A photo-like layer: smooth gradients with noise in the low bits, and a
+// coverage that fades out toward one corner.
+void PaintLayer(CLayer& layer, int index)
+{
+    layer.Create(kSide, kSide, FILL_TRANSPARENT, 0);
+    std::uint32_t seed = 12345u + std::uint32_t(index);
+    for (int y = 0; y < kSide; ++y) {
+        BYTE* row = layer.m_pImage->Row(y);
+        BYTE* mask = layer.m_pMask->Row(y);
+        for (int x = 0; x < kSide; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 29);
+            row[x * 3] = BYTE((x / 16 + index * 20 + noise) & 255);
+            row[x * 3 + 1] = BYTE((y / 16 + noise) & 255);
+            row[x * 3 + 2] = BYTE(((x + y) / 32 + noise) & 255);
+            mask[x] = BYTE(255 - std::min(255, (x + y) / 32));
+        }
+    }
+    layer.m_strName = QString::fromLatin1("layer %1").arg(index);
+}
+
+CPhotoDoc& Document()
+{
+    static CPhotoDoc* doc = [] {
+        auto* d = new CPhotoDoc;
+        d->m_nWidth = d->m_nHeight = kSide;
+        d->m_nResolution = 72;
+        d->m_MaskChannel.CreateMask(kSide, kSide);
+        for (int i = 0; i < kLayers; ++i) {
+            auto* layer = new CLayer;
+            PaintLayer(*layer, i);
+            d->AddLayer(layer, -1);
+        }
+        return d;
+    }();
+    return *doc;
+}
+
+// Resident-set figures of this process from /proc, in kilobytes.
+long StatusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return 0;
+}
+
+// Starts a new peak: the kernel resets the high-water mark to the current set.
+long ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return StatusKb("VmRSS");
+}
+
+void Report(benchmark::State& state, long startKb)
+{
+    state.counters["layer_MB/s"] =
+        benchmark::Counter(kLayerBytes * kLayers * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["peak_growth_MB"] = double(StatusKb("VmHWM") - startKb) / 1024.0;
+}
+
+void BM_NativeSave(benchmark::State& state)
+{
+    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
+    CPhotoDoc& doc = Document();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bench.kpt");
+    const long start = ResetPeak();
+    for (auto _ : state)
+        if (!doc.SaveNativeFile(path))
+            state.SkipWithError("save failed");
+    Report(state, start);
+    state.counters["file_MB"] = double(QFile(path).size()) / 1e6;
+}
+BENCHMARK(BM_NativeSave)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_NativeReopen(benchmark::State& state)
+{
+    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bench.kpt");
+    Document().SaveNativeFile(path);
+    const long start = ResetPeak();
+    for (auto _ : state) {
+        CPhotoDoc doc;
+        if (!doc.ReadNativeFile(path) || doc.GetLayerCount() != kLayers)
+            state.SkipWithError("reopen failed");
+    }
+    Report(state, start);
+}
+BENCHMARK(BM_NativeReopen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The kit caps the codec library's memory for hostile files; ten full pages
+// of the comparator need more.
+void InitializeMagickForPages()
+{
+    Magick::InitializeMagick(nullptr);
+    Magick::ResourceLimits::memory(MagickCore::MagickSizeType(8) << 30);
+    Magick::ResourceLimits::map(MagickCore::MagickSizeType(8) << 30);
+}
+
+std::list<Magick::Image> MagickPages()
+{
+    std::list<Magick::Image> pages;
+    std::vector<BYTE> packed(std::size_t(kSide) * kSide * 4);
+    for (CLayer* layer : Document().m_Layers) {
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                BYTE* p = &packed[(std::size_t(y) * kSide + x) * 4];
+                std::memcpy(p, layer->m_pImage->Row(y) + x * 3, 3);
+                p[3] = layer->m_pMask->Row(y)[x];
+            }
+        pages.emplace_back(kSide, kSide, "BGRA", Magick::CharPixel, packed.data());
+        pages.back().compressType(Magick::ZipCompression);
+    }
+    return pages;
+}
+
+void BM_MagickTiffWrite(benchmark::State& state)
+{
+    InitializeMagickForPages();
+    std::list<Magick::Image> pages = MagickPages();
+    QTemporaryDir dir;
+    const std::string path = "TIFF:" + dir.filePath("bench.tif").toStdString();
+    const long start = ResetPeak();
+    for (auto _ : state)
+        Magick::writeImages(pages.begin(), pages.end(), path, true);
+    Report(state, start);
+}
+BENCHMARK(BM_MagickTiffWrite)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MagickTiffRead(benchmark::State& state)
+{
+    InitializeMagickForPages();
+    QTemporaryDir dir;
+    const std::string path = "TIFF:" + dir.filePath("bench.tif").toStdString();
+    {
+        std::list<Magick::Image> pages = MagickPages();
+        Magick::writeImages(pages.begin(), pages.end(), path, true);
+    }
+    const long start = ResetPeak();
+    for (auto _ : state) {
+        std::list<Magick::Image> read;
+        Magick::readImages(&read, path);
+        if (read.size() != std::size_t(kLayers))
+            state.SkipWithError("read failed");
+    }
+    Report(state, start);
+}
+BENCHMARK(BM_MagickTiffRead)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

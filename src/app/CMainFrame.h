@@ -1,0 +1,140 @@
+#pragma once
+
+// The program's main window: the multi-document area, the menus, the status
+// bar, the tools and which one is current, the bars' magnetic links, the
+// window placement and the questions and saves on closing.
+
+#include "app/IActiveDocumentWindow.h"
+#include "app/IFramePanels.h"
+#include "app/IFrameTool.h"
+#include "app/PrintSettings.h"
+#include "app/ToolSettings.h"
+#include "platform/CCmdTarget.h"
+#include "platform/WinTypes.h"
+
+#include <QBasicTimer>
+#include <QList>
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class CCustomStatusBar;
+class CMDIClientWnd;
+class CMerPhotoApp;
+class QKeyEvent;
+class QUrl;
+
+// Tool indices the frame itself treats specially.
+constexpr int kToolPencil = 3;
+constexpr int kToolRuler = 19;
+constexpr int kToolCrop = 20;
+constexpr int kToolLayerResize = 21;
+constexpr int kToolStamp = 22;
+constexpr int kToolCount = 23;
+
+// The floating bars' ids.
+constexpr UINT IDB_MAIN_TOOL_BAR = 32828;
+constexpr UINT IDB_COLORS_BAR = 32905;
+constexpr UINT IDB_LAYERS_BAR = 32906;
+constexpr UINT IDB_NAVIGATOR_BAR = 32907;
+constexpr UINT IDB_BRUSH_BAR = 32937;
+
+// Keeps the message loop waking every 3 seconds, so idle work runs again.
+constexpr int kIdleWakePeriodMs = 3000;
+
+class CMainFrame : public QMainWindow, public CCmdTarget {
+public:
+    explicit CMainFrame(CMerPhotoApp* app);
+    ~CMainFrame() override;
+
+    // Builds the menus of resource 128 (FALSE when the description is
+    // missing or damaged) and reads the window's settings.
+    BOOL LoadFrame(UINT resource);
+
+    CMDIClientWnd* GetMDIClient() const { return m_mdiClient; }
+    CCustomStatusBar* GetStatusBar() const { return m_statusBar; }
+    // The current document window, nullptr when none is open.
+    IActiveDocumentWindow* GetActiveDocumentWindow() const;
+
+    // Window placement ("Settings"/"WindowPlacement"); reading returns the
+    // show command the window should open with.
+    int LoadWindowPlacement();
+    void SaveWindowPlacement();
+
+    // The bars (installed by the panels once they exist).
+    void SetPanels(IFramePanels* panels) { m_panels = panels; }
+    // Floats the bars at their saved places (a free place at the screen's
+    // right edge for a tabbed bar never placed), restores their links and
+    // tabs, and selects the current tool.
+    void RestoreBarState();
+    void SaveBarState();
+    // A floating bar's frame moved: -1 before the four tabbed bars exist,
+    // otherwise 1 after snapping the bar.
+    LRESULT OnFrameMoved(const void* frame);
+    // A tabbed bar's close box: it leaves its chain and hides.
+    void OnBarClosed(int code);
+
+    // The tools.
+    void InstallTool(int index, std::unique_ptr<IFrameTool> tool);
+    IFrameTool* GetCurrentTool() const;
+    int GetCurrentToolIndex() const { return m_nCurrentTool; }
+    int GetSubTool() const { return m_nSubTool; }
+    void SetCurrentTool(int index);
+    // 0 stay (cancelled), 1 go on after a question or a reset, 2 go on
+    // (nothing pending, or no document window).
+    int ConfirmToolSwitch();
+    void SwitchToLayerResizeTool();
+    void RestorePreviousTool();
+    BOOL LoadToolSettings();
+    BOOL SaveToolSettings();
+    ToolSettings& GetToolSettings() { return m_toolSettings; }
+
+    // Every key press passes here first; a plain one goes to the main tool
+    // dialog as a tool shortcut (and on to its target as usual).
+    void PreTranslateMessage(QObject* target, const QKeyEvent* event);
+
+    // Files dropped on the window open one after the other.
+    void OnDropFiles(const QList<QUrl>& files);
+
+    PrintSettings& GetPrintSettings() { return m_printSettings; }
+    int GetUndoLimit() const { return m_nUndoLimit; }
+    const QString& GetPluginFolder() const { return m_strPluginFolder; }
+    int GetRulerUnit() const { return m_nRulerUnit; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void ReadSettings();
+    void MapFrameCommands();
+    void AnswerPendingEditOnClose(IActiveDocumentWindow* window);
+    int AskAboutPendingEdit(IActiveDocumentWindow* window, UINT buttons);
+    void RefreshRecentFiles(class QMenu* fileMenu);
+
+    CMerPhotoApp* m_app;
+    CCustomStatusBar* m_statusBar;
+    CMDIClientWnd* m_mdiClient;
+    IFramePanels* m_panels = nullptr;
+
+    int m_nPrevTool = 0;
+    // -1 matches no button, so the first selection always notifies the bars.
+    int m_nSubTool = -1;
+    int m_nCurrentTool = 0;
+    std::array<std::unique_ptr<IFrameTool>, kToolCount> m_tools;
+    ToolSettings m_toolSettings;
+
+    PrintSettings m_printSettings;
+    int m_nUndoLimit = 10;
+    QString m_strPluginFolder;
+    int m_nRulerUnit = 3;
+
+    QBasicTimer m_idleWake;
+    // Set while the frame moves bar frames itself, so their move reports
+    // are not snapped again.
+    bool m_movingBars = false;
+};

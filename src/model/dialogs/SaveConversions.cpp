@@ -1,0 +1,48 @@
+#include "model/dialogs/SaveConversions.h"
+
+#include "kit/KitBitmapOps.h"
+#include "kit/KitColorResolution.h"
+
+namespace savedlg {
+
+int StorageBits(int bits)
+{
+    for (int depth : {1, 2, 4})
+        if (bits <= depth)
+            return depth;
+    return 8;
+}
+
+int ConvertForMode(KitBitmapHandle* bitmap, int colorMode, int bits, int colors, const RGBQUAD* palette)
+{
+    if (colorMode == 0)
+        return 1;
+    if (colorMode == 2)
+        return KitChangeColorResolution(bitmap, bitmap, 8, KIT_CRF_NO_DITHERING, nullptr, 256);
+    // Without a document palette the nearest choice is one made for the picture.
+    const int flags = palette ? KIT_CRF_USER_PALETTE : KIT_CRF_OPTIMIZED_PALETTE;
+    return KitChangeColorResolution(bitmap, bitmap, StorageBits(bits), flags, palette, colors);
+}
+
+int AddInvertedAlpha(KitBitmapHandle* bitmap, const KitBitmapHandle* coverage)
+{
+    if (!bitmap || !coverage || coverage->BitsPerPixel != 8)
+        return KIT_ERROR_BAD_BITMAP;
+    if (coverage->Width != bitmap->Width || coverage->Height != bitmap->Height)
+        return KIT_ERROR_BAD_ARGUMENT;
+    KitBitmapHandle alpha;
+    InitBitmapHandle(&alpha);
+    int result = KitCopyBitmap(&alpha, coverage);
+    // The bytes are the coverage; a palette would make the inversion act on it instead.
+    alpha.PaletteCount = 0;
+    if (result == 1)
+        result = KitInvertBitmap(&alpha);
+    if (result == 1 && bitmap->BitsPerPixel < 24)
+        result = KitChangeColorResolution(bitmap, bitmap, 24, KIT_CRF_NO_DITHERING, nullptr, 0);
+    if (result == 1)
+        result = KitSetBitmapAlpha(bitmap, &alpha);
+    KitFreeBitmap(&alpha);
+    return result;
+}
+
+} // namespace savedlg

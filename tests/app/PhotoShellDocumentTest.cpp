@@ -1,0 +1,49 @@
+#include "app/PhotoShellDocument.h"
+
+#include "platform/MessageBoxHook.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OpenFailure {
+    const char* name;
+    const char* file;
+    const char* contents;  // nullptr: the file does not exist
+};
+
+class PhotoShellDocumentFailures : public testing::TestWithParam<OpenFailure> {};
+
+// Every refused file is reported, and the document stays without a path.
+TEST_P(PhotoShellDocumentFailures, AreReportedAndOpenNothing)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QString::fromLatin1(GetParam().file));
+    if (GetParam().contents) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().contents);
+    }
+    MessageBoxHook boxes;
+    PhotoShellDocument document;
+    EXPECT_FALSE(document.OnOpenDocument(path));
+    EXPECT_GE(boxes.Count(), 1u);
+    EXPECT_TRUE(document.GetPathName().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PhotoShellDocumentFailures,
+                         testing::Values(OpenFailure{"Missing", "gone.kpt", nullptr},
+                                         OpenFailure{"NotANativeFile", "text.kpt", "plain text, no document"},
+                                         OpenFailure{"OtherFormatsNotYet", "picture.png", "\x89PNG"}),
+                         [](const testing::TestParamInfo<OpenFailure>& info) { return std::string(info.param.name); });
+
+TEST(PhotoShellDocument, NewDocumentsWaitForTheDocumentsBuilders)
+{
+    PhotoShellDocument document;
+    EXPECT_FALSE(document.OnNewDocument());
+    EXPECT_NE(document.GetDocument(), nullptr);
+}
+
+} // namespace

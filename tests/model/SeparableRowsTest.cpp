@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/BlendKernels.h"
+#include "model/BlendModes.h"
+#include "model/Compositor.h"
+#include "model/SeparableRows.h"
+
+namespace {
+
+struct Rows {
+    std::vector<BYTE> source, sourceMask, target, targetMask;
+};
+
+// Every pair of source and target coverage once, with random colours and
+// the 0 / 255 colour extremes mixed in.
+Rows EveryCoveragePair(std::mt19937& rng)
+{
+    Rows rows;
+    const int n = 65536;
+    std::uniform_int_distribution<int> byte(0, 255), pick(0, 5);
+    auto colour = [&] {
+        const int k = pick(rng);
+        return BYTE(k == 0 ? 0 : k == 1 ? 255 : byte(rng));
+    };
+    for (int i = 0; i < n; ++i) {
+        rows.sourceMask.push_back(BYTE(i >> 8));
+        rows.targetMask.push_back(BYTE(i));
+        for (int c = 0; c < 3; ++c) {
+            rows.source.push_back(colour());
+            rows.target.push_back(colour());
+        }
+    }
+    return rows;
+}
+
+void RunPlain(int mode, float opacity, Rows& rows)
+{
+    const BlendKernel kernel = GetBlendFunc(mode);
+    for (std::size_t i = 0; i < rows.sourceMask.size(); ++i) {
+        const BYTE* s = &rows.source[3 * i];
+        BYTE* t = &rows.target[3 * i];
+        float sa = compositor::SourceAlpha(rows.sourceMask[i], opacity);
+        float da = compositor::TargetAlpha(rows.targetMask[i]);
+        float oa;
+        kernel(s[2], s[1], s[0], t[2], t[1], t[0], &t[2], &t[1], &t[0], &sa, &da, &oa);
+        rows.targetMask[i] = compositor::CoverageOf(oa);
+    }
+}
+
+void RunLoop(compositor::SeparableRowFn run, int mode, float opacity, Rows& rows)
+{
+    std::array<float, 256> sa, da;
+    std::vector<BYTE> dodge(65536), burn(65536);
+    for (int c = 0; c < 256; ++c) {
+        sa[c] = compositor::SourceAlpha(c, opacity);
+        da[c] = compositor::TargetAlpha(c);
+    }
+    for (int s = 0; s < 256; ++s)
+        for (int d = 0; d < 256; ++d) {
+            dodge[s * 256 + d] = BYTE(blend::DodgeTerm(s, d));
+            burn[s * 256 + d] = BYTE(blend::BurnTerm(s, d));
+        }
+    compositor::SeparableRow row;
+    row.source = rows.source.data();
+    row.sourceMask = rows.sourceMask.data();
+    row.target = rows.target.data();
+    row.targetMask = rows.targetMask.data();
+    // An odd width leaves a short last batch.
+    row.width = int(rows.sourceMask.size()) - 5;
+    row.sourceAlpha = sa.data();
+    row.targetAlpha = da.data();
+    row.dodgeTerms = dodge.data();
+    row.burnTerms = burn.data();
+    row.skipClear = compositor::TransparentSourceKeepsTarget(mode);
+    run(row);
+}
+
+struct LoopCase {
+    const char* name;
+    compositor::SeparableRowFn (*loopFor)(int);
+    bool available;
+};
+
+class SeparableRowLoops : public testing::TestWithParam<LoopCase> {};
+
+// Each instruction set's loop gives the kernel's bytes for every coverage
+// pair of every separable mode.
+TEST_P(SeparableRowLoops, MatchKernelsForEveryCoveragePair)
+{
+    if (!GetParam().available)
+        GTEST_SKIP() << "processor lacks the instruction set";
+    std::mt19937 rng(5);
+    const Rows start = EveryCoveragePair(rng);
+    for (int mode = 100; mode <= 112; ++mode) {
+        if (mode == 101)
+            continue;
+        const auto run = GetParam().loopFor(mode);
+        ASSERT_NE(run, nullptr) << mode;
+        for (int percent : {100, 50, 1}) {
+            Rows plain = start, loop = start;
+            const float opacity = compositor::OpacityFactor(percent);
+            RunPlain(mode, opacity, plain);
+            // The loop leaves the last five pixels alone.
+            for (int i = 65531; i < 65536; ++i) {
+                plain.targetMask[i] = start.targetMask[i];
+                for (int c = 0; c < 3; ++c)
+                    plain.target[3 * i + c] = start.target[3 * i + c];
+            }
+            RunLoop(run, mode, opacity, loop);
+            ASSERT_EQ(loop.target, plain.target) << g_BlendModeNames[mode - 100].toStdString() << " " << percent;
+            ASSERT_EQ(loop.targetMask, plain.targetMask) << mode << " " << percent;
+        }
+    }
+    EXPECT_EQ(GetParam().loopFor(101), nullptr);
+    EXPECT_EQ(GetParam().loopFor(113), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(InstructionSets, SeparableRowLoops,
+                         testing::Values(LoopCase{"Sse2", compositor::SeparableRowSse2, true},
+                                         LoopCase{"Avx2", compositor::SeparableRowAvx2,
+                                                  bool(__builtin_cpu_supports("avx2"))}),
+                         [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+
+} // namespace
