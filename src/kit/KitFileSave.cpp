@@ -88,7 +88,29 @@ void ApplyTransparency(const KitSaveOptions* options, Image* image)
 // Indexed and grey PNG files are written through Qt: the codec library's PNG
 // writer reorders or grows a full palette (it adds a background colour), while
 // these files must keep their palette and masks must come back byte for byte.
-int EncodeIndexedPng(const KitBitmapHandle* bitmap, const KitSaveOptions* options, QByteArray* out)
+// Documents keep every layer as PNG blocks in memory; zlib's fastest level makes
+// saving a large document several times quicker for files a little larger.
+constexpr int kFastPngQuality = 80;
+
+void SetPngResolution(const KitBitmapHandle* bitmap, const KitSaveOptions* options, QImage* image)
+{
+    const int dpi = options && options->XResolution > 0 ? options->XResolution : bitmap->XResolution;
+    if (dpi > 0) {
+        image->setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+        image->setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    }
+}
+
+int WriteQtPng(const QImage& image, int pngQuality, QByteArray* out)
+{
+    QBuffer buffer(out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(pngQuality);
+    return writer.write(image) ? KIT_SUCCESS : KIT_ERROR_FILE_FORMAT;
+}
+
+int EncodeIndexedPng(const KitBitmapHandle* bitmap, const KitSaveOptions* options, int pngQuality, QByteArray* out)
 {
     const bool given = options && options->Palette && options->PaletteSize > 0;
     const RGBQUAD* palette = given ? options->Palette : bitmap->Palette;
@@ -110,19 +132,20 @@ int EncodeIndexedPng(const KitBitmapHandle* bitmap, const KitSaveOptions* option
     for (int y = 0; y < bitmap->Height; ++y)
         for (int x = 0; x < bitmap->Width; ++x)
             image.scanLine(y)[x] = BYTE(std::min(kitpixels::IndexAt(bitmap, x, y), levels - 1));
-    const int dpi = options && options->XResolution > 0 ? options->XResolution : bitmap->XResolution;
-    if (dpi > 0) {
-        image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
-        image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
-    }
-    QBuffer buffer(out);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    return writer.write(image) ? KIT_SUCCESS : KIT_ERROR_FILE_FORMAT;
+    SetPngResolution(bitmap, options, &image);
+    return WriteQtPng(image, pngQuality, out);
+}
+
+// True-colour blocks in memory: the rows are wrapped, not copied.
+int EncodeTrueColourPng(const KitBitmapHandle* bitmap, const KitSaveOptions* options, QByteArray* out)
+{
+    QImage image(bitmap->Data, bitmap->Width, bitmap->Height, bitmap->BytesPerLine, QImage::Format_BGR888);
+    SetPngResolution(bitmap, options, &image);
+    return WriteQtPng(image, kFastPngQuality, out);
 }
 
 int Encode(const KitBitmapHandle* bitmap, int code, int bits, int quality, const KitSaveOptions* options,
-           QByteArray* out)
+           QByteArray* out, bool fastPng = false)
 {
     const kitformats::WriteFormat* format = kitformats::FindWriteFormat(code);
     if (!format || !format->Coder || !kitmagick::IsUsableCoder(format->Coder))
@@ -138,7 +161,10 @@ int Encode(const KitBitmapHandle* bitmap, int code, int bits, int quality, const
     if (depth < 24 && !format->Palette && !(grey && format->Grey))
         depth = 24;
     if (std::strcmp(format->Coder, "PNG") == 0 && depth == bitmap->BitsPerPixel && depth < 24)
-        return EncodeIndexedPng(bitmap, options, out);
+        return EncodeIndexedPng(bitmap, options, fastPng ? kFastPngQuality : -1, out);
+    const bool transparent = options && options->TransparentColor != KIT_NO_TRANSPARENT_COLOR;
+    if (fastPng && std::strcmp(format->Coder, "PNG") == 0 && depth == 24 && bitmap->BitsPerPixel == 24 && !transparent)
+        return EncodeTrueColourPng(bitmap, options, out);
     ExceptionInfo* exception = AcquireExceptionInfo();
     Image* image = kitpixels::BitmapToImage(bitmap, depth == bitmap->BitsPerPixel ? 0 : depth, options, exception);
     int result = image ? KIT_SUCCESS : KIT_ERROR_INVALID;
@@ -187,5 +213,5 @@ int KitSaveBitmapToMemory(const KitBitmapHandle* bitmap, QByteArray* out, int fo
     if (!out)
         return KIT_ERROR_INVALID;
     kitmagick::EnsureInitialised();
-    return Encode(bitmap, format, bits, quality, options, out);
+    return Encode(bitmap, format, bits, quality, options, out, true);
 }

@@ -113,27 +113,17 @@ void RGBToHSV(int* c0, int* c1, int* c2)
 {
     const int mx = std::max({*c0, *c1, *c2});
     const int mn = std::min({*c0, *c1, *c2});
-    double h = 0, s = 0;
-    if (mx != 0) {
-        s = double(mx - mn) * 255 / mx;
-        if (s != 0) {
-            const double delta = mx - mn;
-            double hp;
-            if (*c0 == mx)
-                hp = (*c1 - *c2) / delta;
-            else if (*c1 == mx)
-                hp = (*c2 - *c0) / delta + 2;
-            else
-                hp = (*c0 - *c1) / delta + 4;
-            h = hp * 42.5;
-            if (h < 0)
-                h += 255;
-            if (h > 255)
-                h -= 255;
-        }
+    int h = 0;
+    if (mx != mn) {
+        if (*c0 == mx)
+            h = blend::HueByte(*c1 - *c2, mx - mn, 0);
+        else if (*c1 == mx)
+            h = blend::HueByte(*c2 - *c0, mx - mn, 1);
+        else
+            h = blend::HueByte(*c0 - *c1, mx - mn, 2);
     }
-    *c0 = int(h);
-    *c1 = int(s);
+    *c0 = h;
+    *c1 = blend::SaturationByte(mx, mn);
     *c2 = mx;
 }
 
@@ -144,51 +134,47 @@ void HSVToRGB(int* h, int* s, int* v)
         *s = *v;
         return;
     }
-    const double hh = *h / 42.5, sf = *s / 255.0, vf = *v / 255.0;
-    const int i = int(hh);
-    const double f = hh - i;
-    const double p = (1 - sf) * vf;
-    const double q = (1 - f * sf) * vf;
-    const double t = (1 - (1 - f) * sf) * vf;
-    double r, g, b;
-    switch (i) {
-    case 0: r = vf; g = t; b = p; break;
-    case 1: r = q; g = vf; b = p; break;
-    case 2: r = p; g = vf; b = t; break;
-    case 3: r = p; g = q; b = vf; break;
-    case 4: r = t; g = p; b = vf; break;
-    case 5: r = vf; g = p; b = q; break;
-    default: return;
-    }
-    *h = int(r * 255);
-    *s = int(g * 255);
-    *v = int(b * 255);
+    const int sector = blend::HueSector(*h);
+    if (sector > 5)
+        return;
+    const double vf = *v / 255.0, sf = blend::SaturationFactor(*s), f = blend::HueFraction(*h);
+    const double p = blend::FactorP(sf) * vf;
+    const double q = blend::FactorQ(f, sf) * vf;
+    const double t = blend::FactorT(f, sf) * vf;
+    blend::PutSector(sector, vf, p, q, t, h, s, v);
 }
+
+namespace blend {
+
+// The saturation is 0 exactly when max equals min, and only then is the
+// hue left at 0.
+int SaturationByte(int mx, int mn) { return mx == 0 ? 0 : int(double(mx - mn) * 255 / mx); }
+
+int HueByte(int difference, int delta, int sector)
+{
+    const double hp = difference / double(delta) + 2 * sector;
+    double h = hp * 42.5;
+    if (h < 0)
+        h += 255;
+    if (h > 255)
+        h -= 255;
+    return int(h);
+}
+
+int HueSector(int h) { return int(h / 42.5); }
+double HueFraction(int h)
+{
+    const double hh = h / 42.5;
+    return hh - int(hh);
+}
+
+} // namespace blend
 
 namespace blend {
 
 void ComponentPixel(Component which, const BYTE* s, const BYTE* d, BYTE* o, float sa, float da, float* oa)
 {
-    const float a = ResultAlpha(sa, da);
-    *oa = a;
-    if (a == 0.0f)
-        return;
-    const double dsa = sa, dda = da, doa = a;
-    int x[3], src[3] = {s[0], s[1], s[2]};
-    for (int c = 0; c < 3; ++c)
-        x[c] = BYTE(int((s[c] * dsa * (1.0 - dda) + d[c] * dda) / doa));
-    RGBToHSV(&src[0], &src[1], &src[2]);
-    RGBToHSV(&x[0], &x[1], &x[2]);
-    int y[3];
-    switch (which) {
-    case Component::Hue: y[0] = src[0]; y[1] = x[1]; y[2] = x[2]; break;
-    case Component::Saturation: y[0] = x[0]; y[1] = src[1]; y[2] = x[2]; break;
-    case Component::Color: y[0] = src[0]; y[1] = src[1]; y[2] = x[2]; break;
-    case Component::Luminosity: y[0] = x[0]; y[1] = x[1]; y[2] = src[2]; break;
-    }
-    HSVToRGB(&y[0], &y[1], &y[2]);
-    for (int c = 0; c < 3; ++c)
-        o[c] = ToByte(((1.0 - dsa) * d[c] * dda + y[c] * dsa) / doa);
+    ComponentPixelWith(ReferenceHsv{}, which, s, d, o, sa, da, oa);
 }
 
 } // namespace blend

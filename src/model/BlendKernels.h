@@ -181,10 +181,71 @@ inline void SeparablePixel(const BYTE* s, const BYTE* d, BYTE* o, float sa, floa
         o[c] = Op::Channel(s[c], d[c], sa, da, a);
 }
 
+// The parts of RGBToHSV and HSVToRGB, each a function of one or two bytes
+// so that the component compositors can keep them in tables.
+int SaturationByte(int mx, int mn);
+// The hue of a colour whose maximum is channel `sector` (0, 1, 2), with the
+// difference of the other two in the formula's order and max - min > 0.
+int HueByte(int difference, int delta, int sector);
+// i of HSVToRGB: 0..5, 6 or more for a hue of 255 and above.
+int HueSector(int h);
+// f and sf of HSVToRGB, and the factors of vf in p, q and t made of them.
+double HueFraction(int h);
+inline double SaturationFactor(int s) { return s / 255.0; }
+inline double FactorP(double sf) { return 1 - sf; }
+inline double FactorQ(double f, double sf) { return 1 - f * sf; }
+inline double FactorT(double f, double sf) { return 1 - (1 - f) * sf; }
+
+// The sector's order of vf, p, q and t into the three channels, by table
+// rather than by branch: sectors follow the colours, not a pattern.
+inline void PutSector(int sector, double vf, double p, double q, double t, int* c0, int* c1, int* c2)
+{
+    static constexpr unsigned char kOrder[6][3] = {{0, 3, 1}, {2, 0, 1}, {1, 0, 3}, {1, 2, 0}, {3, 1, 0}, {0, 1, 2}};
+    const double value[4] = {vf, p, q, t};
+    const unsigned char* order = kOrder[sector];
+    *c0 = int(value[order[0]] * 255);
+    *c1 = int(value[order[1]] * 255);
+    *c2 = int(value[order[2]] * 255);
+}
+
 enum class Component { Hue, Saturation, Color, Luminosity };
 
+// The conversions as RGBToHSV and HSVToRGB do them.
+struct ReferenceHsv {
+    void ToHsv(int* c0, int* c1, int* c2) const { RGBToHSV(c0, c1, c2); }
+    void ToRgb(int* h, int* s, int* v) const { HSVToRGB(h, s, v); }
+};
+
 // The target composited over the source, recoloured by the source's hue,
-// saturation or value, then put over the target like Normal.
+// saturation or value, then put over the target like Normal; the
+// conversions come from hsv, which must give RGBToHSV's and HSVToRGB's
+// results.
+template <class Hsv>
+void ComponentPixelWith(const Hsv& hsv, Component which, const BYTE* s, const BYTE* d, BYTE* o, float sa, float da,
+                        float* oa)
+{
+    const float a = ResultAlpha(sa, da);
+    *oa = a;
+    if (a == 0.0f)
+        return;
+    const double dsa = sa, dda = da, doa = a;
+    int x[3], src[3] = {s[0], s[1], s[2]};
+    for (int c = 0; c < 3; ++c)
+        x[c] = BYTE(int((s[c] * dsa * (1.0 - dda) + d[c] * dda) / doa));
+    hsv.ToHsv(&src[0], &src[1], &src[2]);
+    hsv.ToHsv(&x[0], &x[1], &x[2]);
+    int y[3];
+    switch (which) {
+    case Component::Hue: y[0] = src[0]; y[1] = x[1]; y[2] = x[2]; break;
+    case Component::Saturation: y[0] = x[0]; y[1] = src[1]; y[2] = x[2]; break;
+    case Component::Color: y[0] = src[0]; y[1] = src[1]; y[2] = x[2]; break;
+    case Component::Luminosity: y[0] = x[0]; y[1] = x[1]; y[2] = src[2]; break;
+    }
+    hsv.ToRgb(&y[0], &y[1], &y[2]);
+    for (int c = 0; c < 3; ++c)
+        o[c] = ToByte(((1.0 - dsa) * d[c] * dda + y[c] * dsa) / doa);
+}
+
 void ComponentPixel(Component which, const BYTE* s, const BYTE* d, BYTE* o, float sa, float da, float* oa);
 
 } // namespace blend

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include "kit/KitBitmapDC.h"
 #include "kit/KitBitmapOps.h"
 #include "kit/KitFile.h"
 #include "kit/KitFormats.h"
@@ -28,6 +29,8 @@ CLayer::~CLayer()
 
 void CLayer::FreeOwnBitmaps()
 {
+    m_imageDC.Release();
+    m_maskDC.Release();
     DeleteBitmap(m_pImage);
     DeleteBitmap(m_pMask);
 }
@@ -168,9 +171,13 @@ BOOL CLayer::CreateFromBitmaps(const KitBitmapHandle* image, const KitBitmapHand
 
 BOOL FillKitBitmapRect(KitBitmapHandle* bitmap, COLORREF colour, const RECT* rect)
 {
-    if (!bitmap->Data && (bitmap->Width > 0 && bitmap->Height > 0))
+    if (!rect)
+        return KitFillBitmap(bitmap, colour);
+    CDC* dc = KitCreateBitmapDC(bitmap);
+    if (!dc)
         return FALSE;
-    layerbits::Fill(bitmap, colour, rect ? CRect(*rect) : CRect(0, 0, bitmap->Width, bitmap->Height));
+    dc->FillSolidRect(rect, colour);
+    KitDeleteBitmapDC(dc);
     return TRUE;
 }
 

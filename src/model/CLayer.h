@@ -8,6 +8,7 @@
 
 #include "kit/KitBitmapHandle.h"
 #include "model/CLayerList.h"
+#include "model/LayerBitmaps.h"
 #include "platform/CObject.h"
 #include "platform/WinTypes.h"
 
@@ -111,6 +112,13 @@ public:
     // Seed of this layer's Dissolve noise.
     std::uint32_t NoiseSeed() const;
 
+    // Toolkit device contexts on the mask and the image, made again
+    // whenever the bitmap's pixels have moved.
+    CDC* GetMaskDC() const { return m_maskDC.For(m_pMask); }
+    CDC* GetImageDC() const { return m_imageDC.For(m_pImage); }
+
+    mutable layerbits::BitmapDC m_maskDC;
+    mutable layerbits::BitmapDC m_imageDC;
     KitBitmapHandle* m_pImage = nullptr;  // blue, green, red
     KitBitmapHandle* m_pMask = nullptr;   // coverage, 0 transparent to 255 opaque
     int m_nWidth = 0;

@@ -95,7 +95,13 @@ BOOL CToolLayer::BeginStroke(const KitBitmapHandle* tip, COLORREF paint, int str
     FreeWorkCopy();
     if (usableTip)
         m_pWorkBitmap = layerbits::NewBitmap(tip->Width + 2, tip->Height + 2, 24);
-    return m_pWorkBitmap != nullptr;
+    if (m_pWorkBitmap)
+        return TRUE;
+    // Without a work copy the passes cannot use the coverage, so no dab
+    // may lay any (the live view would show it as paint).
+    m_pTip = nullptr;
+    m_nHalfTipWidth = m_nHalfTipHeight = 0;
+    return FALSE;
 }
 
 BOOL CToolLayer::BeginCloneStroke(const KitBitmapHandle* tip, COLORREF paint, int strength, int mode,

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/BlendKernels.h"
+#include "model/HsvTables.h"
 #include "model/SeparableRows.h"
 
 namespace compositor {
@@ -174,18 +175,16 @@ const TermTables& Terms()
 
 SeparableRowFn RowLoopFor(int mode)
 {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return avx2 ? SeparableRowAvx2(mode) : SeparableRowSse2(mode);
 }
 
 void VectorArea(const Job& job, bool skipClear)
 {
-    const AlphaTable sa = SourceAlphas(job.opacity);
     const TermTables& terms = Terms();
     const SeparableRowFn run = RowLoopFor(job.mode);
     SeparableRow row;
-    row.sourceAlpha = sa.data();
-    row.targetAlpha = TargetAlphas().data();
+    row.opacity = job.opacity;
     row.dodgeTerms = terms.dodge.data();
     row.burnTerms = terms.burn.data();
     row.skipClear = skipClear;
@@ -215,6 +214,7 @@ void Separable(const Job& job)
 
 void ComponentArea(const Job& job, blend::Component which)
 {
+    const HsvTables& hsv = HsvTables::Get();
     const AlphaTable sa = SourceAlphas(job.opacity);
     const AlphaTable& da = TargetAlphas();
     ForEachRow(job, [&](Rows rows, int, int, int width) {
@@ -229,7 +229,7 @@ void ComponentArea(const Job& job, blend::Component which)
             const BYTE d[3] = {t[2], t[1], t[0]};
             BYTE o[3] = {d[0], d[1], d[2]};
             float oa;
-            blend::ComponentPixel(which, s, d, o, sa[sc], da[rows.targetMask[i]], &oa);
+            blend::ComponentPixelWith(hsv, which, s, d, o, sa[sc], da[rows.targetMask[i]], &oa);
             t[0] = o[2];
             t[1] = o[1];
             t[2] = o[0];

@@ -1,10 +1,12 @@
 #pragma once
 
 // The per-pixel pass that puts one layer's pixels onto another's, by blend
-// mode. CompositeArea is the fast path: alpha tables, a colour table for
-// opaque-over-opaque pixels, and skipped transparent source pixels where
-// the mode leaves the target as it is. CompositeAreaPlain calls the mode's
-// kernel for every pixel; both give the same bytes.
+// mode. CompositeArea is the fast path: a colour table for the coverage
+// pair that fills most of the area, vector row loops (SeparableRows) for
+// the separable modes elsewhere, tables for the component modes' colour
+// conversions, and skipped transparent source pixels where the mode leaves
+// the target as it is. CompositeAreaPlain calls the mode's kernel for every
+// pixel; both give the same bytes.
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include "model/LayerBitmaps.h"
 
+#include "kit/KitBitmapDC.h"
 #include "kit/KitBitmapOps.h"
 
 #include <algorithm>
@@ -72,6 +73,25 @@ void CopyBlock(KitBitmapHandle* dst, int dx, int dy, const KitBitmapHandle* src,
     for (int y = 0; y < block.Height(); ++y)
         std::memmove(dst->Row(block.top + y) + block.left * bpp, src->Row(fromY + y) + fromX * bpp,
                      std::size_t(block.Width()) * bpp);
+}
+
+CDC* BitmapDC::For(KitBitmapHandle* bitmap)
+{
+    if (m_dc && bitmap && RowsOf(*bitmap) == m_wraps)
+        return m_dc;
+    Release();
+    if (!bitmap)
+        return nullptr;
+    m_dc = KitCreateBitmapDC(bitmap);
+    m_wraps = RowsOf(*bitmap);
+    return m_dc;
+}
+
+void BitmapDC::Release()
+{
+    KitDeleteBitmapDC(m_dc);
+    m_dc = nullptr;
+    m_wraps = Rows{};
 }
 
 } // namespace layerbits

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kit/KitPaint.h"
 #include "model/BlendKernels.h"
 #include "model/CLayer.h"
 #include "model/Compositor.h"
 #include "model/GreyBlendTables.h"
 #include "model/LayerBitmaps.h"
+#include "platform/CDC.h"
 
 namespace {
 
@@ -234,10 +236,10 @@ void CLayer::CopyTo(CLayer* target, const RECT* rect)
         return;
     const int sx = area.left - m_nX, sy = area.top - m_nY;
     const int tx = area.left - target->m_nX, ty = area.top - target->m_nY;
-    layerbits::CopyBlock(target->m_pImage, tx, ty, m_pImage, sx, sy, area.Width(), area.Height());
+    target->GetImageDC()->BitBlt(tx, ty, area.Width(), area.Height(), GetImageDC(), sx, sy, SRCCOPY);
     const float f = compositor::OpacityFactor(m_nOpacity);
     if (f >= 1.0f) {
-        layerbits::CopyBlock(target->m_pMask, tx, ty, m_pMask, sx, sy, area.Width(), area.Height());
+        target->GetMaskDC()->BitBlt(tx, ty, area.Width(), area.Height(), GetMaskDC(), sx, sy, SRCCOPY);
         return;
     }
     for (int v = 0; v < area.Height(); ++v) {
@@ -318,15 +320,9 @@ void CLayer::DrawScaled(KitBitmapHandle* dst, int canvasWidth, int) const
     auto edge = [s](int v) { return int(v / s + 0.5); };
     const CRect place(edge(m_nX), edge(m_nY), edge(m_nX + m_nWidth), edge(m_nY + m_nHeight));
     if (HasPixels() && m_nWidth > 0 && m_nHeight > 0 && !place.IsRectEmpty()) {
-        const CRect visible = place & CRect(0, 0, dst->Width, dst->Height);
-        for (int Y = visible.top; Y < visible.bottom; ++Y) {
-            const int sy = int(std::int64_t(Y - place.top) * m_nHeight / place.Height());
-            for (int X = visible.left; X < visible.right; ++X) {
-                const int sx = int(std::int64_t(X - place.left) * m_nWidth / place.Width());
-                std::memcpy(thumbnail.m_pImage->Row(Y) + X * 3, m_pImage->Row(sy) + sx * 3, 3);
-                thumbnail.m_pMask->Row(Y)[X] = m_pMask->Row(sy)[sx];
-            }
-        }
+        const CRect whole(0, 0, m_nWidth, m_nHeight);
+        KitPaintBitmap(thumbnail.GetImageDC(), m_pImage, &whole, nullptr, &place, nullptr, SRCCOPY);
+        KitPaintBitmap(thumbnail.GetMaskDC(), m_pMask, &whole, nullptr, &place, nullptr, SRCCOPY);
     }
     thumbnail.DrawOverCheckerboard(dst, 4, nullptr);
 }

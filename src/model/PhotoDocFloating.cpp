@@ -1,9 +1,9 @@
 // The stroke buffer's place in the layer list and the floating selection:
 // lifting, inserting, dropping, and the selection the document holds.
 
+#include "model/BlendModes.h"
 #include "model/CPhotoDoc.h"
 #include "model/IPaintColors.h"
-#include "model/BlendModes.h"
 #include "model/IPhotoViewSink.h"
 
 namespace {

@@ -83,8 +83,12 @@ CPhotoDoc::POSITION CPhotoDoc::GetUserLayerPosition(int index)
 
 CLayer* CPhotoDoc::GetUserLayerAt(int index) const
 {
-    const POSITION pos = const_cast<CPhotoDoc*>(this)->GetUserLayerPosition(index);
-    return pos == m_Layers.end() ? nullptr : *pos;
+    if (index < 0)
+        return nullptr;
+    for (CLayer* layer : m_Layers)
+        if (IsUserLayer(layer) && index-- == 0)
+            return layer;
+    return nullptr;
 }
 
 CPhotoDoc::POSITION CPhotoDoc::FindUserLayer(CLayer* layer)

@@ -41,8 +41,18 @@ void SkipTag(CArchive& ar)
     ar.ReadStringBytes();
 }
 
-// layer with floating dropped onto it (applied), as dropping the selection
-// would leave it; the document's own layers stay as they are.
+// Blends a floating layer into source as dropping the selection does.
+void DropInto(CRgnLayer& floating, CLayer* source, int docWidth, int docHeight)
+{
+    floating.m_pSourceLayer = source;
+    floating.m_nDocWidth = docWidth;
+    floating.m_nDocHeight = docHeight;
+    floating.m_bActive = TRUE;
+    floating.MergeBack(TRUE);
+}
+
+// layer with floating dropped onto it, as dropping the selection would leave
+// it; the document's own layers stay as they are.
 std::unique_ptr<CLayer> MergedCopy(const CLayer& layer, const CRgnLayer& floating, int docWidth, int docHeight)
 {
     auto copy = std::make_unique<CLayer>();
@@ -53,11 +63,7 @@ std::unique_ptr<CLayer> MergedCopy(const CLayer& layer, const CRgnLayer& floatin
     CRgnLayer lift;
     if (!lift.CopyFrom(&floating, floating.m_strName))
         throw CArchiveException(CArchiveException::genericException);
-    lift.m_pSourceLayer = copy.get();
-    lift.m_nDocWidth = docWidth;
-    lift.m_nDocHeight = docHeight;
-    lift.m_bActive = TRUE;
-    lift.MergeBack(TRUE);
+    DropInto(lift, copy.get(), docWidth, docHeight);
     return copy;
 }
 
@@ -250,11 +256,7 @@ void CPhotoDoc::ReadLayerList(CArchive& ar)
             m_Layers.push_back(plain.release());
             continue;
         }
-        floating->m_pSourceLayer = m_Layers.back();
-        floating->m_nDocWidth = m_nWidth;
-        floating->m_nDocHeight = m_nHeight;
-        floating->m_bActive = TRUE;
-        floating->MergeBack(TRUE);
+        DropInto(*floating, m_Layers.back(), m_nWidth, m_nHeight);
     }
 }
 

@@ -16,8 +16,7 @@ struct SeparableRow {
     BYTE* target = nullptr;
     BYTE* targetMask = nullptr;
     int width = 0;
-    const float* sourceAlpha = nullptr;  // 256 alphas by coverage byte
-    const float* targetAlpha = nullptr;
+    float opacity = 1.0f;                // the source's opacity factor
     const BYTE* dodgeTerms = nullptr;    // 256 x 256 by (source, target) byte
     const BYTE* burnTerms = nullptr;
     bool skipClear = false;              // batches of clear source pixels keep the target
@@ -27,6 +26,6 @@ using SeparableRowFn = void (*)(const SeparableRow&);
 
 // The loop for a separable mode (100, 102..112), or nullptr for any other.
 SeparableRowFn SeparableRowSse2(int mode);
-SeparableRowFn SeparableRowAvx2(int mode);
+SeparableRowFn SeparableRowAvx2(int mode);  // needs AVX2 and FMA
 
 } // namespace compositor

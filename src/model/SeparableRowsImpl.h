@@ -7,13 +7,13 @@
 #include <algorithm>
 
 #include "model/BlendKernels.h"
+#include "model/Compositor.h"
 #include "model/SeparableRows.h"
 
 namespace compositor {
 namespace {
 
 constexpr int kBatch = 64;
-constexpr int kLanes = kBatch * 3;
 
 // Quotients stay far inside the int range, so clamping after the
 // truncation gives what comparing the quotient with 255 gives.
@@ -36,47 +36,57 @@ bool AllClear(const BYTE* mask, int n)
     return any == 0;
 }
 
-template <class Op>
-struct Batch {
-    alignas(64) double sa[kLanes];
-    alignas(64) double da[kLanes];
-    alignas(64) double oa[kLanes];
-    alignas(64) int s[kLanes];
-    alignas(64) int d[kLanes];
-    alignas(64) int dodge[kLanes];
-    alignas(64) int burn[kLanes];
-    alignas(64) BYTE out[kLanes];
-    float pixelAlpha[kBatch];
+// The kernels' quotients by oa, exactly as the division gives them.
+struct PlainDivision {
+    static double Divide(double numerator, double divisor, double /*reciprocal*/) { return numerator / divisor; }
+};
 
-    // Alphas per pixel, spread over its three lanes.
-    void LoadAlphas(const SeparableRow& r, int first, int n)
+// Channels are held plane by plane: lane p of every array is pixel p, so
+// the alphas need no spreading over three lanes.
+template <class Op, class Division>
+struct Batch {
+    alignas(64) double sa[kBatch];
+    alignas(64) double da[kBatch];
+    alignas(64) double oa[kBatch];
+    alignas(64) double divisor[kBatch];
+    alignas(64) double reciprocal[kBatch];
+    alignas(64) BYTE coverage[kBatch];
+    alignas(64) int s[3][kBatch];
+    alignas(64) int d[3][kBatch];
+    alignas(64) int dodge[3][kBatch];
+    alignas(64) int burn[3][kBatch];
+    alignas(64) BYTE out[3][kBatch];
+
+    void LoadAlphas(const BYTE* sourceMask, const BYTE* targetMask, float opacity, int n)
     {
         for (int p = 0; p < n; ++p) {
-            const float a = r.sourceAlpha[r.sourceMask[first + p]];
-            const float b = r.targetAlpha[r.targetMask[first + p]];
+            const float a = SourceAlpha(sourceMask[p], opacity);
+            const float b = TargetAlpha(targetMask[p]);
             const float o = blend::ResultAlpha(a, b);
-            pixelAlpha[p] = o;
-            for (int c = 0; c < 3; ++c) {
-                sa[3 * p + c] = a;
-                da[3 * p + c] = b;
-                oa[3 * p + c] = o;
-            }
+            sa[p] = a;
+            da[p] = b;
+            oa[p] = o;
+            // A lane whose oa is 0 keeps the target byte, as the kernel
+            // does; it divides by 1 so that every lane runs alike.
+            divisor[p] = double(o) + (o == 0.0f);
+            reciprocal[p] = 1.0 / divisor[p];
+            coverage[p] = CoverageOf(o);
         }
     }
 
-    void LoadChannels(const SeparableRow& r, int first, int lanes)
+    void LoadChannels(const SeparableRow& r, const BYTE* source, const BYTE* target, int n)
     {
-        const BYTE* src = r.source + 3 * first;
-        const BYTE* dst = r.target + 3 * first;
-        for (int l = 0; l < lanes; ++l) {
-            s[l] = src[l];
-            d[l] = dst[l];
-        }
-        if constexpr (Op::kUsesTerms)
-            for (int l = 0; l < lanes; ++l) {
-                dodge[l] = r.dodgeTerms[s[l] * 256 + d[l]];
-                burn[l] = r.burnTerms[s[l] * 256 + d[l]];
+        for (int p = 0; p < n; ++p)
+            for (int c = 0; c < 3; ++c) {
+                s[c][p] = source[3 * p + c];
+                d[c][p] = target[3 * p + c];
             }
+        if constexpr (Op::kUsesTerms)
+            for (int c = 0; c < 3; ++c)
+                for (int p = 0; p < n; ++p) {
+                    dodge[c][p] = r.dodgeTerms[s[c][p] * 256 + d[c][p]];
+                    burn[c][p] = r.burnTerms[s[c][p] * 256 + d[c][p]];
+                }
     }
 
     static double Numerator(int s, int d, int dodge, int burn, double sa, double da)
@@ -87,56 +97,63 @@ struct Batch {
             return Op::Numerator(s, d, sa, da);
     }
 
-    // A lane whose oa is 0 keeps the target byte, as the kernel does; it
-    // divides by 1 instead so that every lane runs the same instructions.
-    void Blend(int lanes)
+    BYTE Finish(int c, int p, double q) const
     {
-        for (int l = 0; l < lanes; ++l) {
-            const int clear = oa[l] == 0.0;
-            const double q = Numerator(s[l], d[l], dodge[l], burn[l], sa[l], da[l]) / (oa[l] + clear);
-            const int v = FinishLane<Op::finish>(q);
-            out[l] = BYTE(clear ? d[l] : v);
-        }
+        const int v = FinishLane<Op::finish>(q);
+        return BYTE(oa[p] == 0.0 ? d[c][p] : v);
     }
 
-    void Store(const SeparableRow& r, int first, int n) const
+    void Blend(int c, int n)
     {
-        std::copy(out, out + 3 * n, r.target + 3 * first);
         for (int p = 0; p < n; ++p)
-            r.targetMask[first + p] = BYTE(int(pixelAlpha[p] * 255));
+            out[c][p] = Finish(c, p, Division::Divide(Numerator(s[c][p], d[c][p], dodge[c][p], burn[c][p], sa[p], da[p]),
+                                                      divisor[p], reciprocal[p]));
+    }
+
+    void Store(BYTE* target, BYTE* targetMask, int n) const
+    {
+        for (int p = 0; p < n; ++p) {
+            for (int c = 0; c < 3; ++c)
+                target[3 * p + c] = out[c][p];
+            targetMask[p] = coverage[p];
+        }
     }
 };
 
-template <class Op>
+template <class Op, class Division>
 __attribute__((flatten)) void RunSeparable(const SeparableRow& r)
 {
-    Batch<Op> batch;
+    Batch<Op, Division> batch;
     for (int first = 0; first < r.width; first += kBatch) {
         const int n = std::min(kBatch, r.width - first);
-        if (r.skipClear && AllClear(r.sourceMask + first, n))
+        const BYTE* sourceMask = r.sourceMask + first;
+        BYTE* targetMask = r.targetMask + first;
+        if (r.skipClear && AllClear(sourceMask, n))
             continue;
-        batch.LoadAlphas(r, first, n);
-        batch.LoadChannels(r, first, 3 * n);
-        batch.Blend(3 * n);
-        batch.Store(r, first, n);
+        batch.LoadAlphas(sourceMask, targetMask, r.opacity, n);
+        batch.LoadChannels(r, r.source + 3 * first, r.target + 3 * first, n);
+        for (int c = 0; c < 3; ++c)
+            batch.Blend(c, n);
+        batch.Store(r.target + 3 * first, targetMask, n);
     }
 }
 
+template <class Division>
 SeparableRowFn SeparableRowFor(int mode)
 {
     switch (mode) {
-    case 100: return RunSeparable<blend::Normal>;
-    case 102: return RunSeparable<blend::Multiply>;
-    case 103: return RunSeparable<blend::Screen>;
-    case 104: return RunSeparable<blend::Overlay>;
-    case 105: return RunSeparable<blend::SoftLight>;
-    case 106: return RunSeparable<blend::HardLight>;
-    case 107: return RunSeparable<blend::ColorDodge>;
-    case 108: return RunSeparable<blend::ColorBurn>;
-    case 109: return RunSeparable<blend::Darken>;
-    case 110: return RunSeparable<blend::Lighten>;
-    case 111: return RunSeparable<blend::Difference>;
-    case 112: return RunSeparable<blend::Exclusion>;
+    case 100: return RunSeparable<blend::Normal, Division>;
+    case 102: return RunSeparable<blend::Multiply, Division>;
+    case 103: return RunSeparable<blend::Screen, Division>;
+    case 104: return RunSeparable<blend::Overlay, Division>;
+    case 105: return RunSeparable<blend::SoftLight, Division>;
+    case 106: return RunSeparable<blend::HardLight, Division>;
+    case 107: return RunSeparable<blend::ColorDodge, Division>;
+    case 108: return RunSeparable<blend::ColorBurn, Division>;
+    case 109: return RunSeparable<blend::Darken, Division>;
+    case 110: return RunSeparable<blend::Lighten, Division>;
+    case 111: return RunSeparable<blend::Difference, Division>;
+    case 112: return RunSeparable<blend::Exclusion, Division>;
     default: return nullptr;
     }
 }

@@ -9,6 +9,6 @@
 
 namespace compositor {
 
-SeparableRowFn SeparableRowSse2(int mode) { return SeparableRowFor(mode); }
+SeparableRowFn SeparableRowSse2(int mode) { return SeparableRowFor<PlainDivision>(mode); }
 
 } // namespace compositor

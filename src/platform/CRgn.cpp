@@ -11,8 +11,7 @@ BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode)
     QPolygon polygon(count);
     for (int i = 0; i < count; ++i)
         polygon.setPoint(i, points[i].x, points[i].y);
-    // Qt's polygon scan converter fills the pixels whose centres lie inside,
-    // with the same half-open edges as GDI.
+    // Qt's polygon scan converter keeps GDI's half-open edges.
     m_region = QRegion(polygon, fillMode == ALTERNATE ? Qt::OddEvenFill : Qt::WindingFill);
     m_created = true;
     return TRUE;

@@ -1,8 +1,8 @@
 #pragma once
 
-// A region of whole pixels, as GDI keeps one: polygons follow GDI's rule
-// that a pixel belongs to the region when its centre lies inside, so the
-// right and bottom edges of a rectangle stay outside.
+// A region of whole pixels, as GDI keeps one. Polygons are scan-converted
+// by Qt's region code, which like GDI leaves the right and bottom edges of
+// a rectangle outside; slanted edges may differ from GDI's by a pixel.
 
 #include <QRegion>
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "DocumentTestSupport.h"
+#include "LayerTestSupport.h"
 #include "RegionTestSupport.h"
+#include "ToolLayerTestSupport.h"
 #include "model/C3DTextLayer.h"
 #include "model/CTextLayer.h"
 
@@ -368,5 +370,42 @@ TEST(PhotoDocLayers, VisibilityAndBlendModeFollowToTheFloatingSelection)
     EXPECT_EQ(doc.m_pTargetLayer, doc.m_pCurrentLayer);
     EXPECT_EQ(doc.m_Layers.size(), 1u);
 }
+
+struct CommitCase {
+    const char* label;
+    BOOL channelMode;
+    BOOL channelInUse;
+    bool layerPainted;
+    bool channelPainted;
+};
+void PrintTo(const CommitCase& c, std::ostream* os) { *os << c.label; }
+
+class CommitStroke : public testing::TestWithParam<CommitCase> {};
+
+TEST_P(CommitStroke, GoesToTheCurrentLayerOrTheChannelInUse)
+{
+    CPhotoDoc doc;
+    doctest::MakeNewDocument(doc, 8, 8);
+    doc.m_MaskChannel.m_bChannelMode = GetParam().channelMode;
+    doc.m_MaskChannel.m_bInUse = GetParam().channelInUse;
+    doc.InsertToolLayer(SOURCE_PAINT);
+    const tooltest::Bitmap tip = tooltest::UniformTip(3, 3, 255);
+    ASSERT_TRUE(doc.m_ToolLayer.BeginStroke(tip.get(), RGB(0, 0, 0), 100, BLEND_NORMAL, FALSE, nullptr));
+    const POINT centre{4, 4};
+    doc.m_ToolLayer.ApplyDab(&centre);
+    doc.m_ToolLayer.EndStroke();
+    doc.CommitToolLayer(nullptr);
+    doc.RemoveToolLayer();
+    const layertest::Bgr expected = GetParam().layerPainted ? layertest::Bgr{0, 0, 0} : layertest::Bgr{255, 255, 255};
+    EXPECT_EQ(layertest::ColourAt(*doc.m_pCurrentLayer, 4, 4), expected);
+    EXPECT_EQ(doc.m_MaskChannel.m_pMask->Row(4)[4], GetParam().channelPainted ? 255 : 0);
+    EXPECT_EQ(layertest::ColourAt(*doc.m_pCurrentLayer, 0, 0), (layertest::Bgr{255, 255, 255}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, CommitStroke,
+                         testing::Values(CommitCase{"layer", FALSE, FALSE, true, false},
+                                         CommitCase{"channelInUse", TRUE, TRUE, false, true},
+                                         CommitCase{"channelNotInUse", TRUE, FALSE, false, false}),
+                         [](const auto& info) { return info.param.label; });
 
 } // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -54,12 +53,7 @@ void RunPlain(int mode, float opacity, Rows& rows)
 
 void RunLoop(compositor::SeparableRowFn run, int mode, float opacity, Rows& rows)
 {
-    std::array<float, 256> sa, da;
     std::vector<BYTE> dodge(65536), burn(65536);
-    for (int c = 0; c < 256; ++c) {
-        sa[c] = compositor::SourceAlpha(c, opacity);
-        da[c] = compositor::TargetAlpha(c);
-    }
     for (int s = 0; s < 256; ++s)
         for (int d = 0; d < 256; ++d) {
             dodge[s * 256 + d] = BYTE(blend::DodgeTerm(s, d));
@@ -72,8 +66,7 @@ void RunLoop(compositor::SeparableRowFn run, int mode, float opacity, Rows& rows
     row.targetMask = rows.targetMask.data();
     // An odd width leaves a short last batch.
     row.width = int(rows.sourceMask.size()) - 5;
-    row.sourceAlpha = sa.data();
-    row.targetAlpha = da.data();
+    row.opacity = opacity;
     row.dodgeTerms = dodge.data();
     row.burnTerms = burn.data();
     row.skipClear = compositor::TransparentSourceKeepsTarget(mode);
@@ -123,7 +116,7 @@ TEST_P(SeparableRowLoops, MatchKernelsForEveryCoveragePair)
 INSTANTIATE_TEST_SUITE_P(InstructionSets, SeparableRowLoops,
                          testing::Values(LoopCase{"Sse2", compositor::SeparableRowSse2, true},
                                          LoopCase{"Avx2", compositor::SeparableRowAvx2,
-                                                  bool(__builtin_cpu_supports("avx2"))}),
+                                                  __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")}),
                          [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 } // namespace

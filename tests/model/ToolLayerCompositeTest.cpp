@@ -157,6 +157,27 @@ TEST(ToolLayerComposite, ExtendTargetLayerGrowsToTheStrokeUnlessErasing)
     }
 }
 
+TEST(ToolLayerComposite, LiveToneStrokeInTheFlattenedViewEqualsTheCommit)
+{
+    for (int mode : {int(BLEND_DODGE_STROKE), int(BLEND_BURN_STROKE)}) {
+        std::mt19937 rng(mode);
+        CToolLayer buffer;
+        FillBuffer(buffer, rng);
+        buffer.m_nBlendMode = mode;
+        buffer.m_nOpacity = 70;
+        CLayer layer, live, committed;
+        layertest::MakeLayer(layer, 2, 1, 9, 5, {0, 0, 0}, 255);
+        layertest::FillRandom(layer, rng);
+        live.Create(kW, kH, FILL_TRANSPARENT, 0);
+        committed.Create(kW, kH, FILL_TRANSPARENT, 0);
+        // While the stroke runs the buffer lies above the layer in the list.
+        live.Flatten(CLayerList{&layer, &buffer}, nullptr);
+        buffer.Composite(&layer, nullptr);
+        committed.Flatten(CLayerList{&layer}, nullptr);
+        EXPECT_TRUE(layertest::SamePixels(live, committed)) << mode;
+    }
+}
+
 // Every stroke mode, run the way the document runs it, leaves the pixels
 // outside the selection exactly as they were.
 class GatedStroke : public testing::TestWithParam<int> {};

@@ -322,6 +322,19 @@ TEST(ToolLayerDab, InPlaceStrokesNeedATipForTheirWorkCopy)
         ASSERT_TRUE(buffer.Allocate(16, 16));
         EXPECT_FALSE(buffer.BeginStroke(nullptr, 0, 100, mode, FALSE, nullptr)) << mode;
         EXPECT_EQ(buffer.m_pWorkBitmap, nullptr);
+        // A refused stroke lays nothing that the live view could show.
+        const POINT centre{8, 8};
+        buffer.ApplyDab(&centre);
+        EXPECT_EQ(CoverageAt(buffer, 8, 8), 0);
+        // A tip whose work copy the toolkit refuses (its pixels are never read).
+        BYTE pixel = 255;
+        KitBitmapHandle huge;
+        huge.Data = &pixel;
+        huge.Width = huge.Height = 60000;
+        huge.BitsPerPixel = 8;
+        EXPECT_FALSE(buffer.BeginStroke(&huge, 0, 100, mode, FALSE, nullptr)) << mode;
+        buffer.ApplyDab(&centre);
+        EXPECT_EQ(CoverageAt(buffer, 8, 8), 0);
         ASSERT_TRUE(buffer.BeginStroke(tip.get(), 0, 100, mode, FALSE, nullptr)) << mode;
         ASSERT_NE(buffer.m_pWorkBitmap, nullptr);
         EXPECT_EQ(buffer.m_pWorkBitmap->Width, 8);
