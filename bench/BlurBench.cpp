@@ -14,17 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#if defined(MERPHOTO_HAVE_OPENCV) && __has_include(<opencv2/imgproc.hpp>)
-#define MERPHOTO_BENCH_OPENCV 1
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-enum-enum-conversion"
-#if defined(__clang__)
-#pragma GCC diagnostic ignored "-Wdeprecated-anon-enum-enum-conversion"
-#endif
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#pragma GCC diagnostic pop
-#endif
+#include "OpenCvSupport.h"
 
 namespace {
 

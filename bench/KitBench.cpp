@@ -10,17 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(MERPHOTO_HAVE_OPENCV) && __has_include(<opencv2/imgproc.hpp>)
-#define MERPHOTO_KIT_BENCH_OPENCV 1
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-enum-enum-conversion"
-#if defined(__clang__)
-#pragma GCC diagnostic ignored "-Wdeprecated-anon-enum-enum-conversion"
-#endif
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#pragma GCC diagnostic pop
-#endif
+#include "OpenCvSupport.h"
 
 namespace {
 
@@ -87,7 +77,7 @@ void BM_KitRotate(benchmark::State& state)
 }
 BENCHMARK(BM_KitRotate)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
-#if defined(MERPHOTO_KIT_BENCH_OPENCV)
+#if defined(MERPHOTO_BENCH_OPENCV)
 
 cv::Mat PhotoMat()
 {

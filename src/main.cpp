@@ -1,6 +1,8 @@
 #include "app/CMerPhotoApp.h"
 #include "app/PhotoShellDocument.h"
 #include "platform/widgets/QtMessageBox.h"
+#include "tools/PaintingTools.h"
+#include "view/PhotoWindows.h"
 
 #include <QApplication>
 
@@ -12,8 +14,11 @@ int main(int argc, char** argv)
     InstallQtMessageBox();
     CMerPhotoApp app;
     app.SetDocumentFactory([] { return std::make_unique<PhotoShellDocument>(); });
+    photowindows::Install(app);
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();
+    if (CMainFrame* frame = app.GetMainFrame())
+        InstallPaintingTools(*frame);
     const int result = qtApp.exec();
     const int exitResult = app.ExitInstance();
     return result != 0 ? result : exitResult;

@@ -81,6 +81,14 @@ public:
     int GetCurrentToolIndex() const { return m_nCurrentTool; }
     int GetSubTool() const { return m_nSubTool; }
     void SetCurrentTool(int index);
+    // The canvas view's temporary tools store the index without the switch
+    // steps; the tool bar's own choice stays the last SetCurrentTool.
+    void StoreCurrentToolIndex(int index) { m_nCurrentTool = index; }
+    int GetSelectedToolIndex() const { return m_nSelectedTool; }
+    IFrameTool* GetTool(int index) const
+    {
+        return index >= 0 && index < kToolCount ? m_tools[size_t(index)].get() : nullptr;
+    }
     // 0 stay (cancelled), 1 go on after a question or a reset, 2 go on
     // (nothing pending, or no document window).
     int ConfirmToolSwitch();
@@ -125,6 +133,7 @@ private:
     // -1 matches no button, so the first selection always notifies the bars.
     int m_nSubTool = -1;
     int m_nCurrentTool = 0;
+    int m_nSelectedTool = 0;
     std::array<std::unique_ptr<IFrameTool>, kToolCount> m_tools;
     ToolSettings m_toolSettings;
 

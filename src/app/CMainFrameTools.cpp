@@ -22,10 +22,13 @@ IFrameTool* CMainFrame::GetCurrentTool() const
 
 void CMainFrame::SetCurrentTool(int index)
 {
+    m_nSelectedTool = index;
     const int subTool = m_panels ? m_panels->CurrentSubToolButton() : 0;
     if (index == m_nCurrentTool && subTool == m_nSubTool)
         return;
     const int previous = m_nCurrentTool;
+    if (IFrameTool* tool = GetCurrentTool())
+        tool->AbortStroke();
     m_nCurrentTool = index;
     m_nSubTool = subTool;
     IActiveDocumentWindow* window = GetActiveDocumentWindow();

@@ -112,6 +112,8 @@ BOOL CMerPhotoApp::InitInstance(const QStringList& arguments)
     m_strGradationFolder = folders.gradations;
 
     m_docTemplate = std::make_unique<CDocTemplate>(IDR_PHOTOTYPE, m_documentFactory);
+    if (m_windowFactory)
+        m_docTemplate->SetWindowFactory(m_windowFactory);
 
     m_pMainWnd = std::make_unique<CMainFrame>(this);
     if (!m_pMainWnd->LoadFrame(IDR_MAINFRAME)) {

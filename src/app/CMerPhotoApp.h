@@ -38,6 +38,8 @@ public:
     // The document class and the new-image dialog are plugged in before
     // start-up; without them File > New and Open stay disabled.
     void SetDocumentFactory(CDocTemplate::DocumentFactory factory) { m_documentFactory = std::move(factory); }
+    // The document's window (child frame and view), made by the view's side.
+    void SetWindowFactory(CDocTemplate::WindowFactory factory) { m_windowFactory = std::move(factory); }
     // Shows the new-image dialog with the proposal; true and the answer in
     // settings on OK.
     using NewImageDialog = std::function<bool(NewImageSettings& settings)>;
@@ -103,6 +105,7 @@ private:
     static CMerPhotoApp* s_instance;
 
     CDocTemplate::DocumentFactory m_documentFactory;
+    CDocTemplate::WindowFactory m_windowFactory;
     NewImageDialog m_newImageDialog;
     std::unique_ptr<CDocTemplate> m_docTemplate;
     CRecentFileList m_recentFiles;

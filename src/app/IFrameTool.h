@@ -12,4 +12,7 @@ public:
     virtual void SetMainFrame(CMainFrame* frame) = 0;
     // The frame lost the focus: an Alt key held for the tool is gone too.
     virtual void ClearAltFlag() = 0;
+    // Ends a drag in progress (tool change, focus loss, the view closing):
+    // a stroke is finished and any timer the tool runs is stopped.
+    virtual void AbortStroke() {}
 };

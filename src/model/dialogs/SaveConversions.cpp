@@ -1,5 +1,7 @@
 #include "model/dialogs/SaveConversions.h"
 
+#include "model/ExportWriters.h"
+
 #include "kit/KitBitmapOps.h"
 #include "kit/KitColorResolution.h"
 
@@ -26,23 +28,17 @@ int ConvertForMode(KitBitmapHandle* bitmap, int colorMode, int bits, int colors,
 
 int AddInvertedAlpha(KitBitmapHandle* bitmap, const KitBitmapHandle* coverage)
 {
-    if (!bitmap || !coverage || coverage->BitsPerPixel != 8)
+    // The dialogs always hand over the document's coverage; without it there is nothing to store.
+    if (!bitmap || !coverage || !coverage->Data || coverage->BitsPerPixel != 8)
         return KIT_ERROR_BAD_BITMAP;
     if (coverage->Width != bitmap->Width || coverage->Height != bitmap->Height)
         return KIT_ERROR_BAD_ARGUMENT;
-    KitBitmapHandle alpha;
-    InitBitmapHandle(&alpha);
-    int result = KitCopyBitmap(&alpha, coverage);
-    // The bytes are the coverage; a palette would make the inversion act on it instead.
-    alpha.PaletteCount = 0;
-    if (result == 1)
-        result = KitInvertBitmap(&alpha);
-    if (result == 1 && bitmap->BitsPerPixel < 24)
-        result = KitChangeColorResolution(bitmap, bitmap, 24, KIT_CRF_NO_DITHERING, nullptr, 0);
-    if (result == 1)
-        result = KitSetBitmapAlpha(bitmap, &alpha);
-    KitFreeBitmap(&alpha);
-    return result;
+    if (bitmap->BitsPerPixel < 24) {
+        const int widened = KitChangeColorResolution(bitmap, bitmap, 24, KIT_CRF_NO_DITHERING, nullptr, 0);
+        if (widened != 1)
+            return widened;
+    }
+    return AddChannelAlpha(bitmap, coverage);
 }
 
 } // namespace savedlg

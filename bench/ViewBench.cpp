@@ -1,0 +1,83 @@
+// Repainting a full 1920 x 1080 canvas view of a 10000 x 10000 document
+// at zooms 1/8, 1 and 16, and a scroll by 100 pixels: the view paints only
+// the visible part of the display cache, so a frame should take well under
+// 16 ms (60 frames per second) at every zoom.
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include "model/CDisplayCache.h"
+#include "model/CLayer.h"
+#include "platform/CDC.h"
+#include "view/CPhotoView.h"
+
+namespace {
+
+constexpr int kDoc = 10000;
+constexpr int kClientW = 1920;
+constexpr int kClientH = 1080;
+
+struct Canvas {
+    CLayer layer;
+    CLayerList layers;
+    CDisplayCache cache;
+
+    Canvas()
+    {
+        layer.Create(kDoc, kDoc, FILL_TRANSPARENT, 0);
+        layers.push_back(&layer);
+        cache.Create(kDoc, kDoc);
+    }
+};
+
+Canvas& SharedCanvas()
+{
+    static Canvas canvas;
+    return canvas;
+}
+
+// One frame as the view paints it: the part of the display bitmap under the
+// client area, scaled into the back buffer.
+void PaintFrame(Canvas& canvas, CDC& dc, double zoom, CPoint scroll)
+{
+    const CRect clip(0, 0, kClientW, kClientH);
+    photoview::PaintRects rects;
+    if (photoview::CompositePaintRects(kDoc, kDoc, zoom, CPoint(0, 0), scroll, clip, &rects))
+        canvas.cache.Paint(&dc, rects.src, rects.dst, &clip);
+}
+
+void BM_ViewRepaint(benchmark::State& state)
+{
+    const double zoom = double(state.range(0)) / 8.0;
+    Canvas& canvas = SharedCanvas();
+    canvas.cache.Update(canvas.layers, zoom, nullptr);
+    QImage buffer(kClientW, kClientH, QImage::Format_RGB32);
+    CDC dc(&buffer);
+    const CPoint scroll(int(kDoc * zoom / 4), int(kDoc * zoom / 4));
+    for (auto _ : state) {
+        PaintFrame(canvas, dc, zoom, scroll);
+        benchmark::DoNotOptimize(buffer.constBits());
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ViewRepaint)->Arg(1)->Arg(8)->Arg(128)->ArgName("zoom_x8")->Unit(benchmark::kMillisecond);
+
+void BM_ViewScroll100(benchmark::State& state)
+{
+    const double zoom = double(state.range(0)) / 8.0;
+    Canvas& canvas = SharedCanvas();
+    canvas.cache.Update(canvas.layers, zoom, nullptr);
+    QImage buffer(kClientW, kClientH, QImage::Format_RGB32);
+    CDC dc(&buffer);
+    int y = 0;
+    for (auto _ : state) {
+        y = (y + 100) % int(kDoc * zoom / 2 + 1);
+        PaintFrame(canvas, dc, zoom, CPoint(0, y));
+        benchmark::DoNotOptimize(buffer.constBits());
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ViewScroll100)->Arg(8)->Arg(128)->ArgName("zoom_x8")->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "tools/CEraserTool.h"
+
+#include "model/BlendModes.h"
+#include "model/CPhotoDoc.h"
+#include "model/IPaintColors.h"
+#include "tools/IToolView.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+} // namespace
+
+CEraserTool::CEraserTool() : CBrushTool(TOOL_ERASER, BLEND_ERASE) {}
+
+void CEraserTool::UpdateColor(IToolView* view)
+{
+    const CPhotoDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc)
+        return;
+    if (doc->m_MaskChannel.m_bChannelMode && doc->m_MaskChannel.m_bInUse) {
+        m_nMode = BLEND_ERASE;
+        m_crPaint = 0;
+        return;
+    }
+    const CLayer* layer = doc->m_pCurrentLayer;
+    if (!layer)
+        return;
+    const IPaintColors* colors = doc->GetPanels().colors;
+    COLORREF colour;
+    switch (layer->m_nFillKind) {
+    case FILL_TRANSPARENT:
+        m_nMode = BLEND_ERASE;
+        m_crPaint = kWhite;
+        return;
+    case FILL_WHITE:
+        colour = kWhite;
+        break;
+    case FILL_COLOR:
+        colour = colors ? colors->GetBackgroundColor() : kWhite;
+        break;
+    default:
+        return;
+    }
+    m_nMode = BLEND_NORMAL;
+    m_crPaint = IsIndexedMode(doc->m_nColorMode) ? doc->MapColorToMode(colour) : colour;
+}

@@ -1,0 +1,41 @@
+#include "tools/PaintingTools.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <QString>
+
+#include "app/CMainFrame.h"
+#include "model/BlendModes.h"
+#include "tools/CAirBrushTool.h"
+#include "tools/CBlurTool.h"
+#include "tools/CBurnTool.h"
+#include "tools/CEraserTool.h"
+#include "tools/CViewToolBridge.h"
+
+namespace {
+
+// The settings section of a tool; withMode: its blend mode is kept too.
+template <class Tool>
+void Install(CMainFrame& frame, int index, const char* section, bool withMode)
+{
+    auto tool = std::make_unique<Tool>();
+    const ToolSettings& settings = frame.GetToolSettings();
+    const QString name = QString::fromLatin1(section);
+    tool->m_nStrength = std::clamp(settings.Get(name, QStringLiteral("Opacity")), 0, 100);
+    const int mode = settings.Get(name, QStringLiteral("Merge Mode"));
+    if (withMode && IsNamedBlendMode(mode))
+        tool->m_nMode = mode;
+    frame.InstallTool(index, std::make_unique<CViewToolBridge>(std::move(tool)));
+}
+
+} // namespace
+
+void InstallPaintingTools(CMainFrame& frame)
+{
+    Install<CBrushTool>(frame, TOOL_BRUSH, "Tool Section\\Brush Tool\\", true);
+    Install<CEraserTool>(frame, TOOL_ERASER, "Tool Section\\Eraser Tool\\", false);
+    Install<CBlurTool>(frame, TOOL_BLUR, "Tool Section\\Blur Tool\\", false);
+    Install<CBurnTool>(frame, TOOL_BURN, "Tool Section\\Burn Tool\\", false);
+    Install<CAirBrushTool>(frame, TOOL_AIRBRUSH, "Tool Section\\Airbrush Tool\\", true);
+}

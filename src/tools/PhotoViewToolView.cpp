@@ -1,0 +1,117 @@
+#include "tools/PhotoViewToolView.h"
+
+#include "model/RegionHost.h"
+#include "view/CPhotoView.h"
+
+CPhotoDoc* PhotoViewToolView::GetDocument() const
+{
+    return m_view->GetDocument();
+}
+
+IPhotoViewSink* PhotoViewToolView::GetViewSink()
+{
+    return m_view;
+}
+
+CUndoManager* PhotoViewToolView::GetUndoManager()
+{
+    return m_view->GetUndoManager();
+}
+
+double PhotoViewToolView::GetZoom() const
+{
+    return m_view->GetZoom();
+}
+
+POINT PhotoViewToolView::GetCentringOffset() const
+{
+    return m_view->GetCentringOffset();
+}
+
+POINT PhotoViewToolView::GetScrollPosition() const
+{
+    return m_view->GetScrollPosition();
+}
+
+void PhotoViewToolView::ClientToImage(POINT* pt, BOOL truncate) const
+{
+    m_view->ClientToImage(pt, truncate);
+}
+
+void PhotoViewToolView::ImageToClient(POINT* pt) const
+{
+    m_view->ImageToClient(pt);
+}
+
+void PhotoViewToolView::ImageToClientRect(RECT* rc) const
+{
+    m_view->ImageToClientRect(rc);
+}
+
+void PhotoViewToolView::SubtractScrollOffset(POINT* pt) const
+{
+    m_view->SubtractScrollOffset(pt);
+}
+
+void PhotoViewToolView::InvalidateClient(const RECT* rect, BOOL erase)
+{
+    if (rect)
+        m_view->InvalidateRect(rect, erase);
+    else
+        m_view->Invalidate(erase);
+}
+
+void PhotoViewToolView::SetCapture()
+{
+    m_view->SetCapture();
+}
+
+void PhotoViewToolView::ReleaseCapture()
+{
+    CWnd::ReleaseCapture();
+}
+
+BOOL PhotoViewToolView::HasCapture() const
+{
+    return CWnd::GetCapture() == m_view;
+}
+
+void PhotoViewToolView::SetViewTimer(UINT id, UINT elapseMs)
+{
+    m_view->SetTimer(id, elapseMs);
+}
+
+void PhotoViewToolView::KillViewTimer(UINT id)
+{
+    m_view->KillTimer(id);
+}
+
+CDC* PhotoViewToolView::GetClientDC()
+{
+    return m_view->GetDC();
+}
+
+void PhotoViewToolView::ReleaseClientDC(CDC* dc)
+{
+    m_view->ReleaseDC(dc);
+}
+
+BOOL PhotoViewToolView::IsKeyDown(UINT vk) const
+{
+    return CWnd::GetKeyState(int(vk)) < 0;
+}
+
+void PhotoViewToolView::SetCursorById(UINT id)
+{
+    m_view->SetCursorById(id);
+}
+
+void PhotoViewToolView::BeginWaitCursor()
+{
+    static_cast<RegionHost*>(m_view)->BeginWaitCursor();
+}
+
+void PhotoViewToolView::EndWaitCursor()
+{
+    static_cast<RegionHost*>(m_view)->EndWaitCursor();
+}

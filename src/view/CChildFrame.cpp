@@ -1,0 +1,251 @@
+#include "view/CChildFrame.h"
+
+#include <QCloseEvent>
+
+#include "model/CPhotoDoc.h"
+#include "platform/MessageBox.h"
+#include "platform/ResStrings.h"
+#include "view/CHorzScrollDlgBar.h"
+#include "view/CPhotoView.h"
+#include "view/CVertScrollDlgBar.h"
+#include "view/IViewToolHost.h"
+
+namespace {
+
+const char* const kCropQuestion = "選択された領域を切り取りますか？";
+const char* const kResizeQuestion = "ﾚｲﾔｰのｻｲｽﾞを変更しますか？";
+
+QWidget* MakeRulerPlace(QWidget* parent, UINT id)
+{
+    auto* ruler = new QWidget(parent);
+    ruler->setObjectName(QString::number(id));
+    ruler->setAutoFillBackground(true);
+    ruler->setWindowTitle(QString());
+    return ruler;
+}
+
+} // namespace
+
+CChildFrame::CChildFrame(QWidget* parent)
+    : QMdiSubWindow(parent), m_client(new QWidget(this)), m_topRuler(MakeRulerPlace(m_client, kTopRulerId)),
+      m_leftRuler(MakeRulerPlace(m_client, kLeftRulerId)), m_horzBar(new CHorzScrollDlgBar(m_client)),
+      m_vertBar(new CVertScrollDlgBar(m_client))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWidget(m_client);
+    // Only the view's zoom shows the bars, once it has set their step.
+    m_horzBar->hide();
+    m_vertBar->hide();
+    m_activation = connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        const bool was = before & Qt::WindowActive, is = now & Qt::WindowActive;
+        if (m_pView && was != is)
+            m_pView->OnActivateView(is, m_pView, m_pView);
+    });
+}
+
+CChildFrame::~CChildFrame()
+{
+    // The base still reports state changes while it is destroyed.
+    disconnect(m_activation);
+    DestroyView();
+}
+
+void CChildFrame::DestroyView()
+{
+    if (!m_pView)
+        return;
+    if (CPhotoDoc* doc = m_pView->GetDocument())
+        doc->SetGuideRulers(nullptr);
+    m_horzBar->SetView(nullptr);
+    m_vertBar->SetView(nullptr);
+    delete m_pView;
+    m_pView = nullptr;
+}
+
+void CChildFrame::SetToolHost(std::unique_ptr<IViewToolHost> host)
+{
+    m_host = std::move(host);
+}
+
+void CChildFrame::SetView(CPhotoView* view)
+{
+    m_pView = view;
+    view->setParent(m_client);
+    view->SetFrame(this);
+    m_horzBar->SetView(view);
+    m_vertBar->SetView(view);
+    if (CPhotoDoc* doc = view->GetDocument())
+        doc->SetGuideRulers(this);
+    LayOut();
+}
+
+CSize CChildFrame::GetBarsClientSize() const
+{
+    return CSize(m_client->width() - kRulerThickness, m_client->height() - kRulerThickness);
+}
+
+void CChildFrame::RecalcBars(int cx, int cy)
+{
+    const bool horz = m_horzBar->GetInfo().nMax != 0;
+    const bool vert = m_vertBar->GetInfo().nMax != 0;
+    if (horz == vert) {
+        m_horzBar->Resize(cx, cy, kCornerReserve);
+        m_vertBar->Resize(cx, cy, kCornerReserve);
+    } else if (horz) {
+        m_horzBar->Resize(cx, cy, CScrollDlgBar::kThickness);
+    } else {
+        m_vertBar->Resize(cx, cy, CScrollDlgBar::kThickness);
+    }
+    LayOut();
+}
+
+void CChildFrame::LayOut()
+{
+    const int t = kRulerThickness;
+    const int w = m_client->width(), h = m_client->height();
+    const int barH = m_horzBar->isVisibleTo(m_client) ? CScrollDlgBar::kThickness : 0;
+    const int barW = m_vertBar->isVisibleTo(m_client) ? CScrollDlgBar::kThickness : 0;
+    m_topRuler->setGeometry(t, 0, std::max(0, w - t), t);
+    m_leftRuler->setGeometry(0, t, t, std::max(0, h - t));
+    m_horzBar->setGeometry(t, h - CScrollDlgBar::kThickness, std::max(0, w - t), CScrollDlgBar::kThickness);
+    m_vertBar->setGeometry(w - CScrollDlgBar::kThickness, t, CScrollDlgBar::kThickness, std::max(0, h - t));
+    if (m_pView)
+        m_pView->setGeometry(t, t, std::max(0, w - t - barW), std::max(0, h - t - barH));
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    LayOut();
+    if (m_pView) {
+        m_pView->OnFrameResized();
+        const CSize size = GetBarsClientSize();
+        RecalcBars(size.cx, size.cy);
+    }
+}
+
+void CChildFrame::SetRulerOrigin(int ruler, int origin)
+{
+    (ruler == 1 ? m_nTopOrigin : m_nLeftOrigin) = origin;
+    (ruler == 1 ? m_topRuler : m_leftRuler)->update();
+}
+
+std::vector<int> CChildFrame::GetRulerGuides(int ruler) const
+{
+    return ruler == 1 ? m_topGuides : m_leftGuides;
+}
+
+void CChildFrame::SetRulerGuides(int ruler, const std::vector<int>& positions)
+{
+    std::vector<int>& guides = ruler == 1 ? m_topGuides : m_leftGuides;
+    guides.assign(positions.begin(), positions.begin() + std::min<size_t>(positions.size(), CPhotoDoc::kMaxGuides));
+    (ruler == 1 ? m_topRuler : m_leftRuler)->update();
+}
+
+CommandRouter::Chain CChildFrame::CommandTargets()
+{
+    CommandRouter::Chain chain;
+    if (m_pView)
+        chain.push_back(m_pView);
+    return chain;
+}
+
+bool CChildFrame::IsCropPending() const
+{
+    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->m_bCropMode;
+}
+
+bool CChildFrame::IsLayerResizePending() const
+{
+    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->m_bLayerResize;
+}
+
+void CChildFrame::ApplyCrop()
+{
+    if (m_pending.applyCrop)
+        m_pending.applyCrop(m_pView);
+    CancelCrop();
+}
+
+void CChildFrame::CancelCrop()
+{
+    if (m_pView && m_pView->GetDocument())
+        m_pView->GetDocument()->m_bCropMode = FALSE;
+    Repaint(FALSE);
+}
+
+void CChildFrame::ApplyLayerResize()
+{
+    if (m_pending.applyLayerResize)
+        m_pending.applyLayerResize(m_pView);
+    CancelLayerResize();
+}
+
+void CChildFrame::CancelLayerResize()
+{
+    if (m_pView && m_pView->GetDocument())
+        m_pView->GetDocument()->m_bLayerResize = FALSE;
+    Repaint(FALSE);
+}
+
+void CChildFrame::Repaint(BOOL erase)
+{
+    if (m_pView)
+        m_pView->Invalidate(erase);
+}
+
+int CChildFrame::ColorMode() const
+{
+    return m_pView ? m_pView->ColorMode() : 0;
+}
+
+bool CChildFrame::HasSelection() const
+{
+    return m_pView && m_pView->HasSelection();
+}
+
+void CChildFrame::SetSelectionAnimation(bool on)
+{
+    if (m_pView)
+        m_pView->SetAntsTimer(on);
+}
+
+void CChildFrame::NotifyIdle(BOOL idle)
+{
+    (void)idle;
+}
+
+bool CChildFrame::AnswerPendingEdits()
+{
+    const bool crop = IsCropPending();
+    if (!crop && !IsLayerResizePending()) {
+        if (m_pView)
+            m_pView->DropFloatingSelection();
+        return true;
+    }
+    const int answer = AfxMessageBox(QString::fromUtf8(crop ? kCropQuestion : kResizeQuestion), MB_YESNOCANCEL);
+    if (answer == IDCANCEL)
+        return false;
+    if (crop)
+        answer == IDYES ? ApplyCrop() : CancelCrop();
+    else
+        answer == IDYES ? ApplyLayerResize() : CancelLayerResize();
+    return true;
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (!AnswerPendingEdits()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    // The pointer, colour and opacity readouts belonged to this window.
+    if (m_host)
+        m_host->UpdateStatusBar(nullptr, -1, -1, 0, -1, FALSE);
+    DestroyView();
+    if (m_onClosed)
+        m_onClosed();
+}

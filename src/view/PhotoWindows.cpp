@@ -1,0 +1,48 @@
+#include "view/PhotoWindows.h"
+
+#include <QFileInfo>
+
+#include "app/CMDIClientWnd.h"
+#include "app/CMainFrame.h"
+#include "app/CMerPhotoApp.h"
+#include "app/PhotoShellDocument.h"
+#include "view/CChildFrame.h"
+#include "view/CMainFrameViewHost.h"
+#include "view/CPhotoView.h"
+
+namespace photowindows {
+
+void Install(CMerPhotoApp& app)
+{
+    app.SetWindowFactory(
+        [&app](IShellDocument* document, bool makeVisible) { return Create(app, document, makeVisible); });
+}
+
+bool Create(CMerPhotoApp& app, IShellDocument* document, bool makeVisible)
+{
+    auto* shellDocument = dynamic_cast<PhotoShellDocument*>(document);
+    CMainFrame* mainFrame = app.GetMainFrame();
+    if (!shellDocument || !shellDocument->GetDocument() || !mainFrame)
+        return false;
+    CPhotoDoc* doc = shellDocument->GetDocument();
+    auto* frame = new CChildFrame;
+    auto host = std::make_unique<CMainFrameViewHost>(mainFrame);
+    auto* view = new CPhotoView(doc, host.get());
+    frame->SetToolHost(std::move(host));
+    frame->SetView(view);
+    const QString path = document->GetPathName();
+    frame->setWindowTitle(path.isEmpty() ? doc->GetTitle() : QFileInfo(path).fileName());
+    frame->SetClosedHandler([&app, document] {
+        if (CDocTemplate* docTemplate = app.GetDocTemplate())
+            docTemplate->CloseDocument(document);
+    });
+    mainFrame->GetMDIClient()->addSubWindow(frame);
+    view->OnInitialUpdate();
+    if (makeVisible) {
+        frame->show();
+        view->SetFocus();
+    }
+    return true;
+}
+
+} // namespace photowindows

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/CCustomStatusBar.h"
+#include "app/CMDIClientWnd.h"
+#include "app/CMainFrame.h"
+#include "app/CMerPhotoApp.h"
+#include "app/PhotoShellDocument.h"
+#include "platform/CommandIds.h"
+#include "platform/MessageBoxHook.h"
+#include "platform/ProfileSandbox.h"
+#include "view/PhotoWindows.h"
+#include "ViewTestSupport.h"
+
+namespace {
+
+TEST(PhotoWindows, OpeningAFileShowsItInAChildWindowAndClosingForgetsIt)
+{
+    ProfileSandbox sandbox;
+    MessageBoxHook boxes;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("picture.kpt");
+    {
+        CPhotoDoc doc;
+        doctest::MakeNewDocument(doc, 320, 200);
+        doctest::AddPlainLayer(doc, "red", CRect(0, 0, 100, 100), RGB(255, 0, 0));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(doctest::SaveToBytes(doc));
+    }
+    CMerPhotoApp app;
+    app.SetDocumentFactory([] { return std::make_unique<PhotoShellDocument>(); });
+    photowindows::Install(app);
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("--open"), path}));
+    ASSERT_EQ(app.GetDocTemplate()->GetDocumentCount(), 1);
+    const QList<QMdiSubWindow*> windows = app.GetMainFrame()->GetMDIClient()->subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    auto* frame = dynamic_cast<CChildFrame*>(windows[0]);
+    ASSERT_TRUE(frame && frame->GetView());
+    CPhotoView* view = frame->GetView();
+    EXPECT_EQ(view->GetDocument()->m_nWidth, 320);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("picture.kpt"));
+    EXPECT_EQ(app.GetMainFrame()->GetActiveDocumentWindow(), frame);
+
+    // The pointer over the red corner reaches the main window's status bar.
+    view->UpdateWindow();
+    CPoint p(10, 10);
+    view->ImageToClient(&p);
+    view->SubtractScrollOffset(&p);
+    EXPECT_EQ(view->BackBuffer().pixel(p.x, p.y) & 0xFFFFFF, 0xFF0000u);
+    // The zoom tool reads out whatever the current layer is.
+    app.GetMainFrame()->SetCurrentTool(VIEW_TOOL_ZOOM);
+    view->OnMouseMove(0, p);
+    CCustomStatusBar* status = app.GetMainFrame()->GetStatusBar();
+    EXPECT_EQ(status->GetPaneText(4), QStringLiteral("255,   0,   0"));
+
+    // The direct print goes to the application's printer with the main
+    // window's settings, reached through the window's command targets.
+    auto printer = std::make_unique<QPrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(dir.filePath("print.pdf"));
+    app.SelectPrinter(std::move(printer));
+    const CommandRouter::Chain targets = frame->CommandTargets();
+    ASSERT_FALSE(targets.empty());
+    EXPECT_TRUE(targets[0]->OnCommand(ID_FILE_PRINT_DIRECT));
+    EXPECT_GT(QFileInfo(dir.filePath("print.pdf")).size(), 500);
+    EXPECT_TRUE(targets[0]->OnCommand(ID_VIEW_ZOOM_IN));
+    EXPECT_EQ(view->GetZoom(), 2.0);
+
+    frame->close();
+    QApplication::processEvents();
+    EXPECT_EQ(app.GetDocTemplate()->GetDocumentCount(), 0);
+    EXPECT_EQ(status->GetPaneText(4), QStringLiteral("---"));
+    app.ExitInstance();
+}
+
+} // namespace
