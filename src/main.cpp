@@ -1,5 +1,6 @@
 #include "app/CMerPhotoApp.h"
 #include "app/PhotoShellDocument.h"
+#include "panels/CProgressBar.h"
 #include "platform/widgets/QtMessageBox.h"
 #include "tools/PaintingTools.h"
 #include "view/PhotoWindows.h"
@@ -12,8 +13,11 @@ int main(int argc, char** argv)
 {
     QApplication qtApp(argc, argv);
     InstallQtMessageBox();
+    // Outlives the application object, which destroys the documents.
+    CProgressBar progress;
     CMerPhotoApp app;
-    app.SetDocumentFactory([] { return std::make_unique<PhotoShellDocument>(); });
+    app.SetDocumentFactory(
+        [&progress] { return std::make_unique<PhotoShellDocument>(DocumentPanels{nullptr, &progress, nullptr}); });
     photowindows::Install(app);
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();

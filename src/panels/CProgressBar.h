@@ -11,11 +11,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QProgressBar>
 #include <QString>
 
 class CCustomStatusBar;
 class QLabel;
-class QProgressBar;
 
 class CProgressBar : public QObject, public IProgressSink {
 public:

@@ -147,6 +147,8 @@ CommandRouter::Chain CChildFrame::CommandTargets()
     CommandRouter::Chain chain;
     if (m_pView)
         chain.push_back(m_pView);
+    if (m_pDocTarget)
+        chain.push_back(m_pDocTarget);
     return chain;
 }
 
@@ -235,7 +237,7 @@ bool CChildFrame::AnswerPendingEdits()
 
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
-    if (!AnswerPendingEdits()) {
+    if (!AnswerPendingEdits() || (m_closeQuestion && !m_closeQuestion())) {
         event->ignore();
         return;
     }

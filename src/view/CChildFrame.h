@@ -52,6 +52,11 @@ public:
     int GetRulerOrigin(int ruler) const { return ruler == 1 ? m_nTopOrigin : m_nLeftOrigin; }
     // Closing ends through this: the document template forgets the document.
     void SetClosedHandler(std::function<void()> handler) { m_onClosed = std::move(handler); }
+    // Asked after the pending edits before the window closes (whether to
+    // save the changes); false keeps the window open.
+    void SetCloseQuestion(std::function<bool()> question) { m_closeQuestion = std::move(question); }
+    // The document's commands, offered after the view's.
+    void SetDocumentTarget(CCmdTarget* target) { m_pDocTarget = target; }
 
     // IGuideRulers
     std::vector<int> GetRulerGuides(int ruler) const override;
@@ -104,5 +109,7 @@ private:
     int m_nLeftOrigin = 0;
     PendingEditHandlers m_pending;
     std::function<void()> m_onClosed;
+    std::function<bool()> m_closeQuestion;
+    CCmdTarget* m_pDocTarget = nullptr;
     QMetaObject::Connection m_activation;
 };

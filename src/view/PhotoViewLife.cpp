@@ -80,8 +80,6 @@ void CPhotoView::OnInitialUpdate()
     m_bInitialised = TRUE;
     m_pDoc->m_Region.Attach(this);
     m_undo->Attach(this);
-    // A document read from a file may not have sized its cache yet.
-    m_pDoc->m_DisplayCache.Resize(m_pDoc->m_nWidth, m_pDoc->m_nHeight);
     m_pDoc->m_DisplayCache.Update(m_pDoc->m_Layers, m_dZoom, nullptr);
     UpdateScrollBars();
     Invalidate(TRUE);

@@ -1,6 +1,7 @@
 #include "view/PhotoWindows.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
@@ -32,6 +33,12 @@ bool Create(CMerPhotoApp& app, IShellDocument* document, bool makeVisible)
     frame->SetView(view);
     const QString path = document->GetPathName();
     frame->setWindowTitle(path.isEmpty() ? doc->GetTitle() : QFileInfo(path).fileName());
+    shellDocument->SetPathChangedHandler([window = QPointer<CChildFrame>(frame)](const QString& saved) {
+        if (window)
+            window->setWindowTitle(QFileInfo(saved).fileName());
+    });
+    frame->SetDocumentTarget(shellDocument);
+    frame->SetCloseQuestion([shellDocument] { return shellDocument->SaveModified() != FALSE; });
     frame->SetClosedHandler([&app, document] {
         if (CDocTemplate* docTemplate = app.GetDocTemplate())
             docTemplate->CloseDocument(document);

@@ -36,7 +36,8 @@ TEST_P(PhotoShellDocumentFailures, AreReportedAndOpenNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, PhotoShellDocumentFailures,
                          testing::Values(OpenFailure{"Missing", "gone.kpt", nullptr},
                                          OpenFailure{"NotANativeFile", "text.kpt", "plain text, no document"},
-                                         OpenFailure{"OtherFormatsNotYet", "picture.png", "\x89PNG"}),
+                                         OpenFailure{"DamagedPng", "picture.png", "\x89PNG"},
+                                         OpenFailure{"UnknownType", "notes.xyz", "text"}),
                          [](const testing::TestParamInfo<OpenFailure>& info) { return std::string(info.param.name); });
 
 TEST(PhotoShellDocument, NewDocumentsWaitForTheDocumentsBuilders)
