@@ -22,7 +22,7 @@ void ComponentKernel(BYTE s0, BYTE s1, BYTE s2, BYTE d0, BYTE d1, BYTE d2, BYTE*
     const BYTE s[3] = {s0, s1, s2};
     const BYTE d[3] = {d0, d1, d2};
     BYTE o[3] = {*o0, *o1, *o2};
-    blend::ComponentPixel(Which, s, d, o, *sa, *da, oa);
+    blend::ComponentPixel<Which>(s, d, o, *sa, *da, oa);
     *o0 = o[0];
     *o1 = o[1];
     *o2 = o[2];
@@ -172,9 +172,15 @@ double HueFraction(int h)
 
 namespace blend {
 
-void ComponentPixel(Component which, const BYTE* s, const BYTE* d, BYTE* o, float sa, float da, float* oa)
+template <Component Which>
+void ComponentPixel(const BYTE* s, const BYTE* d, BYTE* o, float sa, float da, float* oa)
 {
-    ComponentPixelWith(ReferenceHsv{}, which, s, d, o, sa, da, oa);
+    ComponentPixelWith<Which>(ReferenceHsv{}, s, d, o, sa, da, oa);
 }
+
+template void ComponentPixel<Component::Hue>(const BYTE*, const BYTE*, BYTE*, float, float, float*);
+template void ComponentPixel<Component::Saturation>(const BYTE*, const BYTE*, BYTE*, float, float, float*);
+template void ComponentPixel<Component::Color>(const BYTE*, const BYTE*, BYTE*, float, float, float*);
+template void ComponentPixel<Component::Luminosity>(const BYTE*, const BYTE*, BYTE*, float, float, float*);
 
 } // namespace blend

@@ -198,7 +198,8 @@ inline double FactorT(double f, double sf) { return 1 - (1 - f) * sf; }
 
 // The sector's order of vf, p, q and t into the three channels, by table
 // rather than by branch: sectors follow the colours, not a pattern.
-inline void PutSector(int sector, double vf, double p, double q, double t, int* c0, int* c1, int* c2)
+[[gnu::always_inline]] inline void PutSector(int sector, double vf, double p, double q, double t, int* c0, int* c1,
+                                             int* c2)
 {
     static constexpr unsigned char kOrder[6][3] = {{0, 3, 1}, {2, 0, 1}, {1, 0, 3}, {1, 2, 0}, {3, 1, 0}, {0, 1, 2}};
     const double value[4] = {vf, p, q, t};
@@ -216,36 +217,49 @@ struct ReferenceHsv {
     void ToRgb(int* h, int* s, int* v) const { HSVToRGB(h, s, v); }
 };
 
+// Truncated quotients by the division itself.
+class DividedQuotient {
+public:
+    explicit DividedQuotient(double divisor) : m_divisor(divisor) {}
+    int operator()(double numerator) const { return int(numerator / m_divisor); }
+
+private:
+    double m_divisor;
+};
+
 // The target composited over the source, recoloured by the source's hue,
 // saturation or value, then put over the target like Normal; the
 // conversions come from hsv, which must give RGBToHSV's and HSVToRGB's
-// results.
-template <class Hsv>
-void ComponentPixelWith(const Hsv& hsv, Component which, const BYTE* s, const BYTE* d, BYTE* o, float sa, float da,
-                        float* oa)
+// results, and the quotients by oa from Quotient, which must truncate as
+// the division does. Always inlined: the channels then stay in registers
+// instead of passing through memory.
+template <Component Which, class Quotient = DividedQuotient, class Hsv>
+[[gnu::always_inline]] inline void ComponentPixelWith(const Hsv& hsv, const BYTE* s, const BYTE* d, BYTE* o, float sa,
+                                                      float da, float* oa)
 {
     const float a = ResultAlpha(sa, da);
     *oa = a;
     if (a == 0.0f)
         return;
-    const double dsa = sa, dda = da, doa = a;
+    const double dsa = sa, dda = da;
+    const Quotient byOa(a);
     int x[3], src[3] = {s[0], s[1], s[2]};
     for (int c = 0; c < 3; ++c)
-        x[c] = BYTE(int((s[c] * dsa * (1.0 - dda) + d[c] * dda) / doa));
+        x[c] = BYTE(byOa(s[c] * dsa * (1.0 - dda) + d[c] * dda));
     hsv.ToHsv(&src[0], &src[1], &src[2]);
     hsv.ToHsv(&x[0], &x[1], &x[2]);
-    int y[3];
-    switch (which) {
-    case Component::Hue: y[0] = src[0]; y[1] = x[1]; y[2] = x[2]; break;
-    case Component::Saturation: y[0] = x[0]; y[1] = src[1]; y[2] = x[2]; break;
-    case Component::Color: y[0] = src[0]; y[1] = src[1]; y[2] = x[2]; break;
-    case Component::Luminosity: y[0] = x[0]; y[1] = x[1]; y[2] = src[2]; break;
-    }
+    // Hue and Colour take the source's hue, Saturation and Colour its
+    // saturation, Luminosity its value.
+    constexpr bool kHue = Which == Component::Hue || Which == Component::Color;
+    constexpr bool kSaturation = Which == Component::Saturation || Which == Component::Color;
+    constexpr bool kValue = Which == Component::Luminosity;
+    int y[3] = {kHue ? src[0] : x[0], kSaturation ? src[1] : x[1], kValue ? src[2] : x[2]};
     hsv.ToRgb(&y[0], &y[1], &y[2]);
     for (int c = 0; c < 3; ++c)
-        o[c] = ToByte(((1.0 - dsa) * d[c] * dda + y[c] * dsa) / doa);
+        o[c] = BYTE(byOa((1.0 - dsa) * d[c] * dda + y[c] * dsa));
 }
 
-void ComponentPixel(Component which, const BYTE* s, const BYTE* d, BYTE* o, float sa, float da, float* oa);
+template <Component Which>
+void ComponentPixel(const BYTE* s, const BYTE* d, BYTE* o, float sa, float da, float* oa);
 
 } // namespace blend

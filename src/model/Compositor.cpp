@@ -8,6 +8,7 @@
 #include "model/BlendKernels.h"
 #include "model/HsvTables.h"
 #include "model/SeparableRows.h"
+#include "model/TruncatedQuotient.h"
 
 namespace compositor {
 
@@ -212,7 +213,8 @@ void Separable(const Job& job)
         VectorArea(job, skipClear);
 }
 
-void ComponentArea(const Job& job, blend::Component which)
+template <blend::Component Which>
+void ComponentArea(const Job& job)
 {
     const HsvTables& hsv = HsvTables::Get();
     const AlphaTable sa = SourceAlphas(job.opacity);
@@ -229,7 +231,7 @@ void ComponentArea(const Job& job, blend::Component which)
             const BYTE d[3] = {t[2], t[1], t[0]};
             BYTE o[3] = {d[0], d[1], d[2]};
             float oa;
-            blend::ComponentPixelWith(hsv, which, s, d, o, sa[sc], da[rows.targetMask[i]], &oa);
+            blend::ComponentPixelWith<Which, TruncatedQuotient>(hsv, s, d, o, sa[sc], da[rows.targetMask[i]], &oa);
             t[0] = o[2];
             t[1] = o[1];
             t[2] = o[0];
@@ -289,10 +291,10 @@ void CompositeArea(const Job& job)
     case 110: Separable<blend::Lighten>(job); break;
     case 111: Separable<blend::Difference>(job); break;
     case 112: Separable<blend::Exclusion>(job); break;
-    case 113: ComponentArea(job, blend::Component::Hue); break;
-    case 114: ComponentArea(job, blend::Component::Saturation); break;
-    case 115: ComponentArea(job, blend::Component::Color); break;
-    case 116: ComponentArea(job, blend::Component::Luminosity); break;
+    case 113: ComponentArea<blend::Component::Hue>(job); break;
+    case 114: ComponentArea<blend::Component::Saturation>(job); break;
+    case 115: ComponentArea<blend::Component::Color>(job); break;
+    case 116: ComponentArea<blend::Component::Luminosity>(job); break;
     default: Separable<blend::Normal>(job); break;
     }
 }

@@ -4,9 +4,11 @@
 // component compositors: the same results for every byte triple, without
 // the divisions.
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
+#include "model/BlendKernels.h"
 #include "platform/WinTypes.h"
 
 class HsvTables {
@@ -14,12 +16,42 @@ public:
     // Built once, on first use, safely from any thread.
     static const HsvTables& Get();
 
-    // As RGBToHSV and HSVToRGB, for values 0..255.
-    void ToHsv(int* c0, int* c1, int* c2) const;
-    void ToRgb(int* h, int* s, int* v) const;
+    // As RGBToHSV and HSVToRGB, for values 0..255; inline, so that the
+    // channels stay in registers in the compositors' pixel loops.
+    [[gnu::always_inline]] void ToHsv(int* c0, int* c1, int* c2) const
+    {
+        const int mx = std::max({*c0, *c1, *c2});
+        const int mn = std::min({*c0, *c1, *c2});
+        // Chosen without branches; a grey (max = min) reads the 0 kept at delta 0.
+        const int sector = *c0 == mx ? 0 : *c1 == mx ? 1 : 2;
+        const int difference[3] = {*c1 - *c2, *c2 - *c0, *c0 - *c1};
+        *c0 = m_hue[HueIndex(sector, difference[sector], mx - mn)];
+        *c1 = m_saturation[mx * 256 + mn];
+        *c2 = mx;
+    }
+
+    [[gnu::always_inline]] void ToRgb(int* h, int* s, int* v) const
+    {
+        if (*s == 0) {
+            *h = *v;
+            *s = *v;
+            return;
+        }
+        const int sector = m_sector[*h];
+        if (sector > 5)
+            return;
+        const double vf = m_v[*v], sf = m_sf[*s], f = m_fraction[*h];
+        blend::PutSector(sector, vf, blend::FactorP(sf) * vf, blend::FactorQ(f, sf) * vf, blend::FactorT(f, sf) * vf,
+                         h, s, v);
+    }
 
 private:
     HsvTables();
+
+    static int HueIndex(int sector, int difference, int delta)
+    {
+        return ((sector * 511) + difference + 255) * 256 + delta;
+    }
 
     std::vector<BYTE> m_saturation;  // max * 256 + min
     std::vector<BYTE> m_hue;         // ((sector * 511) + difference + 255) * 256 + delta
