@@ -1,5 +1,7 @@
 #include "model/CTextLayer.h"
 
+#include <limits>
+
 #include "kit/KitBitmapOps.h"
 #include "model/LayerBitmaps.h"
 #include "platform/Archive.h"
@@ -40,10 +42,13 @@ void CTextLayer::FreeBitmaps()
 BOOL CTextLayer::CreateSupersamplingBuffer()
 {
     FreeSupersamplingBuffer();
-    const int width = m_pMask ? m_pMask->Width : 0;
-    const int height = m_pMask ? m_pMask->Height : 0;
+    const qint64 width = m_pMask ? qint64(m_pMask->Width) * kSupersampling : 0;
+    const qint64 height = m_pMask ? qint64(m_pMask->Height) * kSupersampling : 0;
+    // A mask read from a file may be too large to supersample in int sizes.
+    if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max())
+        return FALSE;
     auto* buffer = new KitBitmapHandle;
-    if (KitAllocateBitmap(buffer, width * kSupersampling, height * kSupersampling, 1) != 1) {
+    if (KitAllocateBitmap(buffer, int(width), int(height), 1) != 1) {
         delete buffer;
         return FALSE;
     }

@@ -130,6 +130,10 @@ private:
     // Copies the target's pixels under area into the work copy at (1, 1)
     // with a border of repeated edge pixels.
     void FillBorderedWorkCopy(const CLayer* target, const CRect& area);
+    // Fills the work copy for the in-place area and visits each of its
+    // pixels with body(i, j, coverage, target pixel, 3 x 3 channel sums).
+    template <class Body>
+    void ForEachBoxSum(CLayer* target, const RECT* clip, Body&& body);
 
     std::uint32_t m_nDabSerial = 0;  // dabs laid in this stroke, for the Dissolve noise
 };

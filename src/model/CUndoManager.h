@@ -99,9 +99,12 @@ private:
     static const CUndoRecord* SnapshotOf(const CUndoRecord& record, const CLayer* layer);
     bool RebuildLayer(CLayer* layer, int index, bool apply);
     bool CanStep(const CUndoRecord& record, int index) const;
+    // Undo (direction -1) or Redo (1) as their n and bIndex say.
+    BOOL MoveBy(int n, BOOL bIndex, int direction);
     bool Move(int target);
-    void UndoStep(CUndoRecord& record, int index);
-    void RedoStep(CUndoRecord& record, int index);
+    // Undoes (undo) or redoes the step of record; index is the position the
+    // history moves to.
+    void ApplyStep(CUndoRecord& record, int index, bool undo);
     void FinishMove(int index, unsigned refresh);
     // The newest record of layer before index (or its base), nullptr when none.
     const CUndoRecord* LatestOf(const CLayer* layer, int before) const;
@@ -118,8 +121,11 @@ private:
     void StepPaste(CUndoRecord& record, int index, bool undo);
     void StepOrder(const CUndoRecord& record, bool undo);
     void StepRename(CUndoRecord& record, int index, bool undo);
-    void StepOpacity(CUndoRecord& record, int index, bool undo);
-    void StepBlendMode(CUndoRecord& record, int index, bool undo);
+    void StepDelete(CLayer* layer, bool undo);
+    // Opacity or blend mode: value of the layer, stored of the record, show
+    // tells the view.
+    void StepLayerValue(CUndoRecord& record, int index, bool undo, int CLayer::*value, int CUndoRecord::*stored,
+                        void (IUndoViewHost::*show)(int));
     void SwapDocumentLayers(CUndoRecord& record, int index, bool undo);
     void SwapColorModeLayers(CUndoRecord& record, int index, bool undo);
     void SwapGrayscaleLayers(CUndoRecord& record, bool undo);

@@ -53,40 +53,65 @@ void InitColorModeUndoData(ColorModeUndoData* data)
     data->newColorMode = 0;
 }
 
-Undo3DTextBlock Undo3DTextBlock::From(const C3DTextLayer& l)
+namespace {
+
+// Each 3-D text setting of the layer with the block field that keeps it.
+template <class Layer, class Block, class Visit>
+void ForEach3DTextSetting(Layer& l, Block& b, Visit visit)
 {
-    return {l.m_bTextureOn, l.m_strTexturePath, l.m_fMoveY,  l.m_fMoveX,      l.m_fLightZ,     l.m_fLightY,
-            l.m_fLightX,    l.m_dHalfWidth,     l.m_dHalfHeight, l.m_fScaleZ,  l.m_fScaleY,     l.m_fScaleX,
-            l.m_fExtrusion, l.m_fDeviation,     l.m_fDistance,  l.m_fRotateY,  l.m_fRotateX,    l.m_fRotateZ,
-            l.m_crTextColor, l.m_strText,       l.m_bAntiAlias, l.m_bItalic,   l.m_bBold,       l.m_strFaceName};
+    visit(l.m_bTextureOn, b.textureOn);
+    visit(l.m_strTexturePath, b.texturePath);
+    visit(l.m_fMoveY, b.moveY);
+    visit(l.m_fMoveX, b.moveX);
+    visit(l.m_fLightZ, b.lightZ);
+    visit(l.m_fLightY, b.lightY);
+    visit(l.m_fLightX, b.lightX);
+    visit(l.m_dHalfWidth, b.halfWidth);
+    visit(l.m_dHalfHeight, b.halfHeight);
+    visit(l.m_fScaleZ, b.scaleZ);
+    visit(l.m_fScaleY, b.scaleY);
+    visit(l.m_fScaleX, b.scaleX);
+    visit(l.m_fExtrusion, b.extrusion);
+    visit(l.m_fDeviation, b.deviation);
+    visit(l.m_fDistance, b.distance);
+    visit(l.m_fRotateY, b.rotateY);
+    visit(l.m_fRotateX, b.rotateX);
+    visit(l.m_fRotateZ, b.rotateZ);
+    visit(l.m_crTextColor, b.textColor);
+    visit(l.m_strText, b.text);
+    visit(l.m_bAntiAlias, b.antiAlias);
+    visit(l.m_bItalic, b.italic);
+    visit(l.m_bBold, b.bold);
+    visit(l.m_strFaceName, b.faceName);
 }
 
-void Undo3DTextBlock::ApplyTo(C3DTextLayer& l) const
+// Each layer attribute with the record field that keeps it.
+template <class Layer, class Record, class Visit>
+void ForEachLayerAttribute(Layer& layer, Record& record, Visit visit)
 {
-    l.m_bTextureOn = textureOn;
-    l.m_strTexturePath = texturePath;
-    l.m_fMoveY = moveY;
-    l.m_fMoveX = moveX;
-    l.m_fLightZ = lightZ;
-    l.m_fLightY = lightY;
-    l.m_fLightX = lightX;
-    l.m_dHalfWidth = halfWidth;
-    l.m_dHalfHeight = halfHeight;
-    l.m_fScaleZ = scaleZ;
-    l.m_fScaleY = scaleY;
-    l.m_fScaleX = scaleX;
-    l.m_fExtrusion = extrusion;
-    l.m_fDeviation = deviation;
-    l.m_fDistance = distance;
-    l.m_fRotateY = rotateY;
-    l.m_fRotateX = rotateX;
-    l.m_fRotateZ = rotateZ;
-    l.m_crTextColor = textColor;
-    l.m_strText = text;
-    l.m_bAntiAlias = antiAlias;
-    l.m_bItalic = italic;
-    l.m_bBold = bold;
-    l.m_strFaceName = faceName;
+    visit(layer.m_nX, record.m_nLayerX);
+    visit(layer.m_nY, record.m_nLayerY);
+    visit(layer.m_nWidth, record.m_nLayerWidth);
+    visit(layer.m_nHeight, record.m_nLayerHeight);
+    visit(layer.m_strName, record.m_strLayerName);
+    visit(layer.m_nBlendMode, record.m_nBlendMode);
+    visit(layer.m_nFlag, record.m_nLayerFlag);
+    visit(layer.m_nOpacity, record.m_nOpacity);
+    visit(layer.m_nFillKind, record.m_nFillKind);
+}
+
+} // namespace
+
+Undo3DTextBlock Undo3DTextBlock::From(const C3DTextLayer& layer)
+{
+    Undo3DTextBlock block;
+    ForEach3DTextSetting(layer, block, [](const auto& from, auto& to) { to = from; });
+    return block;
+}
+
+void Undo3DTextBlock::ApplyTo(C3DTextLayer& layer) const
+{
+    ForEach3DTextSetting(layer, *this, [](auto& to, const auto& from) { to = from; });
 }
 
 UndoSubRecords* CUndoRecord::SubRecords()
@@ -183,6 +208,16 @@ void CUndoRecord::CopyAttributesFrom(const CUndoRecord& other)
     m_nLayerFlag = other.m_nLayerFlag;
     m_strLayerName = other.m_strLayerName;
     m_nFillKind = other.m_nFillKind;
+}
+
+void CUndoRecord::TakeLayerAttributes(const CLayer& layer)
+{
+    ForEachLayerAttribute(layer, *this, [](const auto& from, auto& to) { to = from; });
+}
+
+void CUndoRecord::ApplyLayerAttributes(CLayer& layer) const
+{
+    ForEachLayerAttribute(layer, *this, [](auto& to, const auto& from) { to = from; });
 }
 
 BOOL CUndoRecord::AbsorbOlder(const CUndoRecord& older)

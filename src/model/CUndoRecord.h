@@ -113,6 +113,10 @@ public:
     void PasteRows(KitBitmapHandle* image, KitBitmapHandle* mask, CPoint origin) const;
     // Opacity, blend mode, flag, name and fill kind of the layer.
     void CopyAttributesFrom(const CUndoRecord& other);
+    // The layer's place and size with its opacity, blend mode, flag, name
+    // and fill kind, from the layer and back.
+    void TakeLayerAttributes(const CLayer& layer);
+    void ApplyLayerAttributes(CLayer& layer) const;
     // Makes this record whole over its own layer rectangle: older's rows
     // first, this record's own over them, its geometry kept.
     BOOL AbsorbOlder(const CUndoRecord& older);

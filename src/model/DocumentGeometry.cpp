@@ -117,6 +117,23 @@ CLayer* LayerToTransform(CPhotoDoc& doc)
     return doc.m_pCurrentLayer;
 }
 
+// Every user layer and the mask channel cut by crop, the canvas becoming
+// size; the selection goes.
+BOOL ReplaceCropped(CPhotoDoc& doc, CSize size, const LayerTransform& crop, CUndoManager* history)
+{
+    docops::BeginChange(doc, history);
+    doc.ClearSelection();
+    std::optional<Copies> copies = CopyUserLayers(doc);
+    if (!copies)
+        return FALSE;
+    UndoLayerSetBlock set = InstallCopies(doc, std::move(*copies), crop);
+    crop(doc.m_MaskChannel);
+    SetCanvasSize(doc, size.cx, size.cy);
+    Redraw(doc, 1.0);
+    docops::RecordStep(history, CODE_CROP, doc.m_pCurrentLayer, std::move(set));
+    return TRUE;
+}
+
 } // namespace
 
 BOOL ResizeCanvas(CPhotoDoc& doc, int width, int height, int anchor, CUndoManager* history)
@@ -249,19 +266,10 @@ BOOL CropToRect(CPhotoDoc& doc, const RECT& rect, int n, CUndoManager* history)
         AfxMessageBox(kNothingToCrop, MB_OK);
         return FALSE;
     }
-    docops::BeginChange(doc, history);
-    doc.ClearSelection();
-    std::optional<Copies> copies = CopyUserLayers(doc);
-    if (!copies)
-        return FALSE;
     // The rectangle itself, not its part inside the canvas: one reaching
     // outside enlarges the canvas there.
-    UndoLayerSetBlock set = InstallCopies(doc, std::move(*copies), [&](CLayer& layer) { layer.CropToRect(&rect, n); });
-    doc.m_MaskChannel.CropToRect(&rect, n);
-    SetCanvasSize(doc, rect.right - rect.left, rect.bottom - rect.top);
-    Redraw(doc, 1.0);
-    docops::RecordStep(history, CODE_CROP, doc.m_pCurrentLayer, std::move(set));
-    return TRUE;
+    return ReplaceCropped(doc, CSize(rect.right - rect.left, rect.bottom - rect.top),
+                          [&](CLayer& layer) { layer.CropToRect(&rect, n); }, history);
 }
 
 BOOL Crop(CPhotoDoc& doc, double angle, const CropHandles& handles, int n, CUndoManager* history)
@@ -303,18 +311,8 @@ BOOL PolygonCrop(CPhotoDoc& doc, CRgn* region, double angle, const CropFrame& fr
         AfxMessageBox(kNothingToCrop, MB_OK);
         return FALSE;
     }
-    docops::BeginChange(doc, history);
-    doc.ClearSelection();
-    std::optional<Copies> copies = CopyUserLayers(doc);
-    if (!copies)
-        return FALSE;
-    UndoLayerSetBlock set = InstallCopies(doc, std::move(*copies),
-                                          [&](CLayer& layer) { layer.CropRotated(&inside, angle, frame, n); });
-    doc.m_MaskChannel.CropRotated(&inside, angle, frame, n);
-    SetCanvasSize(doc, frame.first, frame.second);
-    Redraw(doc, 1.0);
-    docops::RecordStep(history, CODE_CROP, doc.m_pCurrentLayer, std::move(set));
-    return TRUE;
+    return ReplaceCropped(doc, CSize(frame.first, frame.second),
+                          [&](CLayer& layer) { layer.CropRotated(&inside, angle, frame, n); }, history);
 }
 
 } // namespace docgeometry

@@ -162,7 +162,8 @@ void CToolLayer::BurnPass(CLayer* target, const RECT* clip)
     ToneTablePass(target, clip, kBurn.data(), -1);
 }
 
-void CToolLayer::BlurPass(CLayer* target, const RECT* clip)
+template <class Body>
+void CToolLayer::ForEachBoxSum(CLayer* target, const RECT* clip, Body&& body)
 {
     const CRect area = InPlaceArea(target, clip);
     if (area.IsRectEmpty())
@@ -170,14 +171,20 @@ void CToolLayer::BlurPass(CLayer* target, const RECT* clip)
     FillBorderedWorkCopy(target, area);
     const int w = area.Width();
     const std::vector<int>& sums = BoxSums(m_pWorkBitmap, w, area.Height());
-    const int th = Threshold();
     ForEachAreaPixel(*this, *target, area, [&](int i, int j, BYTE& c, BYTE* t, BYTE&) {
+        body(i, j, c, t, &sums[(std::size_t(j) * w + i) * 3]);
+    });
+}
+
+void CToolLayer::BlurPass(CLayer* target, const RECT* clip)
+{
+    const int th = Threshold();
+    ForEachBoxSum(target, clip, [&](int, int, BYTE& c, BYTE* t, const int* sum) {
         // Each dab's coverage acts once.
         const int e = c - th;
         c = 0;
         if (e <= 0)
             return;
-        const int* sum = &sums[(std::size_t(j) * w + i) * 3];
         for (int ch = 0; ch < 3; ++ch) {
             const int mean = sum[ch] / 9;
             t[ch] = BYTE(t[ch] + (mean - t[ch]) * e / 255);
@@ -187,24 +194,17 @@ void CToolLayer::BlurPass(CLayer* target, const RECT* clip)
 
 void CToolLayer::SharpenPass(CLayer* target, const RECT* clip)
 {
-    const CRect area = InPlaceArea(target, clip);
-    if (area.IsRectEmpty())
-        return;
-    FillBorderedWorkCopy(target, area);
-    const int w = area.Width();
-    const std::vector<int>& sums = BoxSums(m_pWorkBitmap, w, area.Height());
     const int strength = Strength();
     // The centre's weight against the eight neighbours: at strength 100 the
     // result is C + (C - mean of the neighbours) / 7.
     const long long K = 10000LL * ((448 * strength) / 100 - 512);
     const float amount = float(strength * 0.01);
-    ForEachAreaPixel(*this, *target, area, [&](int i, int j, BYTE& c, BYTE* t, BYTE&) {
+    ForEachBoxSum(target, clip, [&](int i, int j, BYTE& c, BYTE* t, const int* sum) {
         const int a = BYTE(int(c * amount));
         c = 0;
         if (a == 0)
             return;
         const double f = a / 255.0;
-        const int* sum = &sums[(std::size_t(j) * w + i) * 3];
         for (int ch = 0; ch < 3; ++ch) {
             const int centre = WorkPixel(m_pWorkBitmap, i + 1, j + 1)[ch];
             const int around = sum[ch] - centre;

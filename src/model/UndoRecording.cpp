@@ -223,16 +223,7 @@ void CUndoManager::KeepChannelBase(RecordPtr snapshot)
 
 void CUndoManager::CopyLayerState(CUndoRecord& record) const
 {
-    const CLayer& layer = *record.m_pLayer;
-    record.m_nLayerX = layer.m_nX;
-    record.m_nLayerY = layer.m_nY;
-    record.m_nLayerWidth = layer.m_nWidth;
-    record.m_nLayerHeight = layer.m_nHeight;
-    record.m_strLayerName = layer.m_strName;
-    record.m_nBlendMode = layer.m_nBlendMode;
-    record.m_nLayerFlag = layer.m_nFlag;
-    record.m_nOpacity = layer.m_nOpacity;
-    record.m_nFillKind = layer.m_nFillKind;
+    record.TakeLayerAttributes(*record.m_pLayer);
     const CPhotoDoc& doc = *Doc();
     record.m_nDocWidth = doc.m_nWidth;
     record.m_nDocHeight = doc.m_nHeight;

@@ -29,19 +29,6 @@ void InstallBitmaps(CLayer& layer, KitBitmapHandle* image, KitBitmapHandle* mask
         layer.m_pMask = mask;
 }
 
-void ApplyAttributes(CLayer& layer, const CUndoRecord& record)
-{
-    layer.m_nX = record.m_nLayerX;
-    layer.m_nY = record.m_nLayerY;
-    layer.m_nWidth = record.m_nLayerWidth;
-    layer.m_nHeight = record.m_nLayerHeight;
-    layer.m_nOpacity = record.m_nOpacity;
-    layer.m_strName = record.m_strLayerName;
-    layer.m_nBlendMode = record.m_nBlendMode;
-    layer.m_nFlag = record.m_nLayerFlag;
-    layer.m_nFillKind = record.m_nFillKind;
-}
-
 // Text and 3-D settings from the newest record of the chain that holds them.
 void ApplyTextFields(CLayer& layer, const std::vector<const CUndoRecord*>& chain)
 {
@@ -107,7 +94,7 @@ bool CUndoManager::RebuildLayer(CLayer* layer, int index, bool apply)
     }
     for (const CUndoRecord* record : chain)
         record->PasteRows(image, mask, target.TopLeft());
-    ApplyAttributes(*layer, newest);
+    newest.ApplyLayerAttributes(*layer);
     if (!own)
         InstallBitmaps(*layer, image, mask);
     ApplyTextFields(*layer, chain);
@@ -145,23 +132,15 @@ bool CUndoManager::CanStep(const CUndoRecord& record, int index) const
 
 BOOL CUndoManager::Undo(int n, BOOL bIndex)
 {
-    WaitForSave();
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_History.empty() || !Doc())
-        return FALSE;
-    if (Doc()->m_bLayerResize) {
-        m_pHost->CancelLayerResize();
-        m_pHost->RefreshAfterUndo(IUndoViewHost::REFRESH_VIEW);
-        return TRUE;
-    }
-    const int current = m_nUndoCount - 1;
-    const int target = n <= 1 ? current - 1 : bIndex ? n : current - n;
-    if (target < 0 || target >= current)
-        return FALSE;
-    return Move(target);
+    return MoveBy(n, bIndex, -1);
 }
 
 BOOL CUndoManager::Redo(int n, BOOL bIndex)
+{
+    return MoveBy(n, bIndex, 1);
+}
+
+BOOL CUndoManager::MoveBy(int n, BOOL bIndex, int direction)
 {
     WaitForSave();
     std::lock_guard<std::mutex> guard(m_lock);
@@ -173,10 +152,11 @@ BOOL CUndoManager::Redo(int n, BOOL bIndex)
         return TRUE;
     }
     const int current = m_nUndoCount - 1;
-    const int target = n <= 1 ? current + 1 : bIndex ? n : current + n;
-    if (target <= current || target >= int(m_History.size()))
+    // In 64 bits: a step count near the int limit must not wrap into range.
+    const long long target = n <= 1 ? current + direction : bIndex ? n : current + (long long)direction * n;
+    if (target < 0 || target >= (long long)m_History.size() || (target - current) * direction <= 0)
         return FALSE;
-    return Move(target);
+    return Move(int(target));
 }
 
 bool CUndoManager::Move(int target)
@@ -200,10 +180,7 @@ bool CUndoManager::Move(int target)
         const int record = step < 0 ? i : i + 1;
         CUndoRecord& passed = *m_History[std::size_t(record)];
         refresh |= RefreshFor(passed.m_nAction);
-        if (step < 0)
-            UndoStep(passed, i - 1);
-        else
-            RedoStep(passed, i + 1);
+        ApplyStep(passed, i + step, step < 0);
         m_nUndoCount = i + step + 1;
     }
     FinishMove(target, refresh);

@@ -64,142 +64,90 @@ void CUndoManager::Exclude(CLayer* layer)
     }
 }
 
-void CUndoManager::UndoStep(CUndoRecord& record, int index)
+void CUndoManager::ApplyStep(CUndoRecord& record, int index, bool undo)
 {
     CLayer* layer = record.m_pLayer;
     layer->m_bVisible = TRUE;
-    switch (FindUndoAction(record.m_nAction)->step) {
+    const UndoStepKind kind = FindUndoAction(record.m_nAction)->step;
+    switch (kind) {
     case UndoStepKind::Rebuild:
-    case UndoStepKind::Edit3D:
         RebuildLayer(layer, index, true);
         break;
     case UndoStepKind::RebuildSelection:
         RebuildLayer(layer, index, true);
+        if (!undo)
+            SetCurrent(layer);
         if (record.m_bHadSelection)
             RestoreSelectionAt(index);
         break;
     case UndoStepKind::TextEdit:
+    case UndoStepKind::Edit3D:
     case UndoStepKind::Move3D:
         RebuildLayer(layer, index, true);
-        m_pHost->RedrawTextTracker();
+        if (!undo || kind != UndoStepKind::Edit3D)
+            m_pHost->RedrawTextTracker();
         break;
     case UndoStepKind::Create:
     case UndoStepKind::Create3D:
-        StepCreate(record, true);
+        StepCreate(record, undo);
         break;
     case UndoStepKind::DocumentLayers:
-        SwapDocumentLayers(record, index, true);
+        SwapDocumentLayers(record, index, undo);
         break;
     case UndoStepKind::Paste:
-        StepPaste(record, index, true);
+        StepPaste(record, index, undo);
         break;
     case UndoStepKind::ColorMode:
-        SwapColorModeLayers(record, index, true);
+        SwapColorModeLayers(record, index, undo);
         break;
     case UndoStepKind::Grayscale:
-        SwapGrayscaleLayers(record, true);
+        SwapGrayscaleLayers(record, undo);
         break;
     case UndoStepKind::Selection:
-        RestoreSelectionAt(index);
+        if (undo)
+            RestoreSelectionAt(index);
+        else
+            RestoreSelection(record);
         break;
     case UndoStepKind::Delete:
-        Include(layer, true);
+        StepDelete(layer, undo);
         break;
     case UndoStepKind::Order:
-        StepOrder(record, true);
+        StepOrder(record, undo);
         break;
     case UndoStepKind::Merged:
     case UndoStepKind::MergeDown:
-        SwapMergedLayers(record, true);
+        SwapMergedLayers(record, undo);
         break;
     case UndoStepKind::Rename:
-        StepRename(record, index, true);
+        StepRename(record, index, undo);
         break;
     case UndoStepKind::Flatten:
-        SwapFlattened(record, true);
+        SwapFlattened(record, undo);
         break;
     case UndoStepKind::Opacity:
-        StepOpacity(record, index, true);
+        StepLayerValue(record, index, undo, &CLayer::m_nOpacity, &CUndoRecord::m_nOpacity, &IUndoViewHost::ShowOpacity);
         break;
     case UndoStepKind::BlendMode:
-        StepBlendMode(record, index, true);
+        StepLayerValue(record, index, undo, &CLayer::m_nBlendMode, &CUndoRecord::m_nBlendMode,
+                       &IUndoViewHost::ShowBlendMode);
         break;
     case UndoStepKind::CanvasSize:
-        RestoreCanvasSize(record, index, true);
+        RestoreCanvasSize(record, index, undo);
         break;
     case UndoStepKind::None:
         break;
     }
 }
 
-void CUndoManager::RedoStep(CUndoRecord& record, int index)
+void CUndoManager::StepDelete(CLayer* layer, bool undo)
 {
-    CLayer* layer = record.m_pLayer;
-    layer->m_bVisible = TRUE;
-    switch (FindUndoAction(record.m_nAction)->step) {
-    case UndoStepKind::Rebuild:
-        RebuildLayer(layer, index, true);
-        break;
-    case UndoStepKind::RebuildSelection:
-        RebuildLayer(layer, index, true);
-        SetCurrent(layer);
-        if (record.m_bHadSelection)
-            RestoreSelectionAt(index);
-        break;
-    case UndoStepKind::TextEdit:
-    case UndoStepKind::Edit3D:
-    case UndoStepKind::Move3D:
-        RebuildLayer(layer, index, true);
-        m_pHost->RedrawTextTracker();
-        break;
-    case UndoStepKind::Create:
-    case UndoStepKind::Create3D:
-        StepCreate(record, false);
-        break;
-    case UndoStepKind::DocumentLayers:
-        SwapDocumentLayers(record, index, false);
-        break;
-    case UndoStepKind::Paste:
-        StepPaste(record, index, false);
-        break;
-    case UndoStepKind::ColorMode:
-        SwapColorModeLayers(record, index, false);
-        break;
-    case UndoStepKind::Grayscale:
-        SwapGrayscaleLayers(record, false);
-        break;
-    case UndoStepKind::Selection:
-        RestoreSelection(record);
-        break;
-    case UndoStepKind::Delete:
-        m_pHost->DeleteLayerWithoutRecord(Doc()->GetUserLayerIndex(layer));
-        Exclude(layer);
-        break;
-    case UndoStepKind::Order:
-        StepOrder(record, false);
-        break;
-    case UndoStepKind::Merged:
-    case UndoStepKind::MergeDown:
-        SwapMergedLayers(record, false);
-        break;
-    case UndoStepKind::Rename:
-        StepRename(record, index, false);
-        break;
-    case UndoStepKind::Flatten:
-        SwapFlattened(record, false);
-        break;
-    case UndoStepKind::Opacity:
-        StepOpacity(record, index, false);
-        break;
-    case UndoStepKind::BlendMode:
-        StepBlendMode(record, index, false);
-        break;
-    case UndoStepKind::CanvasSize:
-        RestoreCanvasSize(record, index, false);
-        break;
-    case UndoStepKind::None:
-        break;
+    if (undo) {
+        Include(layer, true);
+        return;
     }
+    m_pHost->DeleteLayerWithoutRecord(Doc()->GetUserLayerIndex(layer));
+    Exclude(layer);
 }
 
 void CUndoManager::StepCreate(CUndoRecord& record, bool undo)
@@ -271,23 +219,16 @@ void CUndoManager::StepRename(CUndoRecord& record, int index, bool undo)
     Doc()->m_bNeedsNative = m_History[std::size_t(index)]->m_bNeedsNative;
 }
 
-void CUndoManager::StepOpacity(CUndoRecord& record, int index, bool undo)
+void CUndoManager::StepLayerValue(CUndoRecord& record, int index, bool undo, int CLayer::*value,
+                                  int CUndoRecord::*stored, void (IUndoViewHost::*show)(int))
 {
+    // The value of this layer's own earlier state, not of whatever record
+    // happens to stand at the new position; 100 is the default of both
+    // opacity and blend mode.
     CLayer* layer = record.m_pLayer;
     const CUndoRecord* earlier = undo ? LatestOf(layer, index + 1) : &record;
-    layer->m_nOpacity = earlier ? earlier->m_nOpacity : 100;
-    m_pHost->ShowOpacity(layer->m_nOpacity);
-    SetCurrent(layer);
-}
-
-void CUndoManager::StepBlendMode(CUndoRecord& record, int index, bool undo)
-{
-    // The mode of this layer's own earlier state, not of whatever record
-    // happens to stand at the new position.
-    CLayer* layer = record.m_pLayer;
-    const CUndoRecord* earlier = undo ? LatestOf(layer, index + 1) : &record;
-    layer->m_nBlendMode = earlier ? earlier->m_nBlendMode : 100;
-    m_pHost->ShowBlendMode(layer->m_nBlendMode);
+    layer->*value = earlier ? earlier->*stored : 100;
+    (m_pHost->*show)(layer->*value);
     SetCurrent(layer);
 }
 

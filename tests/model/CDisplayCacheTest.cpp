@@ -165,6 +165,50 @@ std::size_t TileCount(int w, int h, int focusY)
     return displaycache::TileOrder(CRect(0, 0, w, h), focusY).size();
 }
 
+// The display equals what a synchronous update of the stack draws.
+bool ShowsWhatAnUpdateDraws(const CDisplayCache& cache, const Stack& stack, double zoom)
+{
+    CDisplayCache reference;
+    if (!reference.Create(stack.width, stack.height))
+        return false;
+    reference.Update(stack.list, zoom, nullptr);
+    return SameBitmap(cache.GetDisplayBitmap(), reference.GetDisplayBitmap());
+}
+
+// Waits up to 20 s for the render to end; true when it has.
+bool WaitUntilIdle(const CDisplayCache& cache)
+{
+    QDeadlineTimer deadline(20000);
+    while (cache.IsRendering() && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return !cache.IsRendering();
+}
+
+// A render caught in the middle of a tile: the stack's first layer blocks
+// from its blockFrom-th composite on.
+struct CaughtRender {
+    SlowLayer* slow;
+    Stack stack;
+    FakeView view;
+    // Last, so that it goes first: its workers read the stack.
+    std::unique_ptr<CDisplayCache> cache = std::make_unique<CDisplayCache>();
+
+    CaughtRender(int w, int h) : CaughtRender(std::make_unique<SlowLayer>(), w, h) {}
+
+    // True once a worker waits in the slow layer; threads 0 is every core.
+    bool Start(int blockFrom, int threads = 0)
+    {
+        if (!cache->Create(stack.width, stack.height))
+            return false;
+        cache->SetRenderThreads(threads);
+        slow->blockFrom = blockFrom;
+        return cache->StartRender(&view, &stack.list, nullptr) && slow->reached.Wait(20000);
+    }
+
+private:
+    CaughtRender(std::unique_ptr<SlowLayer> layer, int w, int h) : slow(layer.get()), stack(w, h, std::move(layer)) {}
+};
+
 // --- tile order ---
 
 struct OrderCase {
@@ -217,9 +261,8 @@ TEST_P(RenderEqualsFlatten, ForAnyWorkerCount)
     Stack stack(c.width, c.height);
     FakeView view;
     view.zoom = c.zoom;
-    CDisplayCache cache, reference;
+    CDisplayCache cache;
     ASSERT_TRUE(cache.Create(c.width, c.height));
-    ASSERT_TRUE(reference.Create(c.width, c.height));
     cache.SetRenderThreads(c.threads);
     cache.m_ptFocus = {c.width / 2, c.height / 2};
 
@@ -231,8 +274,7 @@ TEST_P(RenderEqualsFlatten, ForAnyWorkerCount)
     EXPECT_FALSE(cache.IsRendering());
 
     EXPECT_TRUE(SamePixels(*cache.GetComposite(), *stack.Flattened()));
-    reference.Update(stack.list, c.zoom, nullptr);
-    EXPECT_TRUE(SameBitmap(cache.GetDisplayBitmap(), reference.GetDisplayBitmap()));
+    EXPECT_TRUE(ShowsWhatAnUpdateDraws(cache, stack, c.zoom));
     EXPECT_EQ(cache.GetZoom(), c.zoom);
 }
 
@@ -248,32 +290,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenderEqualsFlatten,
 // the deleted layer), sends no notice, and a new render is complete.
 TEST(CDisplayCacheRender, StoppedMidwayAndRestartedIsComplete)
 {
-    auto slow = std::make_unique<SlowLayer>();
-    SlowLayer* slowLayer = slow.get();
-    Stack stack(700, 600, std::move(slow));
-    FakeView view;
-    CDisplayCache cache;
-    ASSERT_TRUE(cache.Create(700, 600));
-    cache.SetRenderThreads(4);
-    slowLayer->blockFrom = 3;
-
-    ASSERT_TRUE(cache.StartRender(&view, &stack.list, nullptr));
-    ASSERT_TRUE(slowLayer->reached.Wait(20000));
+    CaughtRender render(700, 600);
+    FakeView& view = render.view;
+    CDisplayCache& cache = *render.cache;
+    ASSERT_TRUE(render.Start(3, 4));
     cache.StopRender();
     EXPECT_FALSE(cache.IsRendering());
     EXPECT_LT(std::size_t(view.invalidations.load()), TileCount(700, 600, 0));
-    stack.Remove(slowLayer);
+    render.stack.Remove(render.slow);
 
     ProcessFor(50);
     EXPECT_EQ(view.done, 0);
-    ASSERT_TRUE(cache.StartRender(&view, &stack.list, nullptr));
+    ASSERT_TRUE(cache.StartRender(&view, &render.stack.list, nullptr));
     ProcessUntil([&] { return view.done > 0; });
     EXPECT_EQ(view.done, 1);
-    EXPECT_TRUE(SameVisiblePixels(*cache.GetComposite(), *stack.Flattened()));
-    CDisplayCache reference;
-    ASSERT_TRUE(reference.Create(700, 600));
-    reference.Update(stack.list, 1.0, nullptr);
-    EXPECT_TRUE(SameBitmap(cache.GetDisplayBitmap(), reference.GetDisplayBitmap()));
+    EXPECT_TRUE(SameVisiblePixels(*cache.GetComposite(), *render.stack.Flattened()));
+    EXPECT_TRUE(ShowsWhatAnUpdateDraws(cache, render.stack, 1.0));
 }
 
 // A new render stops the old one, which sends nothing; so do changes to the
@@ -289,24 +321,16 @@ TEST(CDisplayCacheRender, EveryChangeStopsTheWorkerWithoutANotice)
         [](CDisplayCache& cache, Stack&, FakeView& view) { cache.DetachView(&view); },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
-        auto slow = std::make_unique<SlowLayer>();
-        SlowLayer* slowLayer = slow.get();
-        Stack stack(400, 300, std::move(slow));
-        FakeView view;
-        CDisplayCache cache;
-        ASSERT_TRUE(cache.Create(400, 300));
-        cache.SetRenderThreads(2);
-        slowLayer->blockFrom = 1;
-        ASSERT_TRUE(cache.StartRender(&view, &stack.list, nullptr));
-        ASSERT_TRUE(slowLayer->reached.Wait(20000));
-        slowLayer->blockFrom = 1 << 30;
-        changes[i](cache, stack, view);
+        CaughtRender render(400, 300);
+        ASSERT_TRUE(render.Start(1, 2));
+        render.slow->blockFrom = 1 << 30;
+        changes[i](*render.cache, render.stack, render.view);
         const bool restarted = i == 0;
         if (!restarted) {
-            EXPECT_FALSE(cache.IsRendering()) << "change " << i;
+            EXPECT_FALSE(render.cache->IsRendering()) << "change " << i;
         }
-        ProcessUntil([&] { return view.done > 0; }, restarted ? 20000 : 100);
-        EXPECT_EQ(view.done, restarted ? 1 : 0) << "change " << i;
+        ProcessUntil([&] { return render.view.done > 0; }, restarted ? 20000 : 100);
+        EXPECT_EQ(render.view.done, restarted ? 1 : 0) << "change " << i;
     }
 }
 
@@ -318,10 +342,7 @@ TEST(CDisplayCacheRender, NoNoticeAfterTheCacheIsDestroyed)
     auto cache = std::make_unique<CDisplayCache>();
     ASSERT_TRUE(cache->Create(300, 200));
     ASSERT_TRUE(cache->StartRender(&view, &stack.list, nullptr));
-    QDeadlineTimer deadline(20000);
-    while (cache->IsRendering() && !deadline.hasExpired())
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_FALSE(cache->IsRendering());
+    ASSERT_TRUE(WaitUntilIdle(*cache));
     cache.reset();
     ProcessFor(100);
     EXPECT_EQ(view.done, 0);
@@ -338,10 +359,7 @@ TEST(CDisplayCacheRender, NoNoticeForAViewThatIsGone)
     CDisplayCache cache;
     ASSERT_TRUE(cache.Create(300, 200));
     ASSERT_TRUE(cache.StartRender(view.get(), &stack.list, nullptr));
-    QDeadlineTimer deadline(20000);
-    while (cache.IsRendering() && !deadline.hasExpired())
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_FALSE(cache.IsRendering());
+    ASSERT_TRUE(WaitUntilIdle(cache));
     view.reset();
     ProcessFor(100);
     EXPECT_EQ(done, 0);
@@ -349,20 +367,12 @@ TEST(CDisplayCacheRender, NoNoticeForAViewThatIsGone)
 
 TEST(CDisplayCacheRender, DestroyedMidRenderWaitsForTheWorker)
 {
-    auto slow = std::make_unique<SlowLayer>();
-    SlowLayer* slowLayer = slow.get();
-    Stack stack(500, 400, std::move(slow));
-    FakeView view;
-    {
-        CDisplayCache cache;
-        ASSERT_TRUE(cache.Create(500, 400));
-        slowLayer->blockFrom = 2;
-        ASSERT_TRUE(cache.StartRender(&view, &stack.list, nullptr));
-        ASSERT_TRUE(slowLayer->reached.Wait(20000));
-    }
-    stack.Remove(slowLayer);
+    CaughtRender render(500, 400);
+    ASSERT_TRUE(render.Start(2));
+    render.cache.reset();
+    render.stack.Remove(render.slow);
     ProcessFor(50);
-    EXPECT_EQ(view.done, 0);
+    EXPECT_EQ(render.view.done, 0);
 }
 
 // With nothing visible no worker starts and the display keeps what it showed.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 
 #include "LayerTestSupport.h"
 #include "kit/KitFile.h"
@@ -122,23 +121,6 @@ TEST(MaskChannel, FlipsRotationAndImport)
     EXPECT_EQ(At(channel, 0, 0), 255);
     EXPECT_EQ(At(channel, 1, 0), 0);
     KitFreeBitmap(&alpha);
-}
-
-QByteArray Store(CMaskLayer& m)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::store);
-    m.Serialize(ar);
-    return bytes;
-}
-void Load(CMaskLayer& m, QByteArray bytes)
-{
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::load);
-    m.Serialize(ar);
 }
 
 TEST(MaskChannelRecord, RoundTripEmptyAndRefusal)

@@ -11,24 +11,6 @@ using namespace layertest;
 
 namespace {
 
-QByteArray Store(CLayer& layer)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::store);
-    layer.Serialize(ar);
-    return bytes;
-}
-
-void Load(CLayer& layer, QByteArray bytes)
-{
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::load);
-    layer.Serialize(ar);
-}
-
 TEST(LayerRecord, RoundTrip)
 {
     std::mt19937 rng(3);

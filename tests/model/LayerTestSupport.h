@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "../platform/ArchiveTestSupport.h"
 #include "model/BlendModes.h"
 #include "model/CLayer.h"
 
@@ -75,5 +76,8 @@ inline bool SamePixels(const CLayer& a, const CLayer& b)
                 return false;
     return true;
 }
+
+using archivetest::Load;
+using archivetest::Store;
 
 } // namespace layertest

@@ -1,40 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "DocumentTestSupport.h"
 #include "LayerTestSupport.h"
 #include "kit/KitBitmapOps.h"
 #include "kit/KitFile.h"
 #include "model/C3DTextLayer.h"
 #include "model/CTextLayer.h"
+#include "model/CUndoRecord.h"
 #include "platform/Archive.h"
 
 using layertest::Bgr;
 using layertest::ColourAt;
 using layertest::CoverageAt;
+using layertest::Load;
 using layertest::MakeLayer;
+using layertest::Store;
 
 namespace {
-
-QByteArray Store(CLayer& layer)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::store);
-    layer.Serialize(ar);
-    return bytes;
-}
-
-void Load(CLayer& layer, QByteArray bytes)
-{
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::load);
-    layer.Serialize(ar);
-}
 
 struct TextureCase {
     const char* label;
@@ -137,6 +124,33 @@ TEST(ThreeDTextRecord, CopyTextFromTakesTheTextAsName)
     EXPECT_FALSE(copy.IsRasterLayer(0, 0));
 }
 
+// The undo block takes every setting of a layer and gives each back: a
+// setting it leaves out keeps the target's default.
+TEST(ThreeDTextRecord, UndoBlockCarriesEverySetting)
+{
+    C3DTextLayer source, target;
+    MakeLayer(source, 0, 0, 2, 2, {1, 2, 3}, 255);
+    MakeLayer(target, 0, 0, 2, 2, {1, 2, 3}, 255);
+    float value = 1.5f;
+    for (float* setting : {&source.m_fMoveY, &source.m_fMoveX, &source.m_fLightZ, &source.m_fLightY,
+                           &source.m_fLightX, &source.m_fScaleZ, &source.m_fScaleY, &source.m_fScaleX,
+                           &source.m_fExtrusion, &source.m_fDeviation, &source.m_fDistance, &source.m_fRotateY,
+                           &source.m_fRotateX, &source.m_fRotateZ})
+        *setting = value++;
+    source.m_dHalfWidth = 21.25;
+    source.m_dHalfHeight = 22.75;
+    source.m_crTextColor = RGB(10, 20, 30);
+    source.m_strText = QStringLiteral("立体");
+    source.m_strFaceName = QStringLiteral("ＭＳ ゴシック");
+    source.m_strTexturePath = QStringLiteral("/nowhere/texture.png");
+    source.m_bAntiAlias = TRUE;
+    source.m_bBold = TRUE;
+    Undo3DTextBlock::From(source).ApplyTo(target);
+    EXPECT_EQ(Store(target), Store(source));
+    EXPECT_EQ(target.m_strTexturePath, source.m_strTexturePath);
+    EXPECT_FALSE(target.m_bItalic);
+}
+
 TEST(ThreeDTextRecord, CopyToClearsTheWholeMaskAndAddressesTheCanvas)
 {
     C3DTextLayer text;
@@ -204,6 +218,17 @@ TEST(TextRecord, CutRecordRaisesAnArchiveError)
     const QByteArray record = Store(text);
     CTextLayer read;
     EXPECT_THROW(Load(read, record.left(record.size() - 3)), CArchiveException);
+}
+
+// A fuzzed document whose text layer has a mask 1677721602 pixels wide:
+// four times that overflowed the supersampling buffer's int width. The
+// document is refused.
+TEST(TextRecord, MaskTooWideToSupersampleIsRefused)
+{
+    QFile file(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../data/native-huge-text-mask.kpt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CPhotoDoc doc;
+    EXPECT_FALSE(doctest::LoadFromBytes(doc, file.readAll()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // base, limit changes, merging of repeated steps, failed steps, selection
 // and floating states.
 
+#include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -342,7 +343,9 @@ TEST(UndoHistory, MovesByStepsAndToAnIndex)
         int position;  // the undo count afterwards, 0: refused
     };
     const Move moves[] = {{true, 3, FALSE, 4}, {false, 2, FALSE, 6}, {true, 2, TRUE, 3}, {true, 3, TRUE, 0},
-                          {false, 6, TRUE, 7}, {false, 1, FALSE, 0}, {true, 7, FALSE, 0}, {true, 6, FALSE, 1}};
+                          {false, 6, TRUE, 7}, {false, 1, FALSE, 0}, {true, 7, FALSE, 0}, {true, 6, FALSE, 1},
+                          // A count past the end by far is refused, not wrapped into range.
+                          {false, 1, FALSE, 2}, {false, std::numeric_limits<int>::max(), FALSE, 0}};
     for (const Move& move : moves) {
         const int before = f.manager.GetUndoCount();
         const BOOL moved = move.undo ? f.manager.Undo(move.n, move.index) : f.manager.Redo(move.n, move.index);

@@ -22,6 +22,20 @@ public:
     int exits = 0;
 };
 
+// A window's menu bar built from description, its commands routed to one
+// target that handles exit.
+struct RoutedMainMenu {
+    ExitTarget app;
+    CommandRouter router;
+    QMainWindow window;
+
+    explicit RoutedMainMenu(const MenuDescription& description)
+    {
+        router.SetChain([this] { return CommandRouter::Chain{&app}; });
+        MenuBuilder(router).FillMenuBar(window.menuBar(), description);
+    }
+};
+
 QList<QMenu*> TopMenus(QMenuBar* bar)
 {
     QList<QMenu*> menus;
@@ -37,13 +51,9 @@ TEST(MenuBuilder, MainMenuBarHasFileMenuWithRoutedExit)
 {
     const auto description = MenuDescription::Load(128);
     ASSERT_TRUE(description);
-    ExitTarget app;
-    CommandRouter router;
-    router.SetChain([&app] { return CommandRouter::Chain{&app}; });
-    QMainWindow window;
-    MenuBuilder(router).FillMenuBar(window.menuBar(), *description);
+    RoutedMainMenu main(*description);
 
-    const QList<QMenu*> menus = TopMenus(window.menuBar());
+    const QList<QMenu*> menus = TopMenus(main.window.menuBar());
     ASSERT_FALSE(menus.isEmpty());
     EXPECT_EQ(menus[0]->title(), QStringLiteral("ﾌｧｲﾙ(&F)"));
     ASSERT_FALSE(menus[0]->actions().isEmpty());
@@ -53,7 +63,7 @@ TEST(MenuBuilder, MainMenuBarHasFileMenuWithRoutedExit)
     EXPECT_EQ(exit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
 
     exit->trigger();
-    EXPECT_EQ(app.exits, 1);
+    EXPECT_EQ(main.app.exits, 1);
 }
 
 TEST(MenuBuilder, PopupRefreshesItsItemsWhenAboutToShow)
@@ -92,14 +102,10 @@ TEST(MenuBuilder, ShortcutOfABuiltMenuRunsTheCommand)
 {
     const auto description = MenuDescription::Load(128);
     ASSERT_TRUE(description);
-    ExitTarget app;
-    CommandRouter router;
-    router.SetChain([&app] { return CommandRouter::Chain{&app}; });
-    QMainWindow window;
-    MenuBuilder(router).FillMenuBar(window.menuBar(), *description);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    RoutedMainMenu main(*description);
+    main.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main.window));
 
-    QTest::keyClick(&window, Qt::Key_F4, Qt::AltModifier);
-    EXPECT_EQ(app.exits, 1);
+    QTest::keyClick(&main.window, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(main.app.exits, 1);
 }

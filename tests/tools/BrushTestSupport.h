@@ -1,14 +1,11 @@
 #pragma once
 
 // Shared pieces of the brush preset tests: pixel access, comparisons and
-// records in memory.
+// preset fields.
 
+#include "../platform/ArchiveTestSupport.h"
 #include "kit/KitBitmapHandle.h"
-#include "platform/Archive.h"
 #include "tools/CBrushInfo.h"
-
-#include <QBuffer>
-#include <QByteArray>
 
 #include <cstring>
 #include <functional>
@@ -41,25 +38,6 @@ inline CRect BoundsWhere(const KitBitmapHandle& b, const CRect& area, const std:
                 r.bottom = std::max<int>(r.bottom, y + 1);
             }
     return r.IsRectEmpty() ? CRect() : r;
-}
-
-inline QByteArray StoreRecord(CBrushInfo& preset)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::store);
-    preset.Serialize(ar);
-    return bytes;
-}
-
-inline void LoadRecord(const QByteArray& bytes, CBrushInfo& preset)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::load);
-    preset.Serialize(ar);
 }
 
 // The scalar fields of a preset, all set.

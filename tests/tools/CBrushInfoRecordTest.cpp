@@ -15,9 +15,9 @@
 
 namespace {
 
-using brushtest::LoadRecord;
+using archivetest::Load;
+using archivetest::Store;
 using brushtest::SamePixels;
-using brushtest::StoreRecord;
 
 const KitBitmapHandle CBrushInfo::*const kImages[] = {&CBrushInfo::m_bmThumbA, &CBrushInfo::m_bmTipA,
                                                       &CBrushInfo::m_bmThumbB, &CBrushInfo::m_bmTipB};
@@ -60,7 +60,7 @@ TEST(BrushRecordTest, LayoutIsNameNumbersAndScrambledTagsBeforePngBlocks)
 {
     CBrushInfo preset;
     MakeStandard(preset);
-    const QByteArray bytes = StoreRecord(preset);
+    const QByteArray bytes = Store(preset);
     EXPECT_EQ(BYTE(bytes[0]), 7);
     const qint32 expected[] = {30, 50, 0, FALSE, 45, 60, 0};  // spacing is checked by its bits below
     for (int i = 0; i < 7; ++i) {
@@ -109,13 +109,13 @@ TEST_P(BrushRoundTripTest, ReadsBackFieldForFieldAndByteForByte)
     } else {
         brushtest::SetFields(preset, 5, 100, 100, 0);
     }
-    const QByteArray first = StoreRecord(preset);
+    const QByteArray first = Store(preset);
     CBrushInfo read;
-    LoadRecord(first, read);
+    Load(read, first);
     ExpectSamePreset(preset, read);
     for (auto image : kImages)
         EXPECT_EQ((read.*image).Data == nullptr, kind == "NoImages");
-    EXPECT_EQ(StoreRecord(read), first);
+    EXPECT_EQ(Store(read), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, BrushRoundTripTest, testing::Values("Standard", "Image", "NoImages"),
@@ -146,10 +146,10 @@ TEST(BrushRecordTest, TagsAreReadButNotChecked)
 {
     CBrushInfo preset;
     MakeStandard(preset);
-    QByteArray bytes = StoreRecord(preset);
+    QByteArray bytes = Store(preset);
     bytes.replace(kFirstTag + 1, 8, "Whatever");
     CBrushInfo read;
-    LoadRecord(bytes, read);
+    Load(read, bytes);
     ExpectSamePreset(preset, read);
 }
 
@@ -223,13 +223,13 @@ TEST_P(BrushDamageTest, IsRefusedAndTheTargetKeepsItsState)
 {
     CBrushInfo source;
     MakeStandard(source);
-    const QByteArray damaged = GetParam().damage(StoreRecord(source));
+    const QByteArray damaged = GetParam().damage(Store(source));
     CBrushInfo target, original;
     brushtest::SetFields(target, 10, 100, 100, 0);
     brushtest::SetFields(original, 10, 100, 100, 0);
     ASSERT_TRUE(target.CreateStandardImages(36, 36));
     ASSERT_TRUE(original.CreateStandardImages(36, 36));
-    EXPECT_THROW(LoadRecord(damaged, target), CArchiveException);
+    EXPECT_THROW(Load(target, damaged), CArchiveException);
     ExpectSamePreset(target, original);
 }
 
@@ -240,10 +240,10 @@ TEST(BrushRecordTest, EveryTruncationIsRefused)
 {
     CBrushInfo source;
     MakeStandard(source);
-    const QByteArray whole = StoreRecord(source);
+    const QByteArray whole = Store(source);
     for (qsizetype length = 0; length < whole.size(); ++length) {
         CBrushInfo target;
-        EXPECT_THROW(LoadRecord(whole.left(length), target), CArchiveException) << length;
+        EXPECT_THROW(Load(target, whole.left(length)), CArchiveException) << length;
     }
 }
 
@@ -252,7 +252,7 @@ TEST(BrushRecordTest, AHardnessOutsideItsRangeIsKept)
     CBrushInfo source;
     MakeStandard(source);
     CBrushInfo read;
-    LoadRecord(WithNumber(WithNumber(StoreRecord(source), 1, 101), 5, 100), read);
+    Load(read, WithNumber(WithNumber(Store(source), 1, 101), 5, 100));
     EXPECT_EQ(read.m_nHardness, 101);
     ASSERT_TRUE(read.CreateStandardImages(36, 36));
     const KitBitmapHandle& tip = read.m_bmTipA;

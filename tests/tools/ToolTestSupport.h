@@ -12,10 +12,10 @@
 
 #include <QImage>
 
+#include "../model/DocumentTestSupport.h"
 #include "kit/KitBitmapOps.h"
 #include "model/CPhotoDoc.h"
 #include "model/CUndoManager.h"
-#include "model/IPaintColors.h"
 #include "model/IPhotoViewSink.h"
 #include "model/IUndoViewHost.h"
 #include "model/RegionHost.h"
@@ -26,15 +26,7 @@
 
 namespace tooltest {
 
-class FakeColors : public IPaintColors {
-public:
-    COLORREF foreground = RGB(0, 0, 0);
-    COLORREF background = RGB(255, 255, 255);
-    COLORREF GetForegroundColor() const override { return foreground; }
-    COLORREF GetBackgroundColor() const override { return background; }
-    void SetForegroundColor(COLORREF c) override { foreground = c; }
-    void SetBackgroundColor(COLORREF c) override { background = c; }
-};
+using doctest::FakeColors;
 
 class FakeRegionHost : public RegionHost {
 public:
@@ -150,12 +142,7 @@ struct PaintDocument {
     PaintDocument(int width, int height, int fillKind = FILL_WHITE, COLORREF fill = RGB(255, 255, 255))
         : undoHost(doc), manager(true), view(&doc, &manager)
     {
-        doc.m_nWidth = width;
-        doc.m_nHeight = height;
-        doc.m_nResolution = 72;
-        doc.m_MaskChannel.CreateMask(width, height);
-        doc.m_DisplayCache.Create(width, height);
-        doc.m_ToolLayer.Allocate(width, height);
+        doctest::SetUpCanvas(doc, width, height);
         regionHost.size = {width, height};
         doc.m_Region.Attach(&regionHost);
         doc.m_Region.SetDocumentSize(width, height);
