@@ -56,36 +56,6 @@ const std::array<ToolGroup, 14> kToolGroups = {{
     {'Z', {TOOL_ZOOM, -1, -1}},
 }};
 
-namespace {
-
-const ToolTableEntry* Entry(int index)
-{
-    return index >= 0 && index < TOOL_COUNT ? &kToolTable[std::size_t(index)] : nullptr;
-}
-
-} // namespace
-
-UINT ToolCursorId(int index, BOOL buttonDown, int mouseState)
-{
-    const ToolTableEntry* e = Entry(index);
-    if (!e)
-        return 0;
-    switch (e->cursorKind) {
-    case K::Fixed:
-        return e->cursorId;
-    case K::Hand:
-        return buttonDown && (mouseState == 1 || mouseState == 2) ? 252 : 253;
-    default:
-        return 0;
-    }
-}
-
-bool ViewCallsToolForCursor(int index)
-{
-    const ToolTableEntry* e = Entry(index);
-    return e && e->cursorKind != K::Tracking && e->cursorKind != K::ViewSets;
-}
-
 bool ToolTakesBlendMode(int index)
 {
     return (index >= TOOL_BRUSH && index <= TOOL_BURN) || index == TOOL_AIRBRUSH || index == TOOL_GRADATION ||

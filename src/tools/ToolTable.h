@@ -81,11 +81,6 @@ struct ToolGroup {
 // Index 21 has no button: the view's layer-resize command switches to it.
 extern const std::array<ToolGroup, 14> kToolGroups;
 
-// The cursor id the view passes to OnSetCursor of tool index (mouse state 1
-// press, 2 move, 0 other); 0 when the tool chooses or the view does not call it.
-UINT ToolCursorId(int index, BOOL buttonDown, int mouseState);
-// Whether the view calls OnSetCursor of that tool at all.
-bool ViewCallsToolForCursor(int index);
 // Whether the option bar's blend mode applies to the tool.
 bool ToolTakesBlendMode(int index);
 // The undo code a brush-family stroke records for the tool index;
