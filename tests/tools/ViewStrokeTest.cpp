@@ -70,6 +70,8 @@ TEST(ViewStroke, AStrokeThroughTheViewPaintsAndUndoesAsOneStep)
     view->OnInitialUpdate();
     QApplication::processEvents();
     const std::string before = LayerBytes(layer);
+    // Opening the view records its first step on the worker.
+    view->GetUndoManager()->WaitForSave();
     const int steps = view->GetUndoManager()->GetUndoCount();
 
     // Client points map to image points through the view's own conversion.
