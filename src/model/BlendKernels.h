@@ -53,8 +53,14 @@ inline float ResultAlpha(float sa, float da)
 
 inline BYTE ToByte(double v) { return BYTE(int(v)); }
 
+// Choosing between two results; vector types bring their own overload, so
+// the formulas below serve both the kernels (in double) and the row loops'
+// single-precision estimates.
+inline double Select(bool condition, double a, double b) { return condition ? a : b; }
+
 // The coverage terms s sa (1 - da) + d da (1 - sa).
-inline double Coverage(int s, int d, double sa, double da)
+template <class T>
+[[gnu::always_inline]] inline T Coverage(const T& s, const T& d, const T& sa, const T& da)
 {
     return s * sa * (1.0 - da) + d * da * (1.0 - sa);
 }
@@ -76,42 +82,54 @@ inline BYTE FinishQuotient(Finish finish, double q)
 
 // Each op gives the numerator of its channel's quotient by oa, evaluated in
 // the order the formula is written, and how the quotient becomes a byte.
-template <class Derived, Finish F = Finish::Truncate>
+// Channel bytes enter as values of the number type: the products of two
+// bytes stay exact, so double gives what integer products would.
+// kCancels marks numerators that subtract terms of similar size, whose
+// single-precision estimates err by an amount that grows as oa shrinks.
+template <class Derived, Finish F = Finish::Truncate, bool Cancels = false>
 struct ChannelOp {
     static constexpr Finish finish = F;
+    static constexpr bool kCancels = Cancels;
     // Ops built on the dodge and burn terms give them through FromTerms,
     // so a row loop can look the integer quotients up instead.
     static constexpr bool kUsesTerms = false;
     static BYTE Channel(int s, int d, double sa, double da, double oa)
     {
-        return FinishQuotient(F, Derived::Numerator(s, d, sa, da) / oa);
+        return FinishQuotient(F, Derived::Numerator(double(s), double(d), sa, da) / oa);
     }
 };
 
 struct Normal : ChannelOp<Normal> {
-    static double Numerator(int s, int d, double sa, double da) { return (1.0 - sa) * d * da + s * sa; }
+    template <class T>
+    [[gnu::always_inline]] static T Numerator(const T& s, const T& d, const T& sa, const T& da)
+    {
+        return (1.0 - sa) * d * da + s * sa;
+    }
 };
 struct Multiply : ChannelOp<Multiply> {
-    static double Numerator(int s, int d, double sa, double da)
+    template <class T>
+    [[gnu::always_inline]] static T Numerator(const T& s, const T& d, const T& sa, const T& da)
     {
         return s * d * sa * da * k + Coverage(s, d, sa, da);
     }
 };
-struct Screen : ChannelOp<Screen> {
-    static double Numerator(int s, int d, double sa, double da)
+struct Screen : ChannelOp<Screen, Finish::Truncate, true> {
+    template <class T>
+    [[gnu::always_inline]] static T Numerator(const T& s, const T& d, const T& sa, const T& da)
     {
-        const double S = s * sa, D = d * da;
+        const T S = s * sa, D = d * da;
         return 255 - (255 - S) * (255 - D) * k;
     }
 };
 // Overlay weights by the target, Hard Light by the source.
 template <bool WeightBySource>
-struct OverlayOp : ChannelOp<OverlayOp<WeightBySource>> {
-    static double Numerator(int s, int d, double sa, double da)
+struct OverlayOp : ChannelOp<OverlayOp<WeightBySource>, Finish::Truncate, true> {
+    template <class T>
+    [[gnu::always_inline]] static T Numerator(const T& s, const T& d, const T& sa, const T& da)
     {
-        const double S = s * sa, D = d * da;
-        const double sc = 255 - (255 - S) * (255 - D) * k;
-        const int w = WeightBySource ? s : d;
+        const T S = s * sa, D = d * da;
+        const T sc = 255 - (255 - S) * (255 - D) * k;
+        const T w = WeightBySource ? s : d;
         return (w * sc + (255 - w) * (S * D * k + Coverage(s, d, sa, da))) * k;
     }
 };
@@ -119,29 +137,34 @@ using Overlay = OverlayOp<false>;
 using HardLight = OverlayOp<true>;
 struct SoftLight : ChannelOp<SoftLight> {
     static constexpr bool kUsesTerms = true;
-    static double FromTerms(int s, int d, int dodge, int burn, double sa, double da)
+    template <class T>
+    [[gnu::always_inline]] static T FromTerms(const T& s, const T& d, const T& dodge, const T& burn, const T& sa,
+                                              const T& da)
     {
-        const double K = Coverage(s, d, sa, da);
-        const double dt = dodge * sa * da + K;
-        const double bt = burn * sa * da + K;
+        const T K = Coverage(s, d, sa, da);
+        const T dt = dodge * sa * da + K;
+        const T bt = burn * sa * da + K;
         return (s * dt + (255 - s) * bt) * k;
     }
-    static double Numerator(int s, int d, double sa, double da)
+    static double Numerator(double s, double d, double sa, double da)
     {
-        return FromTerms(s, d, DodgeTerm(s, d), BurnTerm(s, d), sa, da);
+        return FromTerms(s, d, double(DodgeTerm(int(s), int(d))), double(BurnTerm(int(s), int(d))), sa, da);
     }
 };
 // Dodge and burn compare the unrounded quotient with 255.
 template <bool Dodge>
 struct DodgeBurnOp : ChannelOp<DodgeBurnOp<Dodge>, Finish::Clamp255> {
     static constexpr bool kUsesTerms = true;
-    static double FromTerms(int s, int d, int dodge, int burn, double sa, double da)
+    template <class T>
+    [[gnu::always_inline]] static T FromTerms(const T& s, const T& d, const T& dodge, const T& burn, const T& sa,
+                                              const T& da)
     {
         return (Dodge ? dodge : burn) * sa * da + Coverage(s, d, sa, da);
     }
-    static double Numerator(int s, int d, double sa, double da)
+    static double Numerator(double s, double d, double sa, double da)
     {
-        return FromTerms(s, d, Dodge ? DodgeTerm(s, d) : 0, Dodge ? 0 : BurnTerm(s, d), sa, da);
+        const double term = Dodge ? DodgeTerm(int(s), int(d)) : BurnTerm(int(s), int(d));
+        return FromTerms(s, d, term, term, sa, da);
     }
 };
 using ColorDodge = DodgeBurnOp<true>;
@@ -150,24 +173,51 @@ using ColorBurn = DodgeBurnOp<false>;
 // bytes take the second form.
 template <bool Darken>
 struct DarkenLightenOp : ChannelOp<DarkenLightenOp<Darken>> {
-    static double Numerator(int s, int d, double sa, double da)
+    template <class T>
+    [[gnu::always_inline]] static T Numerator(const T& s, const T& d, const T& sa, const T& da)
     {
-        const bool sourceOver = Darken ? s < d : s > d;
-        return sourceOver ? (1.0 - sa) * d * da + s * sa : (1.0 - da) * s * sa + d * da;
+        return Select(Darken ? s < d : s > d, (1.0 - sa) * d * da + s * sa, (1.0 - da) * s * sa + d * da);
     }
 };
 using Darken = DarkenLightenOp<true>;
 using Lighten = DarkenLightenOp<false>;
 // The magnitude of the truncated quotient.
-struct Difference : ChannelOp<Difference, Finish::Magnitude> {
-    static double Numerator(int s, int d, double sa, double da) { return s * sa - d * da; }
+struct Difference : ChannelOp<Difference, Finish::Magnitude, true> {
+    template <class T>
+    [[gnu::always_inline]] static T Numerator(const T& s, const T& d, const T& sa, const T& da)
+    {
+        return s * sa - d * da;
+    }
 };
-struct Exclusion : ChannelOp<Exclusion> {
-    static double Numerator(int s, int d, double sa, double da)
+struct Exclusion : ChannelOp<Exclusion, Finish::Truncate, true> {
+    template <class T>
+    [[gnu::always_inline]] static T Numerator(const T& s, const T& d, const T& sa, const T& da)
     {
         return s * sa + d * da - sa * da * d * s * k2;
     }
 };
+
+// pick.template operator()<Op>() for the op of a separable mode (100,
+// 102..112), or otherwise for any other mode.
+template <class Pick, class Result>
+Result WithSeparableOp(int mode, Pick pick, Result otherwise)
+{
+    switch (mode) {
+    case 100: return pick.template operator()<Normal>();
+    case 102: return pick.template operator()<Multiply>();
+    case 103: return pick.template operator()<Screen>();
+    case 104: return pick.template operator()<Overlay>();
+    case 105: return pick.template operator()<SoftLight>();
+    case 106: return pick.template operator()<HardLight>();
+    case 107: return pick.template operator()<ColorDodge>();
+    case 108: return pick.template operator()<ColorBurn>();
+    case 109: return pick.template operator()<Darken>();
+    case 110: return pick.template operator()<Lighten>();
+    case 111: return pick.template operator()<Difference>();
+    case 112: return pick.template operator()<Exclusion>();
+    default: return otherwise;
+    }
+}
 
 // The common frame of the separable kernels.
 template <class Op>

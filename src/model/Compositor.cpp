@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "model/BlendKernels.h"
+#include "model/ComponentRows.h"
 #include "model/HsvTables.h"
 #include "model/SeparableRows.h"
-#include "model/TruncatedQuotient.h"
 
 namespace compositor {
 
@@ -36,6 +36,21 @@ void ForEachRow(const Job& job, Body&& body)
                   job.target.image->Row(ty) + tx * 3, job.target.mask->Row(ty) + tx};
         body(rows, sx, sy, r.Width());
     }
+}
+
+// Hands each row of the area to a row loop; the caller sets the loop's
+// other fields.
+template <class Row>
+void RunRows(const Job& job, Row row, void (*run)(const Row&))
+{
+    ForEachRow(job, [&](Rows rows, int, int, int width) {
+        row.source = rows.source;
+        row.sourceMask = rows.sourceMask;
+        row.target = rows.target;
+        row.targetMask = rows.targetMask;
+        row.width = width;
+        run(row);
+    });
 }
 
 AlphaTable SourceAlphas(float opacity)
@@ -174,10 +189,16 @@ const TermTables& Terms()
     return *tables;
 }
 
+struct ClearTargetTable {
+    int mode = 0;
+    float opacity = -1;
+    std::array<BYTE, 65536 + 3> value{};
+};
+
 SeparableRowFn RowLoopFor(int mode)
 {
-    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return avx2 ? SeparableRowAvx2(mode) : SeparableRowSse2(mode);
+    static const bool avx512 = HasAvx512(), avx2 = HasAvx2();
+    return avx512 ? SeparableRowAvx512(mode) : avx2 ? SeparableRowAvx2(mode) : SeparableRowSse2(mode);
 }
 
 void VectorArea(const Job& job, bool skipClear)
@@ -189,14 +210,8 @@ void VectorArea(const Job& job, bool skipClear)
     row.dodgeTerms = terms.dodge.data();
     row.burnTerms = terms.burn.data();
     row.skipClear = skipClear;
-    ForEachRow(job, [&](Rows rows, int, int, int width) {
-        row.source = rows.source;
-        row.sourceMask = rows.sourceMask;
-        row.target = rows.target;
-        row.targetMask = rows.targetMask;
-        row.width = width;
-        run(row);
-    });
+    row.clearTarget = ClearTargetBytes(job.mode, job.opacity);
+    RunRows(job, row, run);
 }
 
 template <class Op>
@@ -216,28 +231,19 @@ void Separable(const Job& job)
 template <blend::Component Which>
 void ComponentArea(const Job& job)
 {
-    const HsvTables& hsv = HsvTables::Get();
-    const AlphaTable sa = SourceAlphas(job.opacity);
-    const AlphaTable& da = TargetAlphas();
-    ForEachRow(job, [&](Rows rows, int, int, int width) {
-        for (int i = 0; i < width; ++i) {
-            const int sc = rows.sourceMask[i];
-            if (sc == 0)
-                continue;
-            // The kernels take red first; pixels are stored blue first.
-            const BYTE* p = rows.source + i * 3;
-            BYTE* t = rows.target + i * 3;
-            const BYTE s[3] = {p[2], p[1], p[0]};
-            const BYTE d[3] = {t[2], t[1], t[0]};
-            BYTE o[3] = {d[0], d[1], d[2]};
-            float oa;
-            blend::ComponentPixelWith<Which, TruncatedQuotient>(hsv, s, d, o, sa[sc], da[rows.targetMask[i]], &oa);
-            t[0] = o[2];
-            t[1] = o[1];
-            t[2] = o[0];
-            rows.targetMask[i] = CoverageOf(oa);
-        }
-    });
+    // The row loops count on the weights of both composites lying in 0..1.
+    if (!(job.opacity >= 0.0f && job.opacity <= 1.0f)) {
+        CompositeAreaPlain(job);
+        return;
+    }
+    static const bool avx512 = HasAvx512(), avx2 = HasAvx2();
+    const ComponentRowFn run = avx512 ? ComponentRowAvx512(Which)
+                               : avx2 ? ComponentRowAvx2(Which)
+                                      : ComponentRowSse2(Which);
+    ComponentRow row;
+    row.opacity = job.opacity;
+    row.hsv = &HsvTables::Get();
+    RunRows(job, row, run);
 }
 
 void DissolveArea(const Job& job)
@@ -261,6 +267,43 @@ void DissolveArea(const Job& job)
 
 } // namespace
 
+// Onto a clear target every separable mode but Overlay gives a byte that
+// depends on the source byte and coverage alone (the target's terms all
+// carry da = 0), so one table per mode and opacity serves the first layer
+// of every flatten. A few tables are kept per thread.
+const BYTE* ClearTargetBytes(int mode, float opacity)
+{
+    if (mode == 104)
+        return nullptr;
+    thread_local std::array<std::unique_ptr<ClearTargetTable>, 4> cache;
+    thread_local unsigned next = 0;
+    for (const auto& entry : cache)
+        if (entry && entry->mode == mode && entry->opacity == opacity)
+            return entry->value.data();
+    auto& slot = cache[next++ % cache.size()];
+    if (!slot)
+        slot = std::make_unique<ClearTargetTable>();
+    slot->mode = mode;
+    slot->opacity = opacity;
+    const BlendKernel kernel = GetBlendFunc(mode);
+    for (int sc = 0; sc < 256; ++sc)
+        for (int s = 0; s < 256; ++s) {
+            BYTE o[3] = {0, 0, 0};
+            float sa = SourceAlpha(sc, opacity), da = 0.0f, oa;
+            kernel(BYTE(s), BYTE(s), BYTE(s), 0, 0, 0, &o[0], &o[1], &o[2], &sa, &da, &oa);
+            slot->value[std::size_t(sc * 256 + s)] = o[0];
+        }
+    return slot->value.data();
+}
+
+bool HasAvx2() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }
+
+bool HasAvx512()
+{
+    return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+}
+
 bool TransparentSourceKeepsTarget(int mode)
 {
     // With sa = 0 these formulas reduce to d da / da, which double
@@ -279,24 +322,21 @@ void CompositeArea(const Job& job)
     if (job.area.IsRectEmpty())
         return;
     switch (job.mode) {
-    case 101: DissolveArea(job); break;
-    case 102: Separable<blend::Multiply>(job); break;
-    case 103: Separable<blend::Screen>(job); break;
-    case 104: Separable<blend::Overlay>(job); break;
-    case 105: Separable<blend::SoftLight>(job); break;
-    case 106: Separable<blend::HardLight>(job); break;
-    case 107: Separable<blend::ColorDodge>(job); break;
-    case 108: Separable<blend::ColorBurn>(job); break;
-    case 109: Separable<blend::Darken>(job); break;
-    case 110: Separable<blend::Lighten>(job); break;
-    case 111: Separable<blend::Difference>(job); break;
-    case 112: Separable<blend::Exclusion>(job); break;
-    case 113: ComponentArea<blend::Component::Hue>(job); break;
-    case 114: ComponentArea<blend::Component::Saturation>(job); break;
-    case 115: ComponentArea<blend::Component::Color>(job); break;
-    case 116: ComponentArea<blend::Component::Luminosity>(job); break;
-    default: Separable<blend::Normal>(job); break;
+    case 101: return DissolveArea(job);
+    case 113: return ComponentArea<blend::Component::Hue>(job);
+    case 114: return ComponentArea<blend::Component::Saturation>(job);
+    case 115: return ComponentArea<blend::Component::Color>(job);
+    case 116: return ComponentArea<blend::Component::Luminosity>(job);
+    default: break;
     }
+    // The rest are separable; a mode out of range composites as Normal.
+    Job separable = job;
+    if (separable.mode < 102 || separable.mode > 112)
+        separable.mode = 100;
+    blend::WithSeparableOp(separable.mode, [&]<class Op>() {
+        Separable<Op>(separable);
+        return true;
+    }, false);
 }
 
 void CompositeAreaPlain(const Job& job)

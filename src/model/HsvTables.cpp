@@ -10,7 +10,7 @@ const HsvTables& HsvTables::Get()
     return tables;
 }
 
-HsvTables::HsvTables() : m_saturation(65536), m_hue(3 * 511 * 256)
+HsvTables::HsvTables() : m_saturation(65536), m_hue(3 * 511 * 256 + 3)
 {
     for (int mx = 0; mx < 256; ++mx)
         for (int mn = 0; mn <= mx; ++mn)
@@ -23,6 +23,7 @@ HsvTables::HsvTables() : m_saturation(65536), m_hue(3 * 511 * 256)
         m_sector[h] = BYTE(std::min(blend::HueSector(h), 6));
         m_v[h] = h / 255.0;
         m_fraction[h] = blend::HueFraction(h);
+        m_sixths[h] = h / 42.5;
         m_sf[h] = blend::SaturationFactor(h);
     }
 }

@@ -45,13 +45,21 @@ public:
                          h, s, v);
     }
 
-private:
-    HsvTables();
-
+    // The tables themselves, for the vector row loops. The hue table
+    // carries three bytes of padding, so a 32-bit load at any index stays
+    // inside it.
     static int HueIndex(int sector, int difference, int delta)
     {
         return ((sector * 511) + difference + 255) * 256 + delta;
     }
+    const BYTE* Hues() const { return m_hue.data(); }                // by HueIndex
+    // hh of a hue (h / 42.5): its whole part is the sector i, the rest f.
+    const double* HueSixths() const { return m_sixths.data(); }
+    const double* Values() const { return m_v.data(); }              // vf of a value
+    const double* SaturationFactors() const { return m_sf.data(); }  // sf of a saturation
+
+private:
+    HsvTables();
 
     std::vector<BYTE> m_saturation;  // max * 256 + min
     std::vector<BYTE> m_hue;         // ((sector * 511) + difference + 255) * 256 + delta
@@ -61,4 +69,5 @@ private:
     std::array<double, 256> m_fraction{};
     std::array<double, 256> m_sf{};
     std::array<BYTE, 256> m_sector{};
+    std::array<double, 256> m_sixths{};
 };

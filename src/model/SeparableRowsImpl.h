@@ -1,8 +1,7 @@
 #pragma once
 
-// Included by one source file per instruction set: everything here has
-// internal linkage and inlines the kernels' channel formulas (flatten), so
-// the versions for different processors never mix.
+// The baseline row loop in double: everything here has internal linkage
+// and inlines the kernels' channel formulas (flatten).
 
 #include <algorithm>
 
@@ -36,20 +35,14 @@ bool AllClear(const BYTE* mask, int n)
     return any == 0;
 }
 
-// The kernels' quotients by oa, exactly as the division gives them.
-struct PlainDivision {
-    static double Divide(double numerator, double divisor, double /*reciprocal*/) { return numerator / divisor; }
-};
-
 // Channels are held plane by plane: lane p of every array is pixel p, so
 // the alphas need no spreading over three lanes.
-template <class Op, class Division>
+template <class Op>
 struct Batch {
     alignas(64) double sa[kBatch];
     alignas(64) double da[kBatch];
     alignas(64) double oa[kBatch];
     alignas(64) double divisor[kBatch];
-    alignas(64) double reciprocal[kBatch];
     alignas(64) BYTE coverage[kBatch];
     alignas(64) int s[3][kBatch];
     alignas(64) int d[3][kBatch];
@@ -69,7 +62,6 @@ struct Batch {
             // A lane whose oa is 0 keeps the target byte, as the kernel
             // does; it divides by 1 so that every lane runs alike.
             divisor[p] = double(o) + (o == 0.0f);
-            reciprocal[p] = 1.0 / divisor[p];
             coverage[p] = CoverageOf(o);
         }
     }
@@ -92,9 +84,9 @@ struct Batch {
     static double Numerator(int s, int d, int dodge, int burn, double sa, double da)
     {
         if constexpr (Op::kUsesTerms)
-            return Op::FromTerms(s, d, dodge, burn, sa, da);
+            return Op::FromTerms(double(s), double(d), double(dodge), double(burn), sa, da);
         else
-            return Op::Numerator(s, d, sa, da);
+            return Op::Numerator(double(s), double(d), sa, da);
     }
 
     BYTE Finish(int c, int p, double q) const
@@ -106,8 +98,7 @@ struct Batch {
     void Blend(int c, int n)
     {
         for (int p = 0; p < n; ++p)
-            out[c][p] = Finish(c, p, Division::Divide(Numerator(s[c][p], d[c][p], dodge[c][p], burn[c][p], sa[p], da[p]),
-                                                      divisor[p], reciprocal[p]));
+            out[c][p] = Finish(c, p, Numerator(s[c][p], d[c][p], dodge[c][p], burn[c][p], sa[p], da[p]) / divisor[p]);
     }
 
     void Store(BYTE* target, BYTE* targetMask, int n) const
@@ -120,10 +111,10 @@ struct Batch {
     }
 };
 
-template <class Op, class Division>
+template <class Op>
 __attribute__((flatten)) void RunSeparable(const SeparableRow& r)
 {
-    Batch<Op, Division> batch;
+    Batch<Op> batch;
     for (int first = 0; first < r.width; first += kBatch) {
         const int n = std::min(kBatch, r.width - first);
         const BYTE* sourceMask = r.sourceMask + first;
@@ -138,24 +129,9 @@ __attribute__((flatten)) void RunSeparable(const SeparableRow& r)
     }
 }
 
-template <class Division>
 SeparableRowFn SeparableRowFor(int mode)
 {
-    switch (mode) {
-    case 100: return RunSeparable<blend::Normal, Division>;
-    case 102: return RunSeparable<blend::Multiply, Division>;
-    case 103: return RunSeparable<blend::Screen, Division>;
-    case 104: return RunSeparable<blend::Overlay, Division>;
-    case 105: return RunSeparable<blend::SoftLight, Division>;
-    case 106: return RunSeparable<blend::HardLight, Division>;
-    case 107: return RunSeparable<blend::ColorDodge, Division>;
-    case 108: return RunSeparable<blend::ColorBurn, Division>;
-    case 109: return RunSeparable<blend::Darken, Division>;
-    case 110: return RunSeparable<blend::Lighten, Division>;
-    case 111: return RunSeparable<blend::Difference, Division>;
-    case 112: return RunSeparable<blend::Exclusion, Division>;
-    default: return nullptr;
-    }
+    return blend::WithSeparableOp(mode, []<class Op>() { return &RunSeparable<Op>; }, SeparableRowFn(nullptr));
 }
 
 } // namespace

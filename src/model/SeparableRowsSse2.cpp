@@ -9,6 +9,6 @@
 
 namespace compositor {
 
-SeparableRowFn SeparableRowSse2(int mode) { return SeparableRowFor<PlainDivision>(mode); }
+SeparableRowFn SeparableRowSse2(int mode) { return SeparableRowFor(mode); }
 
 } // namespace compositor

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/BlendKernels.h"
@@ -70,6 +72,7 @@ void RunLoop(compositor::SeparableRowFn run, int mode, float opacity, Rows& rows
     row.dodgeTerms = dodge.data();
     row.burnTerms = burn.data();
     row.skipClear = compositor::TransparentSourceKeepsTarget(mode);
+    row.clearTarget = compositor::ClearTargetBytes(mode, opacity);
     run(row);
 }
 
@@ -115,8 +118,57 @@ TEST_P(SeparableRowLoops, MatchKernelsForEveryCoveragePair)
 
 INSTANTIATE_TEST_SUITE_P(InstructionSets, SeparableRowLoops,
                          testing::Values(LoopCase{"Sse2", compositor::SeparableRowSse2, true},
-                                         LoopCase{"Avx2", compositor::SeparableRowAvx2,
-                                                  __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")}),
+                                         LoopCase{"Avx2", compositor::SeparableRowAvx2, compositor::HasAvx2()},
+                                         LoopCase{"Avx512", compositor::SeparableRowAvx512, compositor::HasAvx512()}),
                          [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+
+// Every source and target coverage with every pair of channel bytes, for
+// the opacities given; minutes of work, so run by hand:
+// test_model --gtest_also_run_disabled_tests --gtest_filter='*Exhaustive*'
+TEST_P(SeparableRowLoops, DISABLED_ExhaustiveAgainstTheKernels)
+{
+    if (!GetParam().available)
+        GTEST_SKIP() << "processor lacks the instruction set";
+    for (int mode = 100; mode <= 112; ++mode) {
+        if (mode == 101)
+            continue;
+        for (int percent : {100, 50, 1, 73}) {
+            const float opacity = compositor::OpacityFactor(percent);
+            std::vector<std::thread> workers;
+            std::vector<int> mismatches(256);
+            const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+            for (unsigned t = 0; t < threads; ++t)
+                workers.emplace_back([&, t] {
+                    for (unsigned sc = t; sc < 256; sc += threads) {
+                        Rows start;
+                        // 65536 channel pairs fill 21846 pixels; one row per target coverage.
+                        for (int tc = 0; tc < 256; ++tc)
+                            for (int pair = 0; pair < 65538; pair += 3) {
+                                start.sourceMask.push_back(BYTE(sc));
+                                start.targetMask.push_back(BYTE(tc));
+                                for (int c = 0; c < 3; ++c) {
+                                    const int v = (pair + c) & 0xFFFF;
+                                    start.source.push_back(BYTE(v >> 8));
+                                    start.target.push_back(BYTE(v));
+                                }
+                            }
+                        Rows plain = start, loop = start;
+                        RunPlain(mode, opacity, plain);
+                        RunLoop(GetParam().loopFor(mode), mode, opacity, loop);
+                        const std::size_t n = start.sourceMask.size() - 5;
+                        for (std::size_t i = 0; i < 3 * n; ++i)
+                            mismatches[sc] += loop.target[i] != plain.target[i];
+                        for (std::size_t i = 0; i < n; ++i)
+                            mismatches[sc] += loop.targetMask[i] != plain.targetMask[i];
+                    }
+                });
+            for (auto& w : workers)
+                w.join();
+            for (int sc = 0; sc < 256; ++sc)
+                ASSERT_EQ(mismatches[sc], 0)
+                    << g_BlendModeNames[mode - 100].toStdString() << " " << percent << " coverage " << sc;
+        }
+    }
+}
 
 } // namespace

@@ -1,0 +1,92 @@
+#pragma once
+
+// The component row loops' table reads by AVX2 gathers and their channel
+// interleave by SSSE3 shuffles. Included, after ComponentRowsImpl.h, only
+// by the source files compiled for AVX2 or wider; internal linkage, as
+// there.
+
+#include <immintrin.h>
+
+#include <array>
+#include <cmath>
+
+#include "model/ComponentRowsImpl.h"
+
+namespace compositor {
+namespace {
+
+// For output register k of 16 interleaved pixels and memory channel c,
+// the shuffle that puts the bytes of that channel's plane in place (0x80
+// zeroes a byte).
+using InterleaveMasks = std::array<std::array<std::array<char, 16>, 3>, 3>;
+
+constexpr InterleaveMasks MakeInterleaveMasks()
+{
+    InterleaveMasks masks{};
+    for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < 3; ++c)
+            for (int j = 0; j < 16; ++j) {
+                const int byte = 16 * k + j;
+                masks[k][c][j] = byte % 3 == c ? char(byte / 3) : char(0x80);
+            }
+    return masks;
+}
+
+alignas(16) constexpr InterleaveMasks kInterleaveMasks = MakeInterleaveMasks();
+
+// Eight or four lanes per gather; the hue table is padded for the 32-bit
+// loads. The masked forms, with every lane enabled, start from a
+// defined register.
+struct GatherIsa {
+    static double Nearest(double q) { return std::nearbyint(q); }
+    static double MulSub(double a, double b, double c) { return std::fma(-a, b, c); }
+
+    static void Bytes(const BYTE* table, const int* index, int* out)
+    {
+        const __m256i low = _mm256_set1_epi32(0xFF);
+        const __m256i all = _mm256_set1_epi32(-1);
+        for (int p = 0; p < kBatch; p += 8) {
+            const __m256i i = _mm256_load_si256(reinterpret_cast<const __m256i*>(index + p));
+            const __m256i v =
+                _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(table), i, all, 1);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(out + p), _mm256_and_si256(v, low));
+        }
+    }
+
+    static void Doubles(const double* table, const int* index, double* out)
+    {
+        const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+        for (int p = 0; p < kBatch; p += 4) {
+            const __m128i i = _mm_load_si128(reinterpret_cast<const __m128i*>(index + p));
+            _mm256_store_pd(out + p, _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, i, all, 8));
+        }
+    }
+
+    // Sixteen pixels at a time, the rest one by one.
+    static void Interleave(const BYTE (&planes)[3][kBatch], BYTE* pixels, int n)
+    {
+        // Memory channel c (blue first) is plane 2 - c.
+        __m128i masks[3][3];
+        for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < 3; ++c)
+                masks[k][c] = _mm_load_si128(reinterpret_cast<const __m128i*>(kInterleaveMasks[k][c].data()));
+        int p = 0;
+        for (; p + 16 <= n; p += 16) {
+            __m128i plane[3];
+            for (int c = 0; c < 3; ++c)
+                plane[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[2 - c] + p));
+            for (int k = 0; k < 3; ++k) {
+                const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(plane[0], masks[k][0]),
+                                                            _mm_shuffle_epi8(plane[1], masks[k][1])),
+                                               _mm_shuffle_epi8(plane[2], masks[k][2]));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + 3 * p + 16 * k), v);
+            }
+        }
+        for (; p < n; ++p)
+            for (int c = 0; c < 3; ++c)
+                pixels[3 * p + c] = planes[2 - c][p];
+    }
+};
+
+} // namespace
+} // namespace compositor

@@ -1,0 +1,394 @@
+#pragma once
+
+// The separable modes' row loop from single-precision estimates, for one
+// instruction set: included by its row-loop file after the instruction-set
+// pragma and after the file's `Isa`, the vector operations this loop uses.
+// Everything here has internal linkage.
+//
+// Sixteen pixels at a time, each channel's quotient by oa is estimated from
+// the mode's own formula. The estimate lies within a known distance of the
+// double quotient the kernel computes; wherever an integer lies closer than
+// that (a guard band), the lane is recomputed by the kernel's double
+// arithmetic, so every byte is the kernel's.
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "model/BlendKernels.h"
+#include "model/Compositor.h"
+#include "model/SeparableRows.h"
+
+namespace compositor {
+namespace {
+
+constexpr int kBlock = 16;
+
+// Quotients are estimated scaled by 2^13: below 256 the scaled value
+// converts to an integer exactly, whose low bits are the fraction.
+constexpr int kFractionBits = 13;
+constexpr float kScale = float(1 << kFractionBits);
+constexpr int kFractionMask = (1 << kFractionBits) - 1;
+
+// The estimate's error: single-precision formulas err by a few units in
+// the last place of 255, and numerators that cancel carry that error into
+// the quotient divided by oa. The guards, in units of 2^-13, hold about
+// three times the bound.
+constexpr float kSumGuard = 4.0f;      // 2^-11, for weighted sums of the bytes
+constexpr float kWideGuard = 8.0f;     // 2^-10, for the other formulas
+constexpr float kGuardByOa = 8.0f;     // 2^-10 / oa, added where a formula cancels
+
+// Byte shuffles between 48 bytes of blue, green, red pixels and three
+// planes of 16 bytes, for pshufb (0x80 clears a byte).
+struct Shuffles {
+    alignas(16) BYTE split[3][3][16];  // [plane][chunk]
+    alignas(16) BYTE merge[3][3][16];  // [chunk][plane]
+};
+
+constexpr Shuffles MakeShuffles()
+{
+    Shuffles s{};
+    for (int plane = 0; plane < 3; ++plane)
+        for (int chunk = 0; chunk < 3; ++chunk)
+            for (int i = 0; i < 16; ++i) {
+                const int at = 3 * i + plane - 16 * chunk;
+                s.split[plane][chunk][i] = BYTE(at >= 0 && at < 16 ? at : 0x80);
+                const int b = 16 * chunk + i;
+                s.merge[chunk][plane][i] = BYTE(b % 3 == plane ? b / 3 : 0x80);
+            }
+    return s;
+}
+
+constexpr Shuffles kShuffles = MakeShuffles();
+
+inline __m128i Shuffle(__m128i v, const BYTE* mask)
+{
+    return _mm_shuffle_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
+}
+
+inline void Split(const BYTE* pixels, __m128i planes[3])
+{
+    __m128i chunk[3];
+    for (int j = 0; j < 3; ++j)
+        chunk[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16 * j));
+    for (int c = 0; c < 3; ++c)
+        planes[c] = _mm_or_si128(_mm_or_si128(Shuffle(chunk[0], kShuffles.split[c][0]),
+                                              Shuffle(chunk[1], kShuffles.split[c][1])),
+                                 Shuffle(chunk[2], kShuffles.split[c][2]));
+}
+
+inline void Merge(const __m128i planes[3], BYTE* pixels)
+{
+    for (int j = 0; j < 3; ++j) {
+        const __m128i chunk = _mm_or_si128(_mm_or_si128(Shuffle(planes[0], kShuffles.merge[j][0]),
+                                                        Shuffle(planes[1], kShuffles.merge[j][1])),
+                                           Shuffle(planes[2], kShuffles.merge[j][2]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + 16 * j), chunk);
+    }
+}
+
+using F = Isa::F;
+using I = Isa::I;
+using M = Isa::M;
+using Lanes = EstimateLanes<Isa::kLanes>;
+constexpr int kParts = kBlock / Isa::kLanes;
+
+inline F Raw(const Lanes& a) { return F(a.v); }
+inline Lanes Wrap(F x) { return typename Lanes::F(x); }
+
+// c / 255 as the division rounds it, for coverage bytes c: the product by
+// the rounded reciprocal, corrected once by its exact remainder, gives the
+// correctly rounded quotient for each of the 256 bytes (the tests see
+// every one).
+inline F TargetAlphas(F coverage)
+{
+    const F r = Isa::Set(1.0f / 255.0f);
+    const F q = Isa::Mul(coverage, r);
+    return Isa::Fma(Isa::Fnma(q, Isa::Set(255.0f), coverage), r, q);
+}
+
+// 1 / x within 2^-22 relative: the approximation and one Newton step.
+inline F Reciprocal(F x)
+{
+    const F r = Isa::Approximate(x);
+    return Isa::Mul(r, Isa::Fnma(x, r, Isa::Set(2.0f)));
+}
+
+// The dodge and burn quotients of bytes: below 256 the single-precision
+// quotient of these integers never reaches the next integer, so its
+// truncation is the integer division's.
+inline Lanes DodgeTerms(const Lanes& s, const Lanes& d)
+{
+    const F q = Isa::Div(Raw(Lanes(256.0f) * d), Raw(Lanes(256.0f) - s));
+    return Wrap(Isa::Min(Isa::Set(255.0f), Isa::TruncateToZero(q)));
+}
+inline Lanes BurnTerms(const Lanes& s, const Lanes& d)
+{
+    const F q = Isa::Div(Raw(Lanes(256.0f) * (Lanes(255.0f) - d)), Raw(s + 1.0f));
+    return Wrap(Isa::Sub(Isa::Set(255.0f), Isa::Min(Isa::Set(255.0f), Isa::TruncateToZero(q))));
+}
+
+// The alphas of one part of a block.
+struct Alphas {
+    F sa, da, oa;
+    F scaled;  // 2^13 / oa, within 2^-22 relative
+    I guard;   // in units of 2^-13
+    M source;  // lanes whose byte is the source's, exactly
+    M target;  // lanes whose byte is the target's, exactly
+    M onClear; // lanes onto a clear target, not clear themselves
+};
+
+// Where da is 0 these modes' numerators reduce to s sa, exactly, over an
+// oa of sa: the byte is the source's. Normal's too where sa is 1: oa is
+// then 1 and the numerator s.
+template <class Op>
+inline M SourceIsExact(F sa, F da)
+{
+    const M clearTarget = Isa::Equal(da, Isa::Set(0.0f));
+    if constexpr (std::is_same_v<Op, blend::Normal>)
+        return Isa::Or(clearTarget, Isa::Equal(sa, Isa::Set(1.0f)));
+    else if constexpr (std::is_same_v<Op, blend::Screen> || std::is_same_v<Op, blend::Overlay> ||
+                       std::is_same_v<Op, blend::HardLight> || std::is_same_v<Op, blend::SoftLight>)
+        return Isa::None();
+    else
+        return clearTarget;
+}
+
+// Each mode's formula in single precision, scaled; the guard grows as oa
+// shrinks where the formula cancels terms of similar size.
+template <class Op>
+struct Estimator {
+    static constexpr bool kGuardByOa = Op::kCancels;
+    static constexpr float kGuard = kWideGuard;
+    const Alphas& a;
+    explicit Estimator(const Alphas& alphas) : a(alphas) {}
+    static M KeepsTarget(F, F) { return Isa::None(); }
+    F Scaled(F s, F d) const
+    {
+        const Lanes S = Wrap(s), D = Wrap(d), SA = Wrap(a.sa), DA = Wrap(a.da);
+        if constexpr (Op::kUsesTerms)
+            return Isa::Mul(Raw(Op::FromTerms(S, D, DodgeTerms(S, D), BurnTerms(S, D), SA, DA)), a.scaled);
+        else
+            return Isa::Mul(Raw(Op::Numerator(S, D, SA, DA)), a.scaled);
+    }
+};
+
+// The simple modes' quotients as sums of the two bytes and their product
+// under per-pixel weights, each weight already divided by oa: the terms
+// stay within 255 (510 for the product in Exclusion), so their rounding
+// errors stay small whatever oa is.
+struct Weights {
+    F source;   // sa / oa
+    F target;   // da / oa
+    F under;    // (1 - sa) da / oa, the target's weight under the source
+    F over;     // (1 - da) sa / oa, the source's weight under the target
+    F product;  // sa da / 255 / oa
+    explicit Weights(const Alphas& a)
+        : source(Isa::Mul(a.sa, a.scaled)), target(Isa::Mul(a.da, a.scaled)),
+          under(Isa::Mul(Isa::Sub(Isa::Set(1.0f), a.sa), target)),
+          over(Isa::Mul(Isa::Sub(Isa::Set(1.0f), a.da), source)),
+          product(Isa::Mul(Isa::Mul(a.sa, target), Isa::Set(1.0f / 255.0f)))
+    {
+    }
+    F Over(F s, F d) const { return Isa::Fma(d, under, Isa::Mul(s, source)); }     // source over target
+    F Under(F s, F d) const { return Isa::Fma(s, over, Isa::Mul(d, target)); }     // target over source
+    F Sum(F s, F d) const { return Isa::Fma(s, source, Isa::Mul(d, target)); }     // s sa + d da
+    F Product(F s, F d) const { return Isa::Mul(Isa::Mul(s, d), product); }
+    static M KeepsTarget(F, F) { return Isa::None(); }
+};
+
+template <>
+struct Estimator<blend::Normal> : Weights {
+    static constexpr bool kGuardByOa = false;
+    static constexpr float kGuard = kSumGuard;
+    using Weights::Weights;
+    F Scaled(F s, F d) const { return Over(s, d); }
+};
+template <>
+struct Estimator<blend::Multiply> : Weights {
+    static constexpr bool kGuardByOa = false;
+    static constexpr float kGuard = kWideGuard;
+    using Weights::Weights;
+    F Scaled(F s, F d) const { return Isa::Add(Product(s, d), Isa::Fma(s, over, Isa::Mul(d, under))); }
+};
+// 255 - (255 - S)(255 - D) k expanded: k is 1/255 rounded to single, so
+// the expansion keeps the constant 255 - 255 255 k, which small oa magnify.
+template <>
+struct Estimator<blend::Screen> : Weights {
+    static constexpr bool kGuardByOa = false;
+    static constexpr float kGuard = kWideGuard;
+    static constexpr double kOffset = 255.0 - 255.0 * 255.0 * double(blend::k);
+    F offset;
+    explicit Estimator(const Alphas& a) : Weights(a), offset(Isa::Mul(Isa::Set(float(kOffset)), a.scaled)) {}
+    F Scaled(F s, F d) const
+    {
+        return Isa::Add(offset, Isa::Fnma(s, Isa::Mul(d, product), Isa::Mul(Isa::Set(255.0f * blend::k), Sum(s, d))));
+    }
+};
+template <>
+struct Estimator<blend::Exclusion> : Weights {
+    static constexpr bool kGuardByOa = false;
+    static constexpr float kGuard = kWideGuard;
+    using Weights::Weights;
+    F Scaled(F s, F d) const { return Isa::Fnma(Isa::Set(2.0f), Product(s, d), Sum(s, d)); }
+};
+template <>
+struct Estimator<blend::Difference> : Weights {
+    static constexpr bool kGuardByOa = false;
+    static constexpr float kGuard = kSumGuard;
+    using Weights::Weights;
+    F Scaled(F s, F d) const { return Isa::Fnma(d, target, Isa::Mul(s, source)); }
+};
+// Normal with the roles of source and target chosen per channel. Where
+// the target wins over an opaque target the numerator is d and oa 1.
+template <bool Darken>
+struct Estimator<blend::DarkenLightenOp<Darken>> : Weights {
+    static constexpr bool kGuardByOa = false;
+    static constexpr float kGuard = kSumGuard;
+    M opaqueTarget;
+    explicit Estimator(const Alphas& a) : Weights(a), opaqueTarget(Isa::Equal(a.da, Isa::Set(1.0f))) {}
+    static M SourceOver(F s, F d) { return Darken ? Isa::Less(s, d) : Isa::Less(d, s); }
+    M KeepsTarget(F s, F d) const { return Isa::AndNot(SourceOver(s, d), opaqueTarget); }
+    F Scaled(F s, F d) const
+    {
+        const M over = SourceOver(s, d);
+        return Isa::Fma(s, Isa::Select(over, source, this->over), Isa::Mul(d, Isa::Select(over, under, target)));
+    }
+};
+
+template <class Op>
+Alphas AlphasOf(__m128i sourceMask, __m128i targetMask, int part, const SeparableRow& r)
+{
+    Alphas a;
+    a.sa = Isa::Mul(Isa::Mul(Isa::FromBytes(sourceMask, part), Isa::Set(r.opacity)), Isa::Set(1.0f / 255.0f));
+    a.da = TargetAlphas(Isa::FromBytes(targetMask, part));
+    a.oa = Isa::ResultAlpha(a.sa, a.da);
+    // Clear lanes (oa = 0) keep the target; they divide by 1 so that every
+    // estimate stays finite, and are redone.
+    const M clear = Isa::Equal(a.oa, Isa::Set(0.0f));
+    const F reciprocal = Reciprocal(Isa::Add(a.oa, Isa::Select(clear, Isa::Set(1.0f), Isa::Set(0.0f))));
+    a.scaled = Isa::Mul(reciprocal, Isa::Set(kScale));
+    const F guard = Estimator<Op>::kGuardByOa
+                        ? Isa::Fma(Isa::Set(kGuardByOa), reciprocal, Isa::Set(Estimator<Op>::kGuard))
+                        : Isa::Set(Estimator<Op>::kGuard);
+    // A clear lane's guard covers every fraction.
+    a.guard = Isa::Convert(Isa::Select(clear, Isa::Set(kScale), guard));
+    a.source = Isa::AndNot(clear, SourceIsExact<Op>(a.sa, a.da));
+    a.onClear = Isa::AndNot(clear, Isa::Equal(a.da, Isa::Set(0.0f)));
+    // Modes that skip clear source pixels keep the target exactly where sa is 0.
+    a.target = r.skipClear ? Isa::AndNot(clear, Isa::Equal(a.sa, Isa::Set(0.0f))) : Isa::None();
+    return a;
+}
+
+// The byte (the truncated quotient, or its magnitude) and the lanes where
+// an integer lies within the guard of the estimate.
+template <class Op>
+I Byte(const Estimator<Op>& estimator, const Alphas& a, F s, F d, unsigned* doubtful)
+{
+    const F scale = Isa::Set(kScale);
+    F q = Isa::Select(a.source, Isa::Mul(s, scale), estimator.Scaled(s, d));
+    const M keeps = Isa::Or(a.target, estimator.KeepsTarget(s, d));
+    q = Isa::Select(keeps, Isa::Mul(d, scale), q);
+    // Quotients just below 0 (k is not quite 1/255) truncate to 0: at 0
+    // the lane falls inside the guard and is redone.
+    q = Op::finish == blend::Finish::Magnitude ? Isa::AbsoluteValue(q) : Isa::Max(q, Isa::Set(0.0f));
+    const I units = Isa::Convert(q);
+    // (fraction + guard) mod 1 below twice the guard: within the guard of an integer.
+    const I shifted = Isa::IAnd(Isa::IAdd(units, a.guard), Isa::SetInt(kFractionMask));
+    const M near = Isa::IGreater(Isa::IAdd(a.guard, a.guard), shifted);
+    *doubtful = Isa::Bits(Isa::AndNot(Isa::Or(a.source, keeps), near));
+    return Isa::IShiftRight(units, kFractionBits);
+}
+
+// The doubtful lanes of a block redone as the kernel does them.
+template <class Op>
+void Redo(std::uint64_t lanes, const SeparableRow& r, __m128i sm, __m128i tm, const __m128i s[3], const __m128i d[3],
+          __m128i out[3])
+{
+    alignas(16) BYTE sc[kBlock], tc[kBlock], sb[3][kBlock], db[3][kBlock], ob[3][kBlock];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sc), sm);
+    _mm_store_si128(reinterpret_cast<__m128i*>(tc), tm);
+    for (int c = 0; c < 3; ++c) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(sb[c]), s[c]);
+        _mm_store_si128(reinterpret_cast<__m128i*>(db[c]), d[c]);
+        _mm_store_si128(reinterpret_cast<__m128i*>(ob[c]), out[c]);
+    }
+    for (; lanes; lanes &= lanes - 1) {
+        const int bit = __builtin_ctzll(lanes), c = bit / kBlock, p = bit % kBlock;
+        const float sa = SourceAlpha(sc[p], r.opacity), da = TargetAlpha(tc[p]);
+        const float oa = blend::ResultAlpha(sa, da);
+        ob[c][p] = oa == 0.0f ? db[c][p] : Op::Channel(sb[c][p], db[c][p], sa, da, oa);
+    }
+    for (int c = 0; c < 3; ++c)
+        out[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(ob[c]));
+}
+
+template <class Op>
+void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BYTE* target, BYTE* targetMask)
+{
+    const __m128i sm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceMask));
+    if (r.skipClear && _mm_testz_si128(sm, sm))
+        return;
+    const __m128i tm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(targetMask));
+    __m128i s[3], d[3], out[3];
+    Split(source, s);
+    Split(target, d);
+    I bytes[3][kParts], coverage[kParts];
+    std::uint64_t doubtful = 0;
+    for (int part = 0; part < kParts; ++part) {
+        const Alphas a = AlphasOf<Op>(sm, tm, part, r);
+        const int first = Isa::kLanes * part;
+        coverage[part] = Isa::Convert(Isa::Mul(a.oa, Isa::Set(255.0f)));
+        const Estimator<Op> estimator(a);
+        const bool fromTable = r.clearTarget && Isa::Bits(a.onClear);
+        for (int c = 0; c < 3; ++c) {
+            unsigned lanes;
+            bytes[c][part] = Byte<Op>(estimator, a, Isa::FromBytes(s[c], part), Isa::FromBytes(d[c], part), &lanes);
+            if (fromTable) {
+                const I index = Isa::IAdd(Isa::IShiftLeft(Isa::Widen(sm, part), 8), Isa::Widen(s[c], part));
+                bytes[c][part] = Isa::ISelect(a.onClear, Isa::Gather(r.clearTarget, index), bytes[c][part]);
+                lanes &= ~Isa::Bits(a.onClear);
+            }
+            doubtful |= std::uint64_t(lanes) << (kBlock * c + first);
+        }
+    }
+    for (int c = 0; c < 3; ++c)
+        out[c] = Isa::PackBytes(bytes[c]);
+    if (doubtful)
+        Redo<Op>(doubtful, r, sm, tm, s, d, out);
+    Merge(out, target);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(targetMask), Isa::PackBytes(coverage));
+}
+
+template <class Op>
+__attribute__((flatten)) void RunEstimated(const SeparableRow& r)
+{
+    int x = 0;
+    for (; x + kBlock <= r.width; x += kBlock) {
+        _mm_prefetch(reinterpret_cast<const char*>(r.source + 3 * x + 768), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(r.target + 3 * x + 768), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(r.sourceMask + x + 256), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(r.targetMask + x + 256), _MM_HINT_T0);
+        Block<Op>(r, r.source + 3 * x, r.sourceMask + x, r.target + 3 * x, r.targetMask + x);
+    }
+    const int n = r.width - x;
+    if (n == 0)
+        return;
+    // The last few pixels go through a full block of copies.
+    BYTE source[3 * kBlock] = {}, sourceMask[kBlock] = {}, target[3 * kBlock] = {}, targetMask[kBlock] = {};
+    std::memcpy(source, r.source + 3 * x, std::size_t(3 * n));
+    std::memcpy(sourceMask, r.sourceMask + x, std::size_t(n));
+    std::memcpy(target, r.target + 3 * x, std::size_t(3 * n));
+    std::memcpy(targetMask, r.targetMask + x, std::size_t(n));
+    Block<Op>(r, source, sourceMask, target, targetMask);
+    std::memcpy(r.target + 3 * x, target, std::size_t(3 * n));
+    std::memcpy(r.targetMask + x, targetMask, std::size_t(n));
+}
+
+SeparableRowFn EstimatedRowFor(int mode)
+{
+    return blend::WithSeparableOp(mode, []<class Op>() { return &RunEstimated<Op>; }, SeparableRowFn(nullptr));
+}
+
+} // namespace
+} // namespace compositor
