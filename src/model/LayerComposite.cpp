@@ -123,11 +123,9 @@ void CLayer::CompositeErase(CLayer* target, const RECT* clip)
 {
     if (!HasPixels() || !target->HasPixels())
         return;
-    CRect area(0, 0, m_nWidth, m_nHeight);
+    CRect area = GetRect() & target->GetRect();
     if (clip)
         area &= CRect(*clip);
-    area &= GetRect();
-    area &= target->GetRect();
     const float sop = compositor::OpacityFactor(m_nOpacity);
     for (int Y = area.top; Y < area.bottom; ++Y) {
         const BYTE* s = m_pMask->Row(Y - m_nY) + (area.left - m_nX);

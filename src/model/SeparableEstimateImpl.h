@@ -139,19 +139,24 @@ struct Alphas {
 };
 
 // Where da is 0 these modes' numerators reduce to s sa, exactly, over an
-// oa of sa: the byte is the source's. Normal's too where sa is 1: oa is
-// then 1 and the numerator s.
+// oa of sa: the byte is the source's. The others take a clear target's
+// bytes from the row's table.
+template <class Op>
+constexpr bool kSourceOnClearTarget = !(std::is_same_v<Op, blend::Screen> || std::is_same_v<Op, blend::Overlay> ||
+                                        std::is_same_v<Op, blend::HardLight> || std::is_same_v<Op, blend::SoftLight>);
+
+// Normal's byte is also the source's where sa is 1: oa is then 1 and the
+// numerator s.
 template <class Op>
 inline M SourceIsExact(F sa, F da)
 {
     const M clearTarget = Isa::Equal(da, Isa::Set(0.0f));
     if constexpr (std::is_same_v<Op, blend::Normal>)
         return Isa::Or(clearTarget, Isa::Equal(sa, Isa::Set(1.0f)));
-    else if constexpr (std::is_same_v<Op, blend::Screen> || std::is_same_v<Op, blend::Overlay> ||
-                       std::is_same_v<Op, blend::HardLight> || std::is_same_v<Op, blend::SoftLight>)
-        return Isa::None();
-    else
+    else if constexpr (kSourceOnClearTarget<Op>)
         return clearTarget;
+    else
+        return Isa::None();
 }
 
 // Each mode's formula in single precision, scaled; the guard grows as oa
@@ -340,7 +345,7 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
         const int first = Isa::kLanes * part;
         coverage[part] = Isa::Convert(Isa::Mul(a.oa, Isa::Set(255.0f)));
         const Estimator<Op> estimator(a);
-        const bool fromTable = r.clearTarget && Isa::Bits(a.onClear);
+        const bool fromTable = !kSourceOnClearTarget<Op> && r.clearTarget && Isa::Bits(a.onClear);
         for (int c = 0; c < 3; ++c) {
             unsigned lanes;
             bytes[c][part] = Byte<Op>(estimator, a, Isa::FromBytes(s[c], part), Isa::FromBytes(d[c], part), &lanes);

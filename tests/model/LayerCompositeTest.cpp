@@ -168,6 +168,13 @@ TEST(LayerComposite, DispatchByModeAndErase)
     EXPECT_EQ(CoverageAt(target, 0, 0), 0);
     EXPECT_EQ(CoverageAt(target, 1, 0), 127);
     EXPECT_EQ(ColourAt(target, 1, 0), (Bgr{1, 2, 3}));
+    // An eraser away from the origin reaches its last column too.
+    source.m_nX = 1;
+    MakeLayer(target, 0, 0, 3, 1, {1, 2, 3}, 255);
+    source.Composite(&target, nullptr);
+    EXPECT_EQ(CoverageAt(target, 0, 0), 255);
+    EXPECT_EQ(CoverageAt(target, 1, 0), 0);
+    EXPECT_EQ(CoverageAt(target, 2, 0), 127);
 }
 
 // Dropping a clear source onto a 50 % layer must leave its coverage.
