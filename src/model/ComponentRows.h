@@ -24,6 +24,6 @@ using ComponentRowFn = void (*)(const ComponentRow&);
 ComponentRowFn ComponentRowSse2(blend::Component which);
 // As the separable loops, the wider versions need HasAvx2 and HasAvx512.
 ComponentRowFn ComponentRowAvx2(blend::Component which);    // AVX2 and FMA
-ComponentRowFn ComponentRowAvx512(blend::Component which);  // AVX-512 F, BW, DQ and VL, AVX2 and FMA
+ComponentRowFn ComponentRowAvx512(blend::Component which);  // AVX-512 F, BW, DQ, VL and VBMI, AVX2 and FMA
 
 } // namespace compositor

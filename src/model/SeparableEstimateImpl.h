@@ -87,6 +87,25 @@ inline void Merge(const __m128i planes[3], BYTE* pixels)
     }
 }
 
+// The instruction set's own byte permutes where it has them.
+template <class Set = Isa>
+inline void SplitPixels(const BYTE* pixels, __m128i planes[3])
+{
+    if constexpr (requires { Set::Split(pixels, planes); })
+        Set::Split(pixels, planes);
+    else
+        Split(pixels, planes);
+}
+
+template <class Set = Isa>
+inline void MergePixels(const __m128i planes[3], BYTE* pixels)
+{
+    if constexpr (requires { Set::Merge(planes, pixels); })
+        Set::Merge(planes, pixels);
+    else
+        Merge(planes, pixels);
+}
+
 using F = Isa::F;
 using I = Isa::I;
 using M = Isa::M;
@@ -336,8 +355,8 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
         return;
     const __m128i tm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(targetMask));
     __m128i s[3], d[3], out[3];
-    Split(source, s);
-    Split(target, d);
+    SplitPixels(source, s);
+    SplitPixels(target, d);
     I bytes[3][kParts], coverage[kParts];
     std::uint64_t doubtful = 0;
     for (int part = 0; part < kParts; ++part) {
@@ -361,7 +380,7 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
         out[c] = Isa::PackBytes(bytes[c]);
     if (doubtful)
         Redo<Op>(doubtful, r, sm, tm, s, d, out);
-    Merge(out, target);
+    MergePixels(out, target);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(targetMask), Isa::PackBytes(coverage));
 }
 

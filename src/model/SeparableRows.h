@@ -36,7 +36,7 @@ using SeparableRowFn = void (*)(const SeparableRow&);
 // The loop for a separable mode (100, 102..112), or nullptr for any other.
 SeparableRowFn SeparableRowSse2(int mode);
 SeparableRowFn SeparableRowAvx2(int mode);    // needs AVX2 and FMA
-SeparableRowFn SeparableRowAvx512(int mode);  // needs AVX-512 F, BW, DQ and VL, AVX2 and FMA
+SeparableRowFn SeparableRowAvx512(int mode);  // needs AVX-512 F, BW, DQ, VL and VBMI, AVX2 and FMA
 
 // The clear-target bytes for a mode and opacity (see SeparableRow), built
 // on first use per thread, or nullptr where the mode has none.

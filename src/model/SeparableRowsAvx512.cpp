@@ -1,5 +1,5 @@
 // Compiled for AVX-512 (foundation, byte and word, doubleword and
-// quadword, vector length) as a whole; called only when the processor has
+// quadword, vector length, byte permutes) as a whole; called only when the processor has
 // them. The shared headers come first so that their inline functions keep
 // the baseline instruction set wherever they are emitted on their own.
 
@@ -20,16 +20,36 @@
 #include "model/SeparableRows.h"
 
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx2,fma"))), \
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx2,fma"))), \
                              apply_to = function)
 #else
-#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl,avx2,fma")
+#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,avx2,fma")
 #endif
 
 #include <immintrin.h>
 
 namespace compositor {
 namespace {
+
+// Byte indices of the permutes: plane p's byte i is pixel byte 3 i + p,
+// and pixel byte b is plane b % 3's byte b / 3.
+struct Permutes {
+    alignas(64) BYTE bytes[64];
+};
+
+constexpr Permutes MakePermute(bool split)
+{
+    Permutes p{};
+    for (int b = 0; b < 48; ++b)
+        p.bytes[b] = BYTE(split ? 3 * (b % 16) + b / 16 : 16 * (b % 3) + b / 3);
+    return p;
+}
+
+constexpr Permutes kSplit = MakePermute(true);
+constexpr Permutes kMerge = MakePermute(false);
+constexpr __mmask64 kPixelBytes = (__mmask64(1) << 48) - 1;
+
+inline __m512i Indices(const Permutes& p) { return _mm512_load_si512(p.bytes); }
 
 // Sixteen lanes, a whole block; masks are mask registers.
 struct Isa {
@@ -83,6 +103,24 @@ struct Isa {
         const __m256 o0 = _mm512_cvtpd_ps(_mm512_sub_pd(_mm512_add_pd(s0, d0), _mm512_mul_pd(s0, d0)));
         const __m256 o1 = _mm512_cvtpd_ps(_mm512_sub_pd(_mm512_add_pd(s1, d1), _mm512_mul_pd(s1, d1)));
         return _mm512_insertf32x8(_mm512_castps256_ps512(o0), o1, 1);
+    }
+
+    // 48 bytes of blue, green, red pixels and the three planes of 16
+    // bytes, by one byte permute each way.
+    static void Split(const BYTE* pixels, __m128i planes[3])
+    {
+        const __m512i all = _mm512_maskz_loadu_epi8(kPixelBytes, pixels);
+        const __m512i split = _mm512_permutexvar_epi8(Indices(kSplit), all);
+        planes[0] = _mm512_castsi512_si128(split);
+        planes[1] = _mm512_extracti32x4_epi32(split, 1);
+        planes[2] = _mm512_extracti32x4_epi32(split, 2);
+    }
+    static void Merge(const __m128i planes[3], BYTE* pixels)
+    {
+        __m512i all = _mm512_castsi128_si512(planes[0]);
+        all = _mm512_inserti32x4(all, planes[1], 1);
+        all = _mm512_inserti32x4(all, planes[2], 2);
+        _mm512_mask_storeu_epi8(pixels, kPixelBytes, _mm512_permutexvar_epi8(Indices(kMerge), all));
     }
 
     // Lanes of 0..255 as 16 bytes.
