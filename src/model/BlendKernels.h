@@ -53,11 +53,6 @@ inline float ResultAlpha(float sa, float da)
 
 inline BYTE ToByte(double v) { return BYTE(int(v)); }
 
-// Choosing between two results; vector types bring their own overload, so
-// the formulas below serve both the kernels (in double) and the row loops'
-// single-precision estimates.
-inline double Select(bool condition, double a, double b) { return condition ? a : b; }
-
 // The coverage terms s sa (1 - da) + d da (1 - sa).
 template <class T>
 [[gnu::always_inline]] inline T Coverage(const T& s, const T& d, const T& sa, const T& da)
@@ -176,7 +171,8 @@ struct DarkenLightenOp : ChannelOp<DarkenLightenOp<Darken>> {
     template <class T>
     [[gnu::always_inline]] static T Numerator(const T& s, const T& d, const T& sa, const T& da)
     {
-        return Select(Darken ? s < d : s > d, (1.0 - sa) * d * da + s * sa, (1.0 - da) * s * sa + d * da);
+        const bool sourceOver = Darken ? s < d : s > d;
+        return sourceOver ? (1.0 - sa) * d * da + s * sa : (1.0 - da) * s * sa + d * da;
     }
 };
 using Darken = DarkenLightenOp<true>;

@@ -13,10 +13,6 @@ namespace {
 template <int N>
 struct EstimateLanes {
     typedef float F __attribute__((vector_size(4 * N)));
-    typedef int I __attribute__((vector_size(4 * N)));
-    struct Mask {
-        I v;
-    };
 
     F v;
     [[gnu::always_inline]] EstimateLanes(float f) : v(F{} + f) {}  // NOLINT: the formulas' constants broadcast
@@ -33,12 +29,6 @@ struct EstimateLanes {
     [[gnu::always_inline]] friend EstimateLanes operator*(const EstimateLanes& a, const EstimateLanes& b)
     {
         return a.v * b.v;
-    }
-    [[gnu::always_inline]] friend Mask operator<(const EstimateLanes& a, const EstimateLanes& b) { return {a.v < b.v}; }
-    [[gnu::always_inline]] friend Mask operator>(const EstimateLanes& a, const EstimateLanes& b) { return {a.v > b.v}; }
-    [[gnu::always_inline]] friend EstimateLanes Select(const Mask& m, const EstimateLanes& a, const EstimateLanes& b)
-    {
-        return F((m.v & I(a.v)) | (~m.v & I(b.v)));
     }
 };
 
