@@ -154,7 +154,7 @@ struct Alphas {
     I guard;   // in units of 2^-13
     M source;  // lanes whose byte is the source's, exactly
     M target;  // lanes whose byte is the target's, exactly
-    M onClear; // lanes onto a clear target, not clear themselves
+    M onClear; // lanes onto a clear target that take the row's table
 };
 
 // Where da is 0 these modes' numerators reduce to s sa, exactly, over an
@@ -298,7 +298,7 @@ Alphas AlphasOf(__m128i sourceMask, __m128i targetMask, int part, const Separabl
     // A clear lane's guard covers every fraction.
     a.guard = Isa::Convert(Isa::Select(clear, Isa::Set(kScale), guard));
     a.source = Isa::AndNot(clear, SourceIsExact<Op>(a.sa, a.da));
-    a.onClear = Isa::AndNot(clear, Isa::Equal(a.da, Isa::Set(0.0f)));
+    a.onClear = kSourceOnClearTarget<Op> ? Isa::None() : Isa::AndNot(clear, Isa::Equal(a.da, Isa::Set(0.0f)));
     // Modes that skip clear source pixels keep the target exactly where sa is 0.
     a.target = r.skipClear ? Isa::AndNot(clear, Isa::Equal(a.sa, Isa::Set(0.0f))) : Isa::None();
     return a;
@@ -364,7 +364,7 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
         const int first = Isa::kLanes * part;
         coverage[part] = Isa::Convert(Isa::Mul(a.oa, Isa::Set(255.0f)));
         const Estimator<Op> estimator(a);
-        const bool fromTable = !kSourceOnClearTarget<Op> && r.clearTarget && Isa::Bits(a.onClear);
+        const bool fromTable = r.clearTarget && Isa::Bits(a.onClear);
         for (int c = 0; c < 3; ++c) {
             unsigned lanes;
             bytes[c][part] = Byte<Op>(estimator, a, Isa::FromBytes(s[c], part), Isa::FromBytes(d[c], part), &lanes);
