@@ -304,6 +304,26 @@ Alphas AlphasOf(__m128i sourceMask, __m128i targetMask, int part, const Separabl
     return a;
 }
 
+// Overlay onto a clear target: the quotient is s + e T, with e = 255 k - 1
+// (k is 1/255 rounded up) and T = s - k d (255 / sa - s), and for sa of at
+// least 2^-15 the double kernel lies within 3e-9 of that (e T is then
+// beyond it for |T| over 0.05). So the byte is s where T is clearly above
+// 0 and s - 1 (0 for s = 0) where it is clearly below; the margin also
+// covers T's own single-precision error.
+inline M OverlayOnClear(const Alphas& a, F s, F d, F* q)
+{
+    const M lanes = Isa::AndNot(Isa::Less(a.sa, Isa::Set(0x1p-15f)), a.onClear);
+    const F kd = Isa::Mul(d, Isa::Set(blend::k));
+    const F spread = Isa::Mul(a.scaled, Isa::Set(255.0f / kScale));  // 255 / sa, as oa is sa here
+    const F t = Isa::Fnma(kd, Isa::Sub(spread, s), s);
+    const F margin = Isa::Fma(Isa::Fma(kd, spread, s), Isa::Set(1e-6f), Isa::Set(0.2f));
+    const M up = Isa::AndNot(Isa::Less(t, margin), lanes);
+    const M down = Isa::AndNot(Isa::Less(Isa::Sub(Isa::Set(0.0f), margin), t), lanes);
+    const F below = Isa::Max(Isa::Sub(s, Isa::Set(1.0f)), Isa::Set(0.0f));
+    *q = Isa::Select(up, Isa::Mul(s, Isa::Set(kScale)), Isa::Select(down, Isa::Mul(below, Isa::Set(kScale)), *q));
+    return Isa::Or(up, down);
+}
+
 // The byte (the truncated quotient, or its magnitude) and the lanes where
 // an integer lies within the guard of the estimate.
 template <class Op>
@@ -315,12 +335,15 @@ I Byte(const Estimator<Op>& estimator, const Alphas& a, F s, F d, unsigned* doub
     q = Isa::Select(keeps, Isa::Mul(d, scale), q);
     // Quotients just below 0 (k is not quite 1/255) truncate to 0: at 0
     // the lane falls inside the guard and is redone.
+    M decided = Isa::Or(a.source, keeps);
+    if constexpr (std::is_same_v<Op, blend::Overlay>)
+        decided = Isa::Or(decided, OverlayOnClear(a, s, d, &q));
     q = Op::finish == blend::Finish::Magnitude ? Isa::AbsoluteValue(q) : Isa::Max(q, Isa::Set(0.0f));
     const I units = Isa::Convert(q);
     // (fraction + guard) mod 1 below twice the guard: within the guard of an integer.
     const I shifted = Isa::IAnd(Isa::IAdd(units, a.guard), Isa::SetInt(kFractionMask));
     const M near = Isa::IGreater(Isa::IAdd(a.guard, a.guard), shifted);
-    *doubtful = Isa::Bits(Isa::AndNot(Isa::Or(a.source, keeps), near));
+    *doubtful = Isa::Bits(Isa::AndNot(decided, near));
     return Isa::IShiftRight(units, kFractionBits);
 }
 
