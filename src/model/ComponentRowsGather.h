@@ -11,28 +11,10 @@
 #include <cmath>
 
 #include "model/ComponentRowsImpl.h"
+#include "model/PixelPlanes.h"
 
 namespace compositor {
 namespace {
-
-// For output register k of 16 interleaved pixels and memory channel c,
-// the shuffle that puts the bytes of that channel's plane in place (0x80
-// zeroes a byte).
-using InterleaveMasks = std::array<std::array<std::array<char, 16>, 3>, 3>;
-
-constexpr InterleaveMasks MakeInterleaveMasks()
-{
-    InterleaveMasks masks{};
-    for (int k = 0; k < 3; ++k)
-        for (int c = 0; c < 3; ++c)
-            for (int j = 0; j < 16; ++j) {
-                const int byte = 16 * k + j;
-                masks[k][c][j] = byte % 3 == c ? char(byte / 3) : char(0x80);
-            }
-    return masks;
-}
-
-alignas(16) constexpr InterleaveMasks kInterleaveMasks = MakeInterleaveMasks();
 
 // Eight or four lanes per gather; the hue table is padded for the 32-bit
 // loads. The masked forms, with every lane enabled, start from a
@@ -66,21 +48,12 @@ struct GatherIsa {
     static void Interleave(const BYTE (&planes)[3][kBatch], BYTE* pixels, int n)
     {
         // Memory channel c (blue first) is plane 2 - c.
-        __m128i masks[3][3];
-        for (int k = 0; k < 3; ++k)
-            for (int c = 0; c < 3; ++c)
-                masks[k][c] = _mm_load_si128(reinterpret_cast<const __m128i*>(kInterleaveMasks[k][c].data()));
         int p = 0;
         for (; p + 16 <= n; p += 16) {
             __m128i plane[3];
             for (int c = 0; c < 3; ++c)
                 plane[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(planes[2 - c] + p));
-            for (int k = 0; k < 3; ++k) {
-                const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(plane[0], masks[k][0]),
-                                                            _mm_shuffle_epi8(plane[1], masks[k][1])),
-                                               _mm_shuffle_epi8(plane[2], masks[k][2]));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + 3 * p + 16 * k), v);
-            }
+            Merge(plane, pixels + 3 * p);
         }
         for (; p < n; ++p)
             for (int c = 0; c < 3; ++c)
