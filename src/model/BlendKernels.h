@@ -168,11 +168,22 @@ using ColorBurn = DodgeBurnOp<false>;
 // bytes take the second form.
 template <bool Darken>
 struct DarkenLightenOp : ChannelOp<DarkenLightenOp<Darken>> {
+    static constexpr bool kDarken = Darken;
+    template <class T>
+    [[gnu::always_inline]] static T SourceOver(const T& s, const T& d, const T& sa, const T& da)
+    {
+        return (1.0 - sa) * d * da + s * sa;
+    }
+    template <class T>
+    [[gnu::always_inline]] static T TargetOver(const T& s, const T& d, const T& sa, const T& da)
+    {
+        return (1.0 - da) * s * sa + d * da;
+    }
     template <class T>
     [[gnu::always_inline]] static T Numerator(const T& s, const T& d, const T& sa, const T& da)
     {
         const bool sourceOver = Darken ? s < d : s > d;
-        return sourceOver ? (1.0 - sa) * d * da + s * sa : (1.0 - da) * s * sa + d * da;
+        return sourceOver ? SourceOver(s, d, sa, da) : TargetOver(s, d, sa, da);
     }
 };
 using Darken = DarkenLightenOp<true>;

@@ -32,7 +32,7 @@
 namespace compositor {
 namespace {
 
-// Sixteen ints or eight doubles per gather.
+// Sixteen lanes per gather.
 struct WideGatherIsa : GatherIsa {
     static void Bytes(const BYTE* table, const int* index, int* out)
     {
@@ -40,13 +40,6 @@ struct WideGatherIsa : GatherIsa {
             const __m512i i = _mm512_load_si512(index + p);
             const __m512i v = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, i, table, 1);
             _mm512_store_si512(out + p, _mm512_and_si512(v, _mm512_set1_epi32(0xFF)));
-        }
-    }
-    static void Doubles(const double* table, const int* index, double* out)
-    {
-        for (int p = 0; p < kBatch; p += 8) {
-            const __m256i i = _mm256_load_si256(reinterpret_cast<const __m256i*>(index + p));
-            _mm512_store_pd(out + p, _mm512_mask_i32gather_pd(_mm512_setzero_pd(), 0xFF, i, table, 8));
         }
     }
 };

@@ -1,13 +1,12 @@
 #pragma once
 
-// The component row loops' table reads by AVX2 gathers and their channel
+// The component row loops' hue reads by AVX2 gathers and their channel
 // interleave by SSSE3 shuffles. Included, after ComponentRowsImpl.h, only
 // by the source files compiled for AVX2 or wider; internal linkage, as
 // there.
 
 #include <immintrin.h>
 
-#include <array>
 #include <cmath>
 
 #include "model/ComponentRowsImpl.h"
@@ -16,9 +15,9 @@
 namespace compositor {
 namespace {
 
-// Eight or four lanes per gather; the hue table is padded for the 32-bit
-// loads. The masked forms, with every lane enabled, start from a
-// defined register.
+// Eight lanes per gather; the hue table is padded for the 32-bit loads.
+// The masked form, with every lane enabled, starts from a defined
+// register. The quotients come from arithmetic, which beats gathering them.
 struct GatherIsa {
     static double Nearest(double q) { return std::nearbyint(q); }
     static double MulSub(double a, double b, double c) { return std::fma(-a, b, c); }
@@ -35,13 +34,10 @@ struct GatherIsa {
         }
     }
 
-    static void Doubles(const double* table, const int* index, double* out)
+    static void Quotients(const double*, double divisor, const int* index, double* out)
     {
-        const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-        for (int p = 0; p < kBatch; p += 4) {
-            const __m128i i = _mm_load_si128(reinterpret_cast<const __m128i*>(index + p));
-            _mm256_store_pd(out + p, _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, i, all, 8));
-        }
+        for (int p = 0; p < kBatch; ++p)
+            out[p] = HsvTables::ByteQuotient(index[p], divisor);
     }
 
     // Sixteen pixels at a time, the rest one by one.

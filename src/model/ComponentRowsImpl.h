@@ -6,7 +6,8 @@
 // table reads over all kBatch lanes, the channel interleave of a batch
 // (planes red first, pixels blue first), and two lane operations:
 //   static void Bytes(const BYTE* table, const int* index, int* out);
-//   static void Doubles(const double* table, const int* index, double* out);
+//   static void Quotients(const double* table, double divisor, const int* index, double* out);
+//       index / divisor as the division rounds it, which the table holds
 //   static void Interleave(const BYTE (&planes)[3][kBatch], BYTE* pixels, int n);
 //   static double Nearest(double q);                  // q >= 0 to the nearest integer
 //   static double MulSub(double a, double b, double c);  // c - a b, a b exact
@@ -74,6 +75,14 @@ bool AllClear(const BYTE* mask, int n)
     return any == 0;
 }
 
+bool AllOpaque(const BYTE* mask, int n)
+{
+    int all = 255;
+    for (int i = 0; i < n; ++i)
+        all &= mask[i];
+    return all == 255;
+}
+
 void Load(ComponentBatch& b, const ComponentRow& r, int first, int n)
 {
     const BYTE* source = r.source + 3 * first;
@@ -117,6 +126,17 @@ template <class Isa>
     return int(below ? nearest - 1 : nearest);
 }
 
+// Onto an opaque target oa is 1 whatever sa is (sa + 1 - sa is 1 in
+// double), so the quotients are their numerators, truncated.
+template <class Isa, bool OpaqueTarget>
+[[gnu::always_inline]] inline int Quotient(double n, double divisor, double reciprocal, double& worst)
+{
+    if constexpr (OpaqueTarget)
+        return int(n);
+    else
+        return FloorQuotient<Isa>(n, divisor, reciprocal, worst);
+}
+
 [[gnu::always_inline]] inline int Max3(int a, int b, int c) { return std::max(a, std::max(b, c)); }
 [[gnu::always_inline]] inline int Min3(int a, int b, int c) { return std::min(a, std::min(b, c)); }
 
@@ -150,8 +170,8 @@ template <class Isa>
 // grows with the numerator, those are the quotients of the largest and
 // smallest numerators. s sa (1 - da) is worked as s (sa (1 - da)): the
 // inner product is exact (24 by 24 bits), so both round the same value
-// once.
-template <blend::Component Which, class Isa>
+// once. Over an opaque target X is the target itself.
+template <blend::Component Which, class Isa, bool OpaqueTarget>
 void Front(ComponentBatch& b, float opacity)
 {
     using blend::Component;
@@ -159,7 +179,7 @@ void Front(ComponentBatch& b, float opacity)
 #pragma GCC unroll 1
     for (int p = 0; p < kBatch; ++p) {
         const float sa = SourceAlpha(b.sc[p], opacity);
-        const float da = TargetAlpha(b.tc[p]);
+        const float da = OpaqueTarget ? 1.0f : TargetAlpha(b.tc[p]);
         const float oa = blend::ResultAlpha(sa, da);
         const float divisor = oa == 0.0f ? 1.0f : oa;
         const double dsa = sa, dda = da, ddivisor = divisor, reciprocal = 1.0f / divisor;
@@ -172,22 +192,23 @@ void Front(ComponentBatch& b, float opacity)
         double worst = -1;
         const int s0 = b.s[0][p], s1 = b.s[1][p], s2 = b.s[2][p];
         const double u = dsa * (1.0 - dda);
-        const double n0 = s0 * u + b.d[0][p] * dda;
-        const double n1 = s1 * u + b.d[1][p] * dda;
-        const double n2 = s2 * u + b.d[2][p] * dda;
+        const int d0 = b.d[0][p], d1 = b.d[1][p], d2 = b.d[2][p];
+        const double n0 = OpaqueTarget ? d0 : s0 * u + d0 * dda;
+        const double n1 = OpaqueTarget ? d1 : s1 * u + d1 * dda;
+        const double n2 = OpaqueTarget ? d2 : s2 * u + d2 * dda;
         if constexpr (Which == Component::Hue || Which == Component::Color) {
-            const int xMax = FloorQuotient<Isa>(std::max(n0, std::max(n1, n2)), ddivisor, reciprocal, worst);
+            const int xMax = Quotient<Isa, OpaqueTarget>(std::max(n0, std::max(n1, n2)), ddivisor, reciprocal, worst);
             b.hueIndex[p] = HueIndexOf(s0, s1, s2);
             b.value[p] = xMax;
             if constexpr (Which == Component::Hue)
                 b.sat[p] = SaturationOf(
-                    xMax, FloorQuotient<Isa>(std::min(n0, std::min(n1, n2)), ddivisor, reciprocal, worst));
+                    xMax, Quotient<Isa, OpaqueTarget>(std::min(n0, std::min(n1, n2)), ddivisor, reciprocal, worst));
             else
                 b.sat[p] = SaturationOf(Max3(s0, s1, s2), Min3(s0, s1, s2));
         } else {
-            const int x0 = FloorQuotient<Isa>(n0, ddivisor, reciprocal, worst);
-            const int x1 = FloorQuotient<Isa>(n1, ddivisor, reciprocal, worst);
-            const int x2 = FloorQuotient<Isa>(n2, ddivisor, reciprocal, worst);
+            const int x0 = Quotient<Isa, OpaqueTarget>(n0, ddivisor, reciprocal, worst);
+            const int x1 = Quotient<Isa, OpaqueTarget>(n1, ddivisor, reciprocal, worst);
+            const int x2 = Quotient<Isa, OpaqueTarget>(n2, ddivisor, reciprocal, worst);
             const int xMax = Max3(x0, x1, x2);
             b.hueIndex[p] = HueIndexOf(x0, x1, x2);
             if constexpr (Which == Component::Saturation) {
@@ -206,16 +227,16 @@ template <class Isa>
 void LookUp(ComponentBatch& b, const HsvTables& t)
 {
     Isa::Bytes(t.Hues(), b.hueIndex, b.hue);
-    Isa::Doubles(t.HueSixths(), b.hue, b.sixths);
-    Isa::Doubles(t.SaturationFactors(), b.sat, b.sf);
-    Isa::Doubles(t.Values(), b.value, b.vf);
+    Isa::Quotients(t.HueSixths(), 42.5, b.hue, b.sixths);
+    Isa::Quotients(t.SaturationFactors(), 255.0, b.sat, b.sf);
+    Isa::Quotients(t.Values(), 255.0, b.value, b.vf);
 }
 
 // HSVToRGB of the looked-up parts, then the result over the target as
 // Normal puts the source over it. Hues come from RGBToHSV and so stay
 // below 255, in sectors 0..5. (1 - sa) d da is worked as d ((1 - sa) da):
 // both other products are exact, so the two round the same value once.
-template <class Isa>
+template <class Isa, bool OpaqueTarget>
 void Back(ComponentBatch& b)
 {
     // One vector at a time: unrolled, the lanes would outgrow the registers.
@@ -238,15 +259,23 @@ void Back(ComponentBatch& b)
         const double divisor = b.divisor[p], reciprocal = b.reciprocal[p];
         const int d0 = b.d[0][p], d1 = b.d[1][p], d2 = b.d[2][p];
         double worst = b.worst[p];
-        const int o0 = FloorQuotient<Isa>(d0 * w + y0 * sa, divisor, reciprocal, worst);
-        const int o1 = FloorQuotient<Isa>(d1 * w + y1 * sa, divisor, reciprocal, worst);
-        const int o2 = FloorQuotient<Isa>(d2 * w + y2 * sa, divisor, reciprocal, worst);
+        const int o0 = Quotient<Isa, OpaqueTarget>(d0 * w + y0 * sa, divisor, reciprocal, worst);
+        const int o1 = Quotient<Isa, OpaqueTarget>(d1 * w + y1 * sa, divisor, reciprocal, worst);
+        const int o2 = Quotient<Isa, OpaqueTarget>(d2 * w + y2 * sa, divisor, reciprocal, worst);
         const bool keep = b.keep[p] != 0;
         b.out[0][p] = Pick(keep, d0, o0);
         b.out[1][p] = Pick(keep, d1, o1);
         b.out[2][p] = Pick(keep, d2, o2);
         b.worst[p] = worst;
     }
+}
+
+template <blend::Component Which, class Isa, bool OpaqueTarget>
+[[gnu::always_inline]] inline void Blend(ComponentBatch& b, const HsvTables& tables, float opacity)
+{
+    Front<Which, Isa, OpaqueTarget>(b, opacity);
+    LookUp<Isa>(b, tables);
+    Back<Isa, OpaqueTarget>(b);
 }
 
 // The kernel itself for every pixel of a batch in which some quotient
@@ -278,9 +307,10 @@ __attribute__((flatten)) void RunComponent(const ComponentRow& r)
         if (AllClear(r.sourceMask + first, n))
             continue;
         Load(b, r, first, n);
-        Front<Which, Isa>(b, r.opacity);
-        LookUp<Isa>(b, tables);
-        Back<Isa>(b);
+        if (AllOpaque(r.targetMask + first, n))
+            Blend<Which, Isa, true>(b, tables, r.opacity);
+        else
+            Blend<Which, Isa, false>(b, tables, r.opacity);
         if (Unsure(b))
             ByKernel<Which>(b, r.opacity, n);
         Store<Isa>(b, r, first, n);

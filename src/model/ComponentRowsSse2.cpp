@@ -20,7 +20,7 @@ struct ScalarIsa {
         for (int p = 0; p < kBatch; ++p)
             out[p] = table[index[p]];
     }
-    static void Doubles(const double* table, const int* index, double* out)
+    static void Quotients(const double* table, double, const int* index, double* out)
     {
         for (int p = 0; p < kBatch; ++p)
             out[p] = table[index[p]];

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "model/BlendKernels.h"
@@ -51,6 +52,15 @@ public:
     static int HueIndex(int sector, int difference, int delta)
     {
         return ((sector * 511) + difference + 255) * 256 + delta;
+    }
+    // v / divisor for a byte v as the division rounds it, for the vector
+    // loops: the product by the rounded reciprocal, corrected once by its
+    // exact remainder, for the tables' divisors 42.5 and 255 (the tests
+    // see every byte).
+    [[gnu::always_inline]] static double ByteQuotient(int v, double divisor)
+    {
+        const double r = 1.0 / divisor, q = v * r;
+        return std::fma(std::fma(-q, divisor, double(v)), r, q);
     }
     const BYTE* Hues() const { return m_hue.data(); }                // by HueIndex
     // hh of a hue (h / 42.5): its whole part is the sector i, the rest f.

@@ -232,11 +232,17 @@ struct Estimator<blend::DarkenLightenOp<Darken>> : Weights {
     }
 };
 
+// SourceAlpha of one part's coverage bytes.
+inline F SourceAlphas(__m128i sourceMask, int part, float opacity)
+{
+    return Isa::Mul(Isa::Mul(Isa::FromBytes(sourceMask, part), Isa::Set(opacity)), Isa::Set(1.0f / 255.0f));
+}
+
 template <class Op>
 Alphas AlphasOf(__m128i sourceMask, __m128i targetMask, int part, const SeparableRow& r)
 {
     Alphas a;
-    a.sa = Isa::Mul(Isa::Mul(Isa::FromBytes(sourceMask, part), Isa::Set(r.opacity)), Isa::Set(1.0f / 255.0f));
+    a.sa = SourceAlphas(sourceMask, part, r.opacity);
     a.da = TargetAlphas(Isa::FromBytes(targetMask, part));
     a.oa = Isa::ResultAlpha(a.sa, a.da);
     // Clear lanes (oa = 0) keep the target; they divide by 1 so that every
@@ -322,6 +328,57 @@ void Redo(std::uint64_t lanes, const SeparableRow& r, __m128i sm, __m128i tm, co
         out[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(ob[c]));
 }
 
+// Onto an opaque target oa is 1 whatever sa is (sa + 1 - sa is 1 in
+// double), so the kernel's quotient is its numerator. Worked in double
+// lanes in the formula's own order, it is the kernel's, with no estimate
+// to doubt.
+using Exact = ExactLanes<Isa::kLanes>;
+typedef int Ints __attribute__((vector_size(4 * Isa::kLanes)));
+
+inline Exact ToExact(F x) { return __builtin_convertvector(x, typename Exact::F); }
+
+template <blend::Finish Finish>
+I ExactFinish(const Exact& q)
+{
+    const typename Exact::F top = typename Exact::F{} + 255.0;
+    Ints t = __builtin_convertvector(Finish == blend::Finish::Clamp255 ? (q.v > top ? top : q.v) : q.v, Ints);
+    if constexpr (Finish == blend::Finish::Magnitude)
+        t = t < 0 ? -t : t;
+    return I(t & 0xFF);
+}
+
+template <class Op>
+Exact ExactNumerator(F s, F d, const Exact& sa, const Exact& da)
+{
+    const Exact S = ToExact(s), D = ToExact(d);
+    if constexpr (requires { Op::kDarken; }) {
+        const Exact over = Op::SourceOver(S, D, sa, da), under = Op::TargetOver(S, D, sa, da);
+        return (Op::kDarken ? S.v < D.v : D.v < S.v) ? over.v : under.v;
+    } else if constexpr (Op::kUsesTerms) {
+        const Lanes ls = Wrap(s), ld = Wrap(d);
+        return Op::FromTerms(S, D, ToExact(Raw(DodgeTerms(ls, ld))), ToExact(Raw(BurnTerms(ls, ld))), sa, da);
+    } else {
+        return Op::Numerator(S, D, sa, da);
+    }
+}
+
+// The coverage stays 255.
+template <class Op>
+void OpaqueTargetBlock(const SeparableRow& r, __m128i sm, const __m128i s[3], const __m128i d[3], __m128i out[3])
+{
+    I bytes[3][kParts];
+    for (int part = 0; part < kParts; ++part) {
+        const Exact sa = ToExact(SourceAlphas(sm, part, r.opacity)), da = 1.0;
+        for (int c = 0; c < 3; ++c)
+            bytes[c][part] = ExactFinish<Op::finish>(
+                ExactNumerator<Op>(Isa::FromBytes(s[c], part), Isa::FromBytes(d[c], part), sa, da));
+    }
+    for (int c = 0; c < 3; ++c)
+        out[c] = Isa::PackBytes(bytes[c]);
+}
+
+inline bool AllOpaque(__m128i mask) { return _mm_movemask_epi8(_mm_cmpeq_epi8(mask, _mm_set1_epi8(-1))) == 0xFFFF; }
+
 template <class Op>
 void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BYTE* target, BYTE* targetMask)
 {
@@ -332,6 +389,11 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
     __m128i s[3], d[3], out[3];
     SplitPixels(source, s);
     SplitPixels(target, d);
+    if (AllOpaque(tm)) {
+        OpaqueTargetBlock<Op>(r, sm, s, d, out);
+        MergePixels(out, target);
+        return;
+    }
     I bytes[3][kParts], coverage[kParts];
     std::uint64_t doubtful = 0;
     for (int part = 0; part < kParts; ++part) {

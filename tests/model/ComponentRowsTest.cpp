@@ -146,24 +146,47 @@ constexpr int kEdgeCount = int(std::size(kEdgeColours));
 const int kEdgeCoverages[] = {0, 1, 2, 64, 127, 128, 200, 254, 255};
 constexpr int kCoverageCount = int(std::size(kEdgeCoverages));
 
+// Random channels with the 0 and 255 extremes mixed in.
+Bgr RandomColour(std::mt19937& rng)
+{
+    auto channel = [&] {
+        const int k = std::uniform_int_distribution<int>(0, 5)(rng);
+        return BYTE(k == 0 ? 0 : k == 1 ? 255 : std::uniform_int_distribution<int>(0, 255)(rng));
+    };
+    const BYTE b = channel(), g = channel(), r = channel();
+    return {b, g, r};
+}
+
 // Every pair of source and target coverage, random colours with the 0 and
 // 255 channel extremes mixed in; rows 317 wide, so batches come short and
 // the first row starts with clear ones.
 TEST_P(ComponentRowLoops, MatchPlainForEveryCoveragePairOnRandomColours)
 {
     std::mt19937 rng(11);
-    std::uniform_int_distribution<int> byte(0, 255), pick(0, 5);
-    auto channel = [&] {
-        const int k = pick(rng);
-        return BYTE(k == 0 ? 0 : k == 1 ? 255 : byte(rng));
-    };
     auto random = [&](int i, Bgr& colour, int& coverage, int shift) {
-        colour = {channel(), channel(), channel()};
+        colour = RandomColour(rng);
         coverage = (i >> shift) & 255;
     };
     CLayer source, target;
     FillLayer(source, 317, 207, [&](int i, Bgr& c, int& cov) { random(i, c, cov, 8); });
     FillLayer(target, 317, 207, [&](int i, Bgr& c, int& cov) { random(i, c, cov, 0); });
+    ExpectPlainBytes(source, target);
+}
+
+// Runs of opaque target, which the loops work without dividing by oa,
+// under every source coverage.
+TEST_P(ComponentRowLoops, MatchPlainOverAnOpaqueTarget)
+{
+    std::mt19937 rng(17);
+    CLayer source, target;
+    FillLayer(source, 317, 64, [&](int i, Bgr& c, int& cov) {
+        c = RandomColour(rng);
+        cov = i & 255;
+    });
+    FillLayer(target, 317, 64, [&](int, Bgr& c, int& cov) {
+        c = RandomColour(rng);
+        cov = 255;
+    });
     ExpectPlainBytes(source, target);
 }
 
@@ -338,6 +361,12 @@ void EverySourceColour(std::uint64_t i, BYTE* s, BYTE& sc, BYTE* t, BYTE& tc)
     tc = BYTE(h >> 32);
 }
 
+void EverySourceColourOverOpaque(std::uint64_t i, BYTE* s, BYTE& sc, BYTE* t, BYTE& tc)
+{
+    EverySourceColour(i, s, sc, t, tc);
+    tc = 255;
+}
+
 // Grey over grey for every source and target byte and every coverage
 // pair: in Luminosity the result is Y = the source grey, so both
 // quotients meet every numerator their channel bytes and alphas can make.
@@ -354,13 +383,15 @@ void EveryGreyPair(std::uint64_t i, BYTE* s, BYTE& sc, BYTE* t, BYTE& tc)
 
 TEST_P(ComponentRowLoops, DISABLED_ExhaustiveEverySourceColour)
 {
-    for (blend::Component which : kModes)
-        for (int percent : {100, 50, 1, 99, 37, 0}) {
-            const std::uint64_t wrong = Disagreements(GetParam().loopFor(which), which,
-                                                      compositor::OpacityFactor(percent), EverySourceColour,
-                                                      8 * (1ull << 24) / kRowWidth);
-            EXPECT_EQ(wrong, 0u) << "mode " << ModeCode(which) << " opacity " << percent;
-        }
+    for (PixelGenerator pixel : {EverySourceColour, EverySourceColourOverOpaque})
+        for (blend::Component which : kModes)
+            for (int percent : {100, 50, 1, 99, 37, 0}) {
+                const std::uint64_t wrong = Disagreements(GetParam().loopFor(which), which,
+                                                          compositor::OpacityFactor(percent), pixel,
+                                                          8 * (1ull << 24) / kRowWidth);
+                EXPECT_EQ(wrong, 0u) << "mode " << ModeCode(which) << " opacity " << percent
+                                     << (pixel == EverySourceColour ? "" : " opaque target");
+            }
 }
 
 TEST_P(ComponentRowLoops, DISABLED_ExhaustiveEveryGreyPair)
@@ -389,6 +420,18 @@ TEST(ComponentRowTables, HuesStayBelow255AndSixthsSplitAsTheConversion)
         const double hh = tables.HueSixths()[h];
         EXPECT_EQ(int(hh), blend::HueSector(h)) << h;
         EXPECT_EQ(hh - int(hh), blend::HueFraction(h)) << h;
+    }
+}
+
+// The vector loops divide bytes without dividing; every byte must come
+// out as the tables' divisions give it.
+TEST(ComponentRowTables, ByteQuotientsRoundAsTheDivision)
+{
+    const HsvTables& tables = HsvTables::Get();
+    for (int v = 0; v < 256; ++v) {
+        EXPECT_EQ(HsvTables::ByteQuotient(v, 42.5), tables.HueSixths()[v]) << v;
+        EXPECT_EQ(HsvTables::ByteQuotient(v, 255.0), tables.Values()[v]) << v;
+        EXPECT_EQ(HsvTables::ByteQuotient(v, 255.0), tables.SaturationFactors()[v]) << v;
     }
 }
 

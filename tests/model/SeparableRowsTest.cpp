@@ -17,20 +17,21 @@ struct Rows {
     std::vector<BYTE> source, sourceMask, target, targetMask;
 };
 
-// Every pair of source and target coverage once, with random colours and
-// the 0 / 255 colour extremes mixed in.
+// Every pair of source and target coverage once, then every source
+// coverage over a run of opaque target, with random colours and the
+// 0 / 255 colour extremes mixed in.
 Rows EveryCoveragePair(std::mt19937& rng)
 {
     Rows rows;
-    const int n = 65536;
+    const int pairs = 65536, opaque = 4096;
     std::uniform_int_distribution<int> byte(0, 255), pick(0, 5);
     auto colour = [&] {
         const int k = pick(rng);
         return BYTE(k == 0 ? 0 : k == 1 ? 255 : byte(rng));
     };
-    for (int i = 0; i < n; ++i) {
-        rows.sourceMask.push_back(BYTE(i >> 8));
-        rows.targetMask.push_back(BYTE(i));
+    for (int i = 0; i < pairs + opaque; ++i) {
+        rows.sourceMask.push_back(i < pairs ? BYTE(i >> 8) : BYTE(i));
+        rows.targetMask.push_back(i < pairs ? BYTE(i) : BYTE(255));
         for (int c = 0; c < 3; ++c) {
             rows.source.push_back(colour());
             rows.target.push_back(colour());
@@ -102,7 +103,7 @@ TEST_P(SeparableRowLoops, MatchKernelsForEveryCoveragePair)
             const float opacity = compositor::OpacityFactor(percent);
             RunPlain(mode, opacity, plain);
             // The loop leaves the last five pixels alone.
-            for (int i = 65531; i < 65536; ++i) {
+            for (std::size_t i = start.sourceMask.size() - 5; i < start.sourceMask.size(); ++i) {
                 plain.targetMask[i] = start.targetMask[i];
                 for (int c = 0; c < 3; ++c)
                     plain.target[3 * i + c] = start.target[3 * i + c];
