@@ -173,13 +173,26 @@ struct Weights {
     static M KeepsTarget(F, F) { return Isa::None(); }
 };
 
+// Normal's exact lanes come out of its weights: 1 and 0 give the source's
+// byte, 0 and 1 the target's, exactly, and their guard is 0. The weights
+// are never negative, so neither is the quotient.
 template <>
 struct Estimator<blend::Normal> : Weights {
     static constexpr bool kGuardByOa = false;
     static constexpr float kGuard = kSumGuard;
-    using Weights::Weights;
+    static constexpr bool kExactByWeights = true;
+    explicit Estimator(const Alphas& a) : Weights(a)
+    {
+        const F one = Isa::Set(kScale), zero = Isa::Set(0.0f);
+        source = Isa::Select(a.source, one, Isa::Select(a.target, zero, source));
+        under = Isa::Select(a.source, zero, Isa::Select(a.target, one, under));
+    }
     F Scaled(F s, F d) const { return Over(s, d); }
 };
+
+template <class Op>
+constexpr bool kExactByWeights = requires { Estimator<Op>::kExactByWeights; };
+
 template <>
 struct Estimator<blend::Multiply> : Weights {
     static constexpr bool kGuardByOa = false;
@@ -259,6 +272,8 @@ Alphas AlphasOf(__m128i sourceMask, __m128i targetMask, int part, const Separabl
     a.onClear = kSourceOnClearTarget<Op> ? Isa::None() : Isa::AndNot(clear, Isa::Equal(a.da, Isa::Set(0.0f)));
     // Modes that skip clear source pixels keep the target exactly where sa is 0.
     a.target = r.skipClear ? Isa::AndNot(clear, Isa::Equal(a.sa, Isa::Set(0.0f))) : Isa::None();
+    if constexpr (kExactByWeights<Op>)
+        a.guard = Isa::ISelect(Isa::Or(a.source, a.target), Isa::SetInt(0), a.guard);
     return a;
 }
 
@@ -287,16 +302,20 @@ inline M OverlayOnClear(const Alphas& a, F s, F d, F* q)
 template <class Op>
 I Byte(const Estimator<Op>& estimator, const Alphas& a, F s, F d, unsigned* doubtful)
 {
-    const F scale = Isa::Set(kScale);
-    F q = Isa::Select(a.source, Isa::Mul(s, scale), estimator.Scaled(s, d));
-    const M keeps = Isa::Or(a.target, estimator.KeepsTarget(s, d));
-    q = Isa::Select(keeps, Isa::Mul(d, scale), q);
-    // Quotients just below 0 (k is not quite 1/255) truncate to 0: at 0
-    // the lane falls inside the guard and is redone.
-    M decided = Isa::Or(a.source, keeps);
-    if constexpr (std::is_same_v<Op, blend::Overlay>)
-        decided = Isa::Or(decided, OverlayOnClear(a, s, d, &q));
-    q = Op::finish == blend::Finish::Magnitude ? Isa::AbsoluteValue(q) : Isa::Max(q, Isa::Set(0.0f));
+    F q = estimator.Scaled(s, d);
+    M decided = Isa::None();
+    if constexpr (!kExactByWeights<Op>) {
+        const F scale = Isa::Set(kScale);
+        q = Isa::Select(a.source, Isa::Mul(s, scale), q);
+        const M keeps = Isa::Or(a.target, estimator.KeepsTarget(s, d));
+        q = Isa::Select(keeps, Isa::Mul(d, scale), q);
+        decided = Isa::Or(a.source, keeps);
+        if constexpr (std::is_same_v<Op, blend::Overlay>)
+            decided = Isa::Or(decided, OverlayOnClear(a, s, d, &q));
+        // Quotients just below 0 (k is not quite 1/255) truncate to 0: at 0
+        // the lane falls inside the guard and is redone.
+        q = Op::finish == blend::Finish::Magnitude ? Isa::AbsoluteValue(q) : Isa::Max(q, Isa::Set(0.0f));
+    }
     const I units = Isa::Convert(q);
     // (fraction + guard) mod 1 below twice the guard: within the guard of an integer.
     const I shifted = Isa::IAnd(Isa::IAdd(units, a.guard), Isa::SetInt(kFractionMask));
