@@ -9,7 +9,8 @@
 // the mode's own formula. The estimate lies within a known distance of the
 // double quotient the kernel computes; wherever an integer lies closer than
 // that (a guard band), the lane is recomputed by the kernel's double
-// arithmetic, so every byte is the kernel's.
+// arithmetic, so every byte is the kernel's. Blocks over an opaque target
+// need no division and are worked in double throughout.
 
 #include <cstdint>
 #include <cstring>
