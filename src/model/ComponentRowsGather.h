@@ -17,7 +17,7 @@ namespace {
 
 // Eight lanes per gather; the hue table is padded for the 32-bit loads.
 // The masked form, with every lane enabled, starts from a defined
-// register. The quotients come from arithmetic, which beats gathering them.
+// register. The quotients come from arithmetic rather than gathers.
 struct GatherIsa {
     static double Nearest(double q) { return std::nearbyint(q); }
     static double MulSub(double a, double b, double c) { return std::fma(-a, b, c); }

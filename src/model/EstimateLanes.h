@@ -2,11 +2,11 @@
 
 // Lanes for the blend formulas' templates, in the compiler's generic
 // vectors: single precision for the estimates, double for the formulas
-// worked exactly as the kernels work them. The formulas are instantiated for the
-// baseline instruction set, so everything here is always inlined: only
-// whole inlining into the row loops keeps vectors of 32 or 64 bytes from
-// crossing between code built for different processors. Internal to each
-// row-loop file that includes it, before its instruction-set pragma.
+// worked exactly as the kernels work them. The formulas are instantiated
+// for the baseline instruction set, so everything here is always inlined:
+// only whole inlining into the row loops keeps wide vectors from crossing
+// between code built for different processors. Internal to each row-loop
+// file that includes it, before its instruction-set pragma.
 
 namespace compositor {
 namespace {
