@@ -126,12 +126,17 @@ template <class Isa>
     return int(below ? nearest - 1 : nearest);
 }
 
+// Batches whose target is opaque or clear throughout need no division.
 // Onto an opaque target oa is 1 whatever sa is (sa + 1 - sa is 1 in
-// double), so the quotients are their numerators, truncated.
-template <class Isa, bool OpaqueTarget>
+// double), so the quotients are their numerators, truncated. Onto a clear
+// target oa is sa and both numerators are a byte times sa, exactly, so the
+// quotients are those bytes; the loops give the bytes as the numerators.
+enum class Onto { Any, Opaque, Clear };
+
+template <class Isa, Onto Target>
 [[gnu::always_inline]] inline int Quotient(double n, double divisor, double reciprocal, double& worst)
 {
-    if constexpr (OpaqueTarget)
+    if constexpr (Target != Onto::Any)
         return int(n);
     else
         return FloorQuotient<Isa>(n, divisor, reciprocal, worst);
@@ -170,8 +175,9 @@ template <class Isa, bool OpaqueTarget>
 // grows with the numerator, those are the quotients of the largest and
 // smallest numerators. s sa (1 - da) is worked as s (sa (1 - da)): the
 // inner product is exact (24 by 24 bits), so both round the same value
-// once. Over an opaque target X is the target itself.
-template <blend::Component Which, class Isa, bool OpaqueTarget>
+// once. Over an opaque target X is the target itself, over a clear one the
+// source.
+template <blend::Component Which, class Isa, Onto Target>
 void Front(ComponentBatch& b, float opacity)
 {
     using blend::Component;
@@ -179,7 +185,7 @@ void Front(ComponentBatch& b, float opacity)
 #pragma GCC unroll 1
     for (int p = 0; p < kBatch; ++p) {
         const float sa = SourceAlpha(b.sc[p], opacity);
-        const float da = OpaqueTarget ? 1.0f : TargetAlpha(b.tc[p]);
+        const float da = Target == Onto::Opaque ? 1.0f : TargetAlpha(b.tc[p]);
         const float oa = blend::ResultAlpha(sa, da);
         const float divisor = oa == 0.0f ? 1.0f : oa;
         const double dsa = sa, dda = da, ddivisor = divisor, reciprocal = 1.0f / divisor;
@@ -193,22 +199,22 @@ void Front(ComponentBatch& b, float opacity)
         const int s0 = b.s[0][p], s1 = b.s[1][p], s2 = b.s[2][p];
         const double u = dsa * (1.0 - dda);
         const int d0 = b.d[0][p], d1 = b.d[1][p], d2 = b.d[2][p];
-        const double n0 = OpaqueTarget ? d0 : s0 * u + d0 * dda;
-        const double n1 = OpaqueTarget ? d1 : s1 * u + d1 * dda;
-        const double n2 = OpaqueTarget ? d2 : s2 * u + d2 * dda;
+        const double n0 = Target == Onto::Opaque ? d0 : Target == Onto::Clear ? s0 : s0 * u + d0 * dda;
+        const double n1 = Target == Onto::Opaque ? d1 : Target == Onto::Clear ? s1 : s1 * u + d1 * dda;
+        const double n2 = Target == Onto::Opaque ? d2 : Target == Onto::Clear ? s2 : s2 * u + d2 * dda;
         if constexpr (Which == Component::Hue || Which == Component::Color) {
-            const int xMax = Quotient<Isa, OpaqueTarget>(std::max(n0, std::max(n1, n2)), ddivisor, reciprocal, worst);
+            const int xMax = Quotient<Isa, Target>(std::max(n0, std::max(n1, n2)), ddivisor, reciprocal, worst);
             b.hueIndex[p] = HueIndexOf(s0, s1, s2);
             b.value[p] = xMax;
             if constexpr (Which == Component::Hue)
                 b.sat[p] = SaturationOf(
-                    xMax, Quotient<Isa, OpaqueTarget>(std::min(n0, std::min(n1, n2)), ddivisor, reciprocal, worst));
+                    xMax, Quotient<Isa, Target>(std::min(n0, std::min(n1, n2)), ddivisor, reciprocal, worst));
             else
                 b.sat[p] = SaturationOf(Max3(s0, s1, s2), Min3(s0, s1, s2));
         } else {
-            const int x0 = Quotient<Isa, OpaqueTarget>(n0, ddivisor, reciprocal, worst);
-            const int x1 = Quotient<Isa, OpaqueTarget>(n1, ddivisor, reciprocal, worst);
-            const int x2 = Quotient<Isa, OpaqueTarget>(n2, ddivisor, reciprocal, worst);
+            const int x0 = Quotient<Isa, Target>(n0, ddivisor, reciprocal, worst);
+            const int x1 = Quotient<Isa, Target>(n1, ddivisor, reciprocal, worst);
+            const int x2 = Quotient<Isa, Target>(n2, ddivisor, reciprocal, worst);
             const int xMax = Max3(x0, x1, x2);
             b.hueIndex[p] = HueIndexOf(x0, x1, x2);
             if constexpr (Which == Component::Saturation) {
@@ -236,7 +242,7 @@ void LookUp(ComponentBatch& b, const HsvTables& t)
 // Normal puts the source over it. Hues come from RGBToHSV and so stay
 // below 255, in sectors 0..5. (1 - sa) d da is worked as d ((1 - sa) da):
 // both other products are exact, so the two round the same value once.
-template <class Isa, bool OpaqueTarget>
+template <class Isa, Onto Target>
 void Back(ComponentBatch& b)
 {
     // One vector at a time: unrolled, the lanes would outgrow the registers.
@@ -259,9 +265,10 @@ void Back(ComponentBatch& b)
         const double divisor = b.divisor[p], reciprocal = b.reciprocal[p];
         const int d0 = b.d[0][p], d1 = b.d[1][p], d2 = b.d[2][p];
         double worst = b.worst[p];
-        const int o0 = Quotient<Isa, OpaqueTarget>(d0 * w + y0 * sa, divisor, reciprocal, worst);
-        const int o1 = Quotient<Isa, OpaqueTarget>(d1 * w + y1 * sa, divisor, reciprocal, worst);
-        const int o2 = Quotient<Isa, OpaqueTarget>(d2 * w + y2 * sa, divisor, reciprocal, worst);
+        const bool clear = Target == Onto::Clear;
+        const int o0 = Quotient<Isa, Target>(clear ? y0 : d0 * w + y0 * sa, divisor, reciprocal, worst);
+        const int o1 = Quotient<Isa, Target>(clear ? y1 : d1 * w + y1 * sa, divisor, reciprocal, worst);
+        const int o2 = Quotient<Isa, Target>(clear ? y2 : d2 * w + y2 * sa, divisor, reciprocal, worst);
         const bool keep = b.keep[p] != 0;
         b.out[0][p] = Pick(keep, d0, o0);
         b.out[1][p] = Pick(keep, d1, o1);
@@ -270,12 +277,12 @@ void Back(ComponentBatch& b)
     }
 }
 
-template <blend::Component Which, class Isa, bool OpaqueTarget>
+template <blend::Component Which, class Isa, Onto Target>
 [[gnu::always_inline]] inline void Blend(ComponentBatch& b, const HsvTables& tables, float opacity)
 {
-    Front<Which, Isa, OpaqueTarget>(b, opacity);
+    Front<Which, Isa, Target>(b, opacity);
     LookUp<Isa>(b, tables);
-    Back<Isa, OpaqueTarget>(b);
+    Back<Isa, Target>(b);
 }
 
 // The kernel itself for every pixel of a batch in which some quotient
@@ -308,9 +315,11 @@ __attribute__((flatten)) void RunComponent(const ComponentRow& r)
             continue;
         Load(b, r, first, n);
         if (AllOpaque(r.targetMask + first, n))
-            Blend<Which, Isa, true>(b, tables, r.opacity);
+            Blend<Which, Isa, Onto::Opaque>(b, tables, r.opacity);
+        else if (AllClear(r.targetMask + first, n))
+            Blend<Which, Isa, Onto::Clear>(b, tables, r.opacity);
         else
-            Blend<Which, Isa, false>(b, tables, r.opacity);
+            Blend<Which, Isa, Onto::Any>(b, tables, r.opacity);
         if (Unsure(b))
             ByKernel<Which>(b, r.opacity, n);
         Store<Isa>(b, r, first, n);

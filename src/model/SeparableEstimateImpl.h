@@ -399,6 +399,37 @@ void OpaqueTargetBlock(const SeparableRow& r, __m128i sm, const __m128i s[3], co
 
 inline bool AllOpaque(__m128i mask) { return _mm_movemask_epi8(_mm_cmpeq_epi8(mask, _mm_set1_epi8(-1))) == 0xFFFF; }
 
+// Onto a clear target oa is sa (sa + 0 - 0 in double), so the coverage is
+// trunc(sa 255); where sa is 0 the target stays, elsewhere the byte is the
+// source's or the row's table's. The first layer of every flatten lies
+// over a clear target. False where such a mode's row has no table.
+template <class Op>
+bool ClearTargetBlock(const SeparableRow& r, __m128i sm, const __m128i s[3], const __m128i d[3], __m128i out[3],
+                      __m128i* coverage)
+{
+    if (!kSourceOnClearTarget<Op> && !r.clearTarget)
+        return false;
+    I bytes[kParts], kept[kParts];
+    for (int part = 0; part < kParts; ++part) {
+        const F sa = SourceAlphas(sm, part, r.opacity);
+        bytes[part] = Isa::Convert(Isa::Mul(sa, Isa::Set(255.0f)));
+        kept[part] = Isa::ISelect(Isa::Equal(sa, Isa::Set(0.0f)), Isa::SetInt(1), Isa::SetInt(0));
+    }
+    *coverage = Isa::PackBytes(bytes);
+    const __m128i keep = _mm_cmpeq_epi8(Isa::PackBytes(kept), _mm_set1_epi8(1));
+    for (int c = 0; c < 3; ++c) {
+        __m128i result = s[c];
+        if constexpr (!kSourceOnClearTarget<Op>) {
+            for (int part = 0; part < kParts; ++part)
+                bytes[part] = Isa::Gather(r.clearTarget,
+                                          Isa::IAdd(Isa::IShiftLeft(Isa::Widen(sm, part), 8), Isa::Widen(s[c], part)));
+            result = Isa::PackBytes(bytes);
+        }
+        out[c] = _mm_blendv_epi8(result, d[c], keep);
+    }
+    return true;
+}
+
 template <class Op>
 void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BYTE* target, BYTE* targetMask)
 {
@@ -412,6 +443,12 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
     if (AllOpaque(tm)) {
         OpaqueTargetBlock<Op>(r, sm, s, d, out);
         MergePixels(out, target);
+        return;
+    }
+    __m128i clearCoverage;
+    if (_mm_testz_si128(tm, tm) && ClearTargetBlock<Op>(r, sm, s, d, out, &clearCoverage)) {
+        MergePixels(out, target);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(targetMask), clearCoverage);
         return;
     }
     I bytes[3][kParts], coverage[kParts];

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "LayerTestSupport.h"
@@ -173,21 +174,24 @@ TEST_P(ComponentRowLoops, MatchPlainForEveryCoveragePairOnRandomColours)
     ExpectPlainBytes(source, target);
 }
 
-// Runs of opaque target, which the loops work without dividing by oa,
-// under every source coverage.
-TEST_P(ComponentRowLoops, MatchPlainOverAnOpaqueTarget)
+// Runs of opaque and of clear target, which the loops work without
+// dividing by oa, under every source coverage.
+TEST_P(ComponentRowLoops, MatchPlainOverAnOpaqueOrAClearTarget)
 {
     std::mt19937 rng(17);
-    CLayer source, target;
-    FillLayer(source, 317, 64, [&](int i, Bgr& c, int& cov) {
-        c = RandomColour(rng);
-        cov = i & 255;
-    });
-    FillLayer(target, 317, 64, [&](int, Bgr& c, int& cov) {
-        c = RandomColour(rng);
-        cov = 255;
-    });
-    ExpectPlainBytes(source, target);
+    for (int targetCoverage : {255, 0}) {
+        CLayer source, target;
+        FillLayer(source, 317, 64, [&](int i, Bgr& c, int& cov) {
+            c = RandomColour(rng);
+            cov = i & 255;
+        });
+        FillLayer(target, 317, 64, [&](int, Bgr& c, int& cov) {
+            c = RandomColour(rng);
+            cov = targetCoverage;
+        });
+        SCOPED_TRACE(targetCoverage);
+        ExpectPlainBytes(source, target);
+    }
 }
 
 // Every edge colour over every edge colour at a spread of coverages.
@@ -367,6 +371,12 @@ void EverySourceColourOverOpaque(std::uint64_t i, BYTE* s, BYTE& sc, BYTE* t, BY
     tc = 255;
 }
 
+void EverySourceColourOverClear(std::uint64_t i, BYTE* s, BYTE& sc, BYTE* t, BYTE& tc)
+{
+    EverySourceColour(i, s, sc, t, tc);
+    tc = 0;
+}
+
 // Grey over grey for every source and target byte and every coverage
 // pair: in Luminosity the result is Y = the source grey, so both
 // quotients meet every numerator their channel bytes and alphas can make.
@@ -383,14 +393,15 @@ void EveryGreyPair(std::uint64_t i, BYTE* s, BYTE& sc, BYTE* t, BYTE& tc)
 
 TEST_P(ComponentRowLoops, DISABLED_ExhaustiveEverySourceColour)
 {
-    for (PixelGenerator pixel : {EverySourceColour, EverySourceColourOverOpaque})
+    const std::pair<PixelGenerator, const char*> targets[] = {
+        {EverySourceColour, "random"}, {EverySourceColourOverOpaque, "opaque"}, {EverySourceColourOverClear, "clear"}};
+    for (const auto& [pixel, name] : targets)
         for (blend::Component which : kModes)
             for (int percent : {100, 50, 1, 99, 37, 0}) {
                 const std::uint64_t wrong = Disagreements(GetParam().loopFor(which), which,
                                                           compositor::OpacityFactor(percent), pixel,
                                                           8 * (1ull << 24) / kRowWidth);
-                EXPECT_EQ(wrong, 0u) << "mode " << ModeCode(which) << " opacity " << percent
-                                     << (pixel == EverySourceColour ? "" : " opaque target");
+                EXPECT_EQ(wrong, 0u) << "mode " << ModeCode(which) << " opacity " << percent << " target " << name;
             }
 }
 

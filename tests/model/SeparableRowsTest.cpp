@@ -18,20 +18,20 @@ struct Rows {
 };
 
 // Every pair of source and target coverage once, then every source
-// coverage over a run of opaque target, with random colours and the
-// 0 / 255 colour extremes mixed in.
+// coverage over a run of opaque and a run of clear target, with random
+// colours and the 0 / 255 colour extremes mixed in.
 Rows EveryCoveragePair(std::mt19937& rng)
 {
     Rows rows;
-    const int pairs = 65536, opaque = 4096;
+    const int pairs = 65536, run = 4096;
     std::uniform_int_distribution<int> byte(0, 255), pick(0, 5);
     auto colour = [&] {
         const int k = pick(rng);
         return BYTE(k == 0 ? 0 : k == 1 ? 255 : byte(rng));
     };
-    for (int i = 0; i < pairs + opaque; ++i) {
+    for (int i = 0; i < pairs + 2 * run; ++i) {
         rows.sourceMask.push_back(i < pairs ? BYTE(i >> 8) : BYTE(i));
-        rows.targetMask.push_back(i < pairs ? BYTE(i) : BYTE(255));
+        rows.targetMask.push_back(i < pairs ? BYTE(i) : i < pairs + run ? BYTE(255) : BYTE(0));
         for (int c = 0; c < 3; ++c) {
             rows.source.push_back(colour());
             rows.target.push_back(colour());
@@ -98,7 +98,7 @@ TEST_P(SeparableRowLoops, MatchKernelsForEveryCoveragePair)
             continue;
         const auto run = GetParam().loopFor(mode);
         ASSERT_NE(run, nullptr) << mode;
-        for (int percent : {100, 50, 1}) {
+        for (int percent : {100, 50, 1, 0}) {
             Rows plain = start, loop = start;
             const float opacity = compositor::OpacityFactor(percent);
             RunPlain(mode, opacity, plain);
