@@ -68,6 +68,44 @@ constexpr int kParts = kBlock / Isa::kLanes;
 inline F Raw(const Lanes& a) { return F(a.v); }
 inline Lanes Wrap(F x) { return typename Lanes::F(x); }
 
+// A block's channel bytes, zero-extended into lanes: channel c of the
+// pixel's three bytes, part by part.
+struct BlockChannels {
+    I lane[3][kParts];
+};
+
+// The instruction set's own loads and stores of the lanes where it has
+// them, else by way of the three planes.
+template <class Set = Isa>
+inline BlockChannels LoadChannels(const BYTE* pixels)
+{
+    BlockChannels ch;
+    if constexpr (requires { Set::LoadChannels(pixels, ch.lane); }) {
+        Set::LoadChannels(pixels, ch.lane);
+    } else {
+        __m128i planes[3];
+        SplitPixels<Set>(pixels, planes);
+        for (int c = 0; c < 3; ++c)
+            for (int part = 0; part < kParts; ++part)
+                ch.lane[c][part] = Set::Widen(planes[c], part);
+    }
+    return ch;
+}
+
+// Lanes hold 0..255.
+template <class Set = Isa>
+inline void StoreChannels(const BlockChannels& ch, BYTE* pixels)
+{
+    if constexpr (requires { Set::StoreChannels(ch.lane, pixels); }) {
+        Set::StoreChannels(ch.lane, pixels);
+    } else {
+        __m128i planes[3];
+        for (int c = 0; c < 3; ++c)
+            planes[c] = Set::PackBytes(ch.lane[c]);
+        MergePixels<Set>(planes, pixels);
+    }
+}
+
 // c / 255 as the division rounds it, for coverage bytes c: the product by
 // the rounded reciprocal, corrected once by its exact remainder, gives the
 // correctly rounded quotient for each of the 256 bytes (the tests see
@@ -325,27 +363,26 @@ I Byte(const Estimator<Op>& estimator, const Alphas& a, F s, F d, unsigned* doub
     return Isa::IShiftRight(units, kFractionBits);
 }
 
-// The doubtful lanes of a block redone as the kernel does them.
+// The doubtful lanes of a block redone as the kernel does them, from the
+// block's pixels (the target's not yet written).
 template <class Op>
-void Redo(std::uint64_t lanes, const SeparableRow& r, __m128i sm, __m128i tm, const __m128i s[3], const __m128i d[3],
-          __m128i out[3])
+void Redo(std::uint64_t lanes, const SeparableRow& r, __m128i sm, __m128i tm, const BYTE* source, const BYTE* target,
+          BlockChannels& out)
 {
-    alignas(16) BYTE sc[kBlock], tc[kBlock], sb[3][kBlock], db[3][kBlock], ob[3][kBlock];
+    alignas(16) BYTE sc[kBlock], tc[kBlock];
+    alignas(64) int bytes[3][kBlock];
+    static_assert(sizeof bytes == sizeof out.lane);
     _mm_store_si128(reinterpret_cast<__m128i*>(sc), sm);
     _mm_store_si128(reinterpret_cast<__m128i*>(tc), tm);
-    for (int c = 0; c < 3; ++c) {
-        _mm_store_si128(reinterpret_cast<__m128i*>(sb[c]), s[c]);
-        _mm_store_si128(reinterpret_cast<__m128i*>(db[c]), d[c]);
-        _mm_store_si128(reinterpret_cast<__m128i*>(ob[c]), out[c]);
-    }
+    std::memcpy(bytes, out.lane, sizeof bytes);
     for (; lanes; lanes &= lanes - 1) {
         const int bit = __builtin_ctzll(lanes), c = bit / kBlock, p = bit % kBlock;
         const float sa = SourceAlpha(sc[p], r.opacity), da = TargetAlpha(tc[p]);
         const float oa = blend::ResultAlpha(sa, da);
-        ob[c][p] = oa == 0.0f ? db[c][p] : Op::Channel(sb[c][p], db[c][p], sa, da, oa);
+        const BYTE s = source[3 * p + c], d = target[3 * p + c];
+        bytes[c][p] = oa == 0.0f ? d : Op::Channel(s, d, sa, da, oa);
     }
-    for (int c = 0; c < 3; ++c)
-        out[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(ob[c]));
+    std::memcpy(out.lane, bytes, sizeof bytes);
 }
 
 // Onto an opaque target oa is 1 whatever sa is (sa + 1 - sa is 1 in
@@ -384,17 +421,15 @@ Exact ExactNumerator(F s, F d, const Exact& sa, const Exact& da)
 
 // The coverage stays 255.
 template <class Op>
-void OpaqueTargetBlock(const SeparableRow& r, __m128i sm, const __m128i s[3], const __m128i d[3], __m128i out[3])
+void OpaqueTargetBlock(const SeparableRow& r, __m128i sm, const BlockChannels& s, const BlockChannels& d,
+                       BlockChannels& out)
 {
-    I bytes[3][kParts];
     for (int part = 0; part < kParts; ++part) {
         const Exact sa = ToExact(SourceAlphas(sm, part, r.opacity)), da = 1.0;
         for (int c = 0; c < 3; ++c)
-            bytes[c][part] = ExactFinish<Op::finish>(
-                ExactNumerator<Op>(Isa::FromBytes(s[c], part), Isa::FromBytes(d[c], part), sa, da));
+            out.lane[c][part] = ExactFinish<Op::finish>(
+                ExactNumerator<Op>(Isa::ToFloat(s.lane[c][part]), Isa::ToFloat(d.lane[c][part]), sa, da));
     }
-    for (int c = 0; c < 3; ++c)
-        out[c] = Isa::PackBytes(bytes[c]);
 }
 
 inline bool AllOpaque(__m128i mask) { return _mm_movemask_epi8(_mm_cmpeq_epi8(mask, _mm_set1_epi8(-1))) == 0xFFFF; }
@@ -404,29 +439,26 @@ inline bool AllOpaque(__m128i mask) { return _mm_movemask_epi8(_mm_cmpeq_epi8(ma
 // source's or the row's table's. The first layer of every flatten lies
 // over a clear target. False where such a mode's row has no table.
 template <class Op>
-bool ClearTargetBlock(const SeparableRow& r, __m128i sm, const __m128i s[3], const __m128i d[3], __m128i out[3],
-                      __m128i* coverage)
+bool ClearTargetBlock(const SeparableRow& r, __m128i sm, const BlockChannels& s, const BlockChannels& d,
+                      BlockChannels& out, __m128i* coverage)
 {
     if (!kSourceOnClearTarget<Op> && !r.clearTarget)
         return false;
-    I bytes[kParts], kept[kParts];
+    I bytes[kParts];
+    M keep[kParts];
     for (int part = 0; part < kParts; ++part) {
         const F sa = SourceAlphas(sm, part, r.opacity);
         bytes[part] = Isa::Convert(Isa::Mul(sa, Isa::Set(255.0f)));
-        kept[part] = Isa::ISelect(Isa::Equal(sa, Isa::Set(0.0f)), Isa::SetInt(1), Isa::SetInt(0));
+        keep[part] = Isa::Equal(sa, Isa::Set(0.0f));
     }
     *coverage = Isa::PackBytes(bytes);
-    const __m128i keep = _mm_cmpeq_epi8(Isa::PackBytes(kept), _mm_set1_epi8(1));
-    for (int c = 0; c < 3; ++c) {
-        __m128i result = s[c];
-        if constexpr (!kSourceOnClearTarget<Op>) {
-            for (int part = 0; part < kParts; ++part)
-                bytes[part] = Isa::Gather(r.clearTarget,
-                                          Isa::IAdd(Isa::IShiftLeft(Isa::Widen(sm, part), 8), Isa::Widen(s[c], part)));
-            result = Isa::PackBytes(bytes);
+    for (int c = 0; c < 3; ++c)
+        for (int part = 0; part < kParts; ++part) {
+            I result = s.lane[c][part];
+            if constexpr (!kSourceOnClearTarget<Op>)
+                result = Isa::Gather(r.clearTarget, Isa::IAdd(Isa::IShiftLeft(Isa::Widen(sm, part), 8), result));
+            out.lane[c][part] = Isa::ISelect(keep[part], d.lane[c][part], result);
         }
-        out[c] = _mm_blendv_epi8(result, d[c], keep);
-    }
     return true;
 }
 
@@ -437,21 +469,20 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
     if (r.skipClear && _mm_testz_si128(sm, sm))
         return;
     const __m128i tm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(targetMask));
-    __m128i s[3], d[3], out[3];
-    SplitPixels(source, s);
-    SplitPixels(target, d);
+    const BlockChannels s = LoadChannels(source), d = LoadChannels(target);
+    BlockChannels out;
     if (AllOpaque(tm)) {
         OpaqueTargetBlock<Op>(r, sm, s, d, out);
-        MergePixels(out, target);
+        StoreChannels(out, target);
         return;
     }
     __m128i clearCoverage;
     if (_mm_testz_si128(tm, tm) && ClearTargetBlock<Op>(r, sm, s, d, out, &clearCoverage)) {
-        MergePixels(out, target);
+        StoreChannels(out, target);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(targetMask), clearCoverage);
         return;
     }
-    I bytes[3][kParts], coverage[kParts];
+    I coverage[kParts];
     std::uint64_t doubtful = 0;
     for (int part = 0; part < kParts; ++part) {
         const Alphas a = AlphasOf<Op>(sm, tm, part, r);
@@ -461,20 +492,20 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
         const bool fromTable = r.clearTarget && Isa::Bits(a.onClear);
         for (int c = 0; c < 3; ++c) {
             unsigned lanes;
-            bytes[c][part] = Byte<Op>(estimator, a, Isa::FromBytes(s[c], part), Isa::FromBytes(d[c], part), &lanes);
+            const I sc = s.lane[c][part];
+            I byte = Byte<Op>(estimator, a, Isa::ToFloat(sc), Isa::ToFloat(d.lane[c][part]), &lanes);
             if (fromTable) {
-                const I index = Isa::IAdd(Isa::IShiftLeft(Isa::Widen(sm, part), 8), Isa::Widen(s[c], part));
-                bytes[c][part] = Isa::ISelect(a.onClear, Isa::Gather(r.clearTarget, index), bytes[c][part]);
+                const I index = Isa::IAdd(Isa::IShiftLeft(Isa::Widen(sm, part), 8), sc);
+                byte = Isa::ISelect(a.onClear, Isa::Gather(r.clearTarget, index), byte);
                 lanes &= ~Isa::Bits(a.onClear);
             }
+            out.lane[c][part] = byte;
             doubtful |= std::uint64_t(lanes) << (kBlock * c + first);
         }
     }
-    for (int c = 0; c < 3; ++c)
-        out[c] = Isa::PackBytes(bytes[c]);
     if (doubtful)
-        Redo<Op>(doubtful, r, sm, tm, s, d, out);
-    MergePixels(out, target);
+        Redo<Op>(doubtful, r, sm, tm, source, target, out);
+    StoreChannels(out, target);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(targetMask), Isa::PackBytes(coverage));
 }
 
