@@ -1,15 +1,16 @@
 #pragma once
 
 // The component row loops' hue reads by AVX2 gathers and their channel
-// interleave by SSSE3 shuffles. Included, after ComponentRowsImpl.h, only
-// by the source files compiled for AVX2 or wider; internal linkage, as
-// there.
+// loads and stores by byte shuffles. Included, after ComponentRowsImpl.h,
+// only by the source files compiled for AVX2 or wider; internal linkage,
+// as there.
 
 #include <immintrin.h>
 
 #include <cmath>
 
 #include "model/ComponentRowsImpl.h"
+#include "model/PixelLanes.h"
 #include "model/PixelPlanes.h"
 
 namespace compositor {
@@ -38,6 +39,28 @@ struct GatherIsa {
     {
         for (int p = 0; p < kBatch; ++p)
             out[p] = HsvTables::ByteQuotient(index[p], divisor);
+    }
+
+    static void LoadChannels(const BYTE* pixels, int (&lanes)[3][kBatch])
+    {
+        for (int p = 0; p < kBatch; p += 16) {
+            __m256i v[3][2];
+            LoadLanes(pixels + 3 * p, v);
+            for (int c = 0; c < 3; ++c)
+                for (int part = 0; part < 2; ++part)
+                    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[2 - c] + p + 8 * part), v[c][part]);
+        }
+    }
+
+    static void StoreChannels(const int (&lanes)[3][kBatch], BYTE* pixels)
+    {
+        for (int p = 0; p < kBatch; p += 16) {
+            __m256i v[3][2];
+            for (int c = 0; c < 3; ++c)
+                for (int part = 0; part < 2; ++part)
+                    v[c][part] = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[2 - c] + p + 8 * part));
+            StoreLanes(v, pixels + 3 * p);
+        }
     }
 
     // Sixteen pixels at a time, the rest one by one.

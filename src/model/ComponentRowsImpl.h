@@ -11,6 +11,10 @@
 //   static void Interleave(const BYTE (&planes)[3][kBatch], BYTE* pixels, int n);
 //   static double Nearest(double q);                  // q >= 0 to the nearest integer
 //   static double MulSub(double a, double b, double c);  // c - a b, a b exact
+// and, where it has them, the channels of whole batches in and out of the
+// lanes (lane c is memory channel 2 - c):
+//   static void LoadChannels(const BYTE* pixels, int (&lanes)[3][kBatch]);
+//   static void StoreChannels(const int (&lanes)[3][kBatch], BYTE* pixels);
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +87,7 @@ bool AllOpaque(const BYTE* mask, int n)
     return all == 255;
 }
 
+template <class Isa>
 void Load(ComponentBatch& b, const ComponentRow& r, int first, int n)
 {
     const BYTE* source = r.source + 3 * first;
@@ -90,22 +95,37 @@ void Load(ComponentBatch& b, const ComponentRow& r, int first, int n)
     for (int p = 0; p < n; ++p) {
         b.sc[p] = r.sourceMask[first + p];
         b.tc[p] = r.targetMask[first + p];
+    }
+    if constexpr (requires { Isa::LoadChannels(source, b.s); }) {
+        if (n == kBatch) {
+            Isa::LoadChannels(source, b.s);
+            Isa::LoadChannels(target, b.d);
+            return;
+        }
+    }
+    for (int p = 0; p < n; ++p)
         for (int c = 0; c < 3; ++c) {
             b.s[c][p] = source[3 * p + 2 - c];
             b.d[c][p] = target[3 * p + 2 - c];
         }
-    }
 }
 
 template <class Isa>
 void Store(ComponentBatch& b, const ComponentRow& r, int first, int n)
 {
+    for (int p = 0; p < n; ++p)
+        r.targetMask[first + p] = BYTE(b.coverage[p]);
+    BYTE* target = r.target + 3 * first;
+    if constexpr (requires { Isa::StoreChannels(b.out, target); }) {
+        if (n == kBatch) {
+            Isa::StoreChannels(b.out, target);
+            return;
+        }
+    }
     for (int c = 0; c < 3; ++c)
         for (int p = 0; p < kBatch; ++p)
             b.planes[c][p] = BYTE(b.out[c][p]);
-    Isa::Interleave(b.planes, r.target + 3 * first, n);
-    for (int p = 0; p < n; ++p)
-        r.targetMask[first + p] = BYTE(b.coverage[p]);
+    Isa::Interleave(b.planes, target, n);
 }
 
 // int(n / divisor) as the division gives it, from an estimate q of the
@@ -313,7 +333,7 @@ __attribute__((flatten)) void RunComponent(const ComponentRow& r)
         const int n = std::min(kBatch, r.width - first);
         if (AllClear(r.sourceMask + first, n))
             continue;
-        Load(b, r, first, n);
+        Load<Isa>(b, r, first, n);
         if (AllOpaque(r.targetMask + first, n))
             Blend<Which, Isa, Onto::Opaque>(b, tables, r.opacity);
         else if (AllClear(r.targetMask + first, n))

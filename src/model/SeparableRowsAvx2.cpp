@@ -23,33 +23,10 @@
 
 #include <immintrin.h>
 
+#include "model/PixelLanes.h"
+
 namespace compositor {
 namespace {
-
-// Shuffles of the channel loads and stores (0x80 clears a byte), the same
-// in both 128-bit halves: spread[c] puts byte c of each of four pixels
-// into a lane (the second half's pixels start at byte 4 of its 16), and
-// gather interleaves four pixels' planes of four bytes.
-struct ChannelShuffles {
-    alignas(32) BYTE spread[3][32];
-    alignas(32) BYTE gather[32];
-};
-
-constexpr ChannelShuffles MakeChannelShuffles()
-{
-    ChannelShuffles s{};
-    for (int half = 0; half < 2; ++half)
-        for (int i = 0; i < 16; ++i) {
-            for (int c = 0; c < 3; ++c)
-                s.spread[c][16 * half + i] = BYTE(i % 4 == 0 ? 3 * (i / 4) + 4 * half + c : 0x80);
-            s.gather[16 * half + i] = BYTE(i < 12 ? 4 * (i % 3) + i / 3 : 0x80);
-        }
-    return s;
-}
-
-constexpr ChannelShuffles kChannelShuffles = MakeChannelShuffles();
-
-inline __m256i Load(const BYTE* mask) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(mask)); }
 
 // Eight lanes; masks are vectors of all-ones lanes.
 struct Isa {
@@ -111,38 +88,8 @@ struct Isa {
         return _mm256_set_m128(o1, o0);
     }
 
-    // The three channels of 16 pixels, 8 to a part: each 128-bit half
-    // holds four pixels, whose bytes one shuffle per channel spreads into
-    // lanes. The second half reads from 8 bytes on, so that the last part
-    // reads nothing past the block.
-    static void LoadChannels(const BYTE* pixels, I lanes[3][2])
-    {
-        for (int part = 0; part < 2; ++part) {
-            const BYTE* p = pixels + 24 * part;
-            const I both = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 8),
-                                               reinterpret_cast<const __m128i*>(p));
-            for (int c = 0; c < 3; ++c)
-                lanes[c][part] = _mm256_shuffle_epi8(both, Load(kChannelShuffles.spread[c]));
-        }
-    }
-    // Each part's lanes packed (with unsigned saturation) into channel
-    // planes of four pixels per half, interleaved by one shuffle into 12
-    // bytes per half; two permutes then close the gaps.
-    static void StoreChannels(const I lanes[3][2], BYTE* pixels)
-    {
-        I parts[2];
-        for (int part = 0; part < 2; ++part) {
-            const I words = _mm256_packus_epi32(lanes[0][part], lanes[1][part]);
-            const I bytes = _mm256_packus_epi16(words, _mm256_packus_epi32(lanes[2][part], lanes[2][part]));
-            parts[part] = _mm256_shuffle_epi8(bytes, Load(kChannelShuffles.gather));
-        }
-        const I order = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 0, 1);
-        const I first = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(parts[0], order),
-                                           _mm256_permutevar8x32_epi32(parts[1], order), 0xC0);
-        const I rest = _mm256_permutevar8x32_epi32(parts[1], _mm256_setr_epi32(2, 4, 5, 6, 0, 0, 0, 0));
-        _mm256_storeu_si256(reinterpret_cast<I*>(pixels), first);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + 32), _mm256_castsi256_si128(rest));
-    }
+    static void LoadChannels(const BYTE* pixels, I lanes[3][2]) { LoadLanes(pixels, lanes); }
+    static void StoreChannels(const I lanes[3][2], BYTE* pixels) { StoreLanes(lanes, pixels); }
 
     // Two parts of lanes of 0..255 as 16 bytes.
     static __m128i PackBytes(const I parts[2])
