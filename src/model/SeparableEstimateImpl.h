@@ -363,24 +363,31 @@ I Byte(const Estimator<Op>& estimator, const Alphas& a, F s, F d, unsigned* doub
     return Isa::IShiftRight(units, kFractionBits);
 }
 
+// The alphas of a block's pixels, kept for the lanes to redo.
+struct BlockAlphas {
+    float sa[kBlock], da[kBlock], oa[kBlock];
+
+    void Keep(const Alphas& a, int first)
+    {
+        std::memcpy(sa + first, &a.sa, sizeof a.sa);
+        std::memcpy(da + first, &a.da, sizeof a.da);
+        std::memcpy(oa + first, &a.oa, sizeof a.oa);
+    }
+};
+
 // The doubtful lanes of a block redone as the kernel does them, from the
-// block's pixels (the target's not yet written).
+// block's pixels (the target's not yet written) and their alphas.
 template <class Op>
-void Redo(std::uint64_t lanes, const SeparableRow& r, __m128i sm, __m128i tm, const BYTE* source, const BYTE* target,
-          BlockChannels& out)
+void Redo(std::uint64_t lanes, const BlockAlphas& alphas, const BYTE* source, const BYTE* target, BlockChannels& out)
 {
-    alignas(16) BYTE sc[kBlock], tc[kBlock];
     alignas(64) int bytes[3][kBlock];
     static_assert(sizeof bytes == sizeof out.lane);
-    _mm_store_si128(reinterpret_cast<__m128i*>(sc), sm);
-    _mm_store_si128(reinterpret_cast<__m128i*>(tc), tm);
     std::memcpy(bytes, out.lane, sizeof bytes);
     for (; lanes; lanes &= lanes - 1) {
         const int bit = __builtin_ctzll(lanes), c = bit / kBlock, p = bit % kBlock;
-        const float sa = SourceAlpha(sc[p], r.opacity), da = TargetAlpha(tc[p]);
-        const float oa = blend::ResultAlpha(sa, da);
         const BYTE s = source[3 * p + c], d = target[3 * p + c];
-        bytes[c][p] = oa == 0.0f ? d : Op::Channel(s, d, sa, da, oa);
+        const float oa = alphas.oa[p];
+        bytes[c][p] = oa == 0.0f ? d : Op::Channel(s, d, alphas.sa[p], alphas.da[p], oa);
     }
     std::memcpy(out.lane, bytes, sizeof bytes);
 }
@@ -484,12 +491,14 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
     }
     I coverage[kParts];
     std::uint64_t doubtful = 0;
+    BlockAlphas alphas;
     for (int part = 0; part < kParts; ++part) {
         const Alphas a = AlphasOf<Op>(sm, tm, part, r);
         const int first = Isa::kLanes * part;
         coverage[part] = Isa::Convert(Isa::Mul(a.oa, Isa::Set(255.0f)));
         const Estimator<Op> estimator(a);
         const bool fromTable = r.clearTarget && Isa::Bits(a.onClear);
+        std::uint64_t partDoubtful = 0;
         for (int c = 0; c < 3; ++c) {
             unsigned lanes;
             const I sc = s.lane[c][part];
@@ -500,11 +509,15 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
                 lanes &= ~Isa::Bits(a.onClear);
             }
             out.lane[c][part] = byte;
-            doubtful |= std::uint64_t(lanes) << (kBlock * c + first);
+            partDoubtful |= std::uint64_t(lanes) << (kBlock * c + first);
+        }
+        if (partDoubtful) {
+            alphas.Keep(a, first);
+            doubtful |= partDoubtful;
         }
     }
     if (doubtful)
-        Redo<Op>(doubtful, r, sm, tm, source, target, out);
+        Redo<Op>(doubtful, alphas, source, target, out);
     StoreChannels(out, target);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(targetMask), Isa::PackBytes(coverage));
 }
