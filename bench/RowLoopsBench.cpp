@@ -1,7 +1,8 @@
 // The compositor's row loops alone, per instruction set, on rows of random
 // colours and coverages small enough to stay in the caches: the arithmetic
-// without the memory traffic of a whole flatten. The target's coverage is
-// random or opaque, as it is when a flatten starts on an opaque background.
+// without the memory traffic of a whole flatten. The coverages are random,
+// or the target is opaque (a flatten on an opaque background), or the
+// source is clear (a layer's transparent areas).
 
 #include <benchmark/benchmark.h>
 
@@ -19,17 +20,21 @@ namespace {
 constexpr int kWidth = 4096;
 constexpr int kRows = 16;
 
+enum Coverages { RANDOM = 0, OPAQUE_TARGET = 1, CLEAR_SOURCE = 2 };
+
 struct RowData {
     std::vector<BYTE> source, sourceMask, target, targetMask;
-    explicit RowData(bool opaqueTarget)
+    explicit RowData(Coverages coverages)
         : source(kWidth * kRows * 3), sourceMask(kWidth * kRows), target(source.size()), targetMask(sourceMask.size())
     {
         std::mt19937 rng(21);
         for (auto* v : {&source, &sourceMask, &target, &targetMask})
             for (BYTE& b : *v)
                 b = BYTE(rng());
-        if (opaqueTarget)
+        if (coverages == OPAQUE_TARGET)
             targetMask.assign(targetMask.size(), 255);
+        if (coverages == CLEAR_SOURCE)
+            sourceMask.assign(sourceMask.size(), 0);
     }
 };
 
@@ -60,7 +65,7 @@ const bool* Available()
     return available;
 }
 
-// args: mode 100, 102..112; 0 for SSE2, 1 for AVX2, 2 for AVX-512; 1 for an opaque target
+// args: mode 100, 102..112; 0 for SSE2, 1 for AVX2, 2 for AVX-512; Coverages
 void BM_SeparableRow(benchmark::State& state)
 {
     using compositor::SeparableRowFn;
@@ -84,13 +89,14 @@ void BM_SeparableRow(benchmark::State& state)
     row.dodgeTerms = terms.data();
     row.burnTerms = terms.data() + 65536;
     row.skipClear = compositor::TransparentSourceKeepsTarget(mode);
-    RunRows(state, RowData(state.range(2) != 0), row, loops[state.range(1)](mode));
+    row.clearTarget = compositor::ClearTargetBytes(mode, row.opacity);
+    RunRows(state, RowData(Coverages(state.range(2))), row, loops[state.range(1)](mode));
 }
 BENCHMARK(BM_SeparableRow)
-    ->ArgsProduct({{100, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112}, {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{100, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112}, {0, 1, 2}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
-// args: mode 113..116; 0 for SSE2, 1 for AVX2, 2 for AVX-512; 1 for an opaque target
+// args: mode 113..116; 0 for SSE2, 1 for AVX2, 2 for AVX-512; Coverages
 void BM_ComponentRow(benchmark::State& state)
 {
     compositor::ComponentRowFn (*const loops[])(blend::Component) = {
@@ -101,8 +107,9 @@ void BM_ComponentRow(benchmark::State& state)
     }
     compositor::ComponentRow row;
     row.hsv = &HsvTables::Get();
-    RunRows(state, RowData(state.range(2) != 0), row, loops[state.range(1)](blend::Component(state.range(0) - 113)));
+    RunRows(state, RowData(Coverages(state.range(2))), row,
+            loops[state.range(1)](blend::Component(state.range(0) - 113)));
 }
-BENCHMARK(BM_ComponentRow)->ArgsProduct({{113, 114, 115, 116}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComponentRow)->ArgsProduct({{113, 114, 115, 116}, {0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 
 } // namespace

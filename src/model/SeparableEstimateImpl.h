@@ -426,6 +426,32 @@ Exact ExactNumerator(F s, F d, const Exact& sa, const Exact& da)
     }
 }
 
+// A clear source over a target that is not: sa is 0 and oa is da. The
+// quotients of the modes that do not keep the target there come next to
+// integers, where nearly every estimate would be doubtful; they are worked
+// in double lanes and divided by oa instead. Clear lanes (da 0) keep the
+// target. Transparent areas of a layer are made of such blocks.
+template <class Op>
+void ClearSourceBlock(__m128i tm, const BlockChannels& s, const BlockChannels& d, BlockChannels& out,
+                      __m128i* coverage)
+{
+    I bytes[kParts];
+    for (int part = 0; part < kParts; ++part) {
+        const F da = TargetAlphas(Isa::FromBytes(tm, part));
+        const F oa = Isa::ResultAlpha(Isa::Set(0.0f), da);
+        bytes[part] = Isa::Convert(Isa::Mul(oa, Isa::Set(255.0f)));
+        const M clear = Isa::Equal(oa, Isa::Set(0.0f));
+        const Exact sa = 0.0, exactDa = ToExact(da), exactOa = ToExact(oa);
+        for (int c = 0; c < 3; ++c) {
+            const I dc = d.lane[c][part];
+            const Exact q = ExactNumerator<Op>(Isa::ToFloat(s.lane[c][part]), Isa::ToFloat(dc), sa, exactDa).v /
+                            exactOa.v;
+            out.lane[c][part] = Isa::ISelect(clear, dc, ExactFinish<Op::finish>(q));
+        }
+    }
+    *coverage = Isa::PackBytes(bytes);
+}
+
 // The coverage stays 255.
 template <class Op>
 void OpaqueTargetBlock(const SeparableRow& r, __m128i sm, const BlockChannels& s, const BlockChannels& d,
@@ -473,7 +499,8 @@ template <class Op>
 void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BYTE* target, BYTE* targetMask)
 {
     const __m128i sm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sourceMask));
-    if (r.skipClear && _mm_testz_si128(sm, sm))
+    const bool clearSource = _mm_testz_si128(sm, sm);
+    if (r.skipClear && clearSource)
         return;
     const __m128i tm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(targetMask));
     const BlockChannels s = LoadChannels(source), d = LoadChannels(target);
@@ -484,7 +511,10 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
         return;
     }
     __m128i clearCoverage;
-    if (_mm_testz_si128(tm, tm) && ClearTargetBlock<Op>(r, sm, s, d, out, &clearCoverage)) {
+    const bool whole = _mm_testz_si128(tm, tm) ? ClearTargetBlock<Op>(r, sm, s, d, out, &clearCoverage)
+                       : clearSource           ? (ClearSourceBlock<Op>(tm, s, d, out, &clearCoverage), true)
+                                               : false;
+    if (whole) {
         StoreChannels(out, target);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(targetMask), clearCoverage);
         return;
