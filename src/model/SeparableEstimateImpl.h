@@ -443,10 +443,10 @@ void ClearSourceBlock(__m128i tm, const BlockChannels& s, const BlockChannels& d
         const M clear = Isa::Equal(oa, Isa::Set(0.0f));
         const Exact sa = 0.0, exactDa = ToExact(da), exactOa = ToExact(oa);
         for (int c = 0; c < 3; ++c) {
-            const I dc = d.lane[c][part];
-            const Exact q = ExactNumerator<Op>(Isa::ToFloat(s.lane[c][part]), Isa::ToFloat(dc), sa, exactDa).v /
+            const I kept = d.lane[c][part];
+            const Exact q = ExactNumerator<Op>(Isa::ToFloat(s.lane[c][part]), Isa::ToFloat(kept), sa, exactDa).v /
                             exactOa.v;
-            out.lane[c][part] = Isa::ISelect(clear, dc, ExactFinish<Op::finish>(q));
+            out.lane[c][part] = Isa::ISelect(clear, kept, ExactFinish<Op::finish>(q));
         }
     }
     *coverage = Isa::PackBytes(bytes);
@@ -510,13 +510,16 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
         StoreChannels(out, target);
         return;
     }
-    __m128i clearCoverage;
-    const bool whole = _mm_testz_si128(tm, tm) ? ClearTargetBlock<Op>(r, sm, s, d, out, &clearCoverage)
-                       : clearSource           ? (ClearSourceBlock<Op>(tm, s, d, out, &clearCoverage), true)
-                                               : false;
+    const bool clearTarget = _mm_testz_si128(tm, tm);
+    __m128i wholeCoverage;
+    bool whole = clearTarget && ClearTargetBlock<Op>(r, sm, s, d, out, &wholeCoverage);
+    if (!clearTarget && clearSource) {
+        ClearSourceBlock<Op>(tm, s, d, out, &wholeCoverage);
+        whole = true;
+    }
     if (whole) {
         StoreChannels(out, target);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(targetMask), clearCoverage);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(targetMask), wholeCoverage);
         return;
     }
     I coverage[kParts];
