@@ -18,7 +18,6 @@
 
 #include "model/BlendKernels.h"
 #include "model/Compositor.h"
-#include "model/PixelPlanes.h"
 #include "model/SeparableRows.h"
 
 namespace compositor {
@@ -40,25 +39,6 @@ constexpr float kSumGuard = 4.0f;      // 2^-11, for weighted sums of the bytes
 constexpr float kWideGuard = 8.0f;     // 2^-10, for the other formulas
 constexpr float kGuardByOa = 8.0f;     // 2^-10 / oa, added where a formula cancels
 
-// The instruction set's own byte permutes where it has them.
-template <class Set = Isa>
-inline void SplitPixels(const BYTE* pixels, __m128i planes[3])
-{
-    if constexpr (requires { Set::Split(pixels, planes); })
-        Set::Split(pixels, planes);
-    else
-        Split(pixels, planes);
-}
-
-template <class Set = Isa>
-inline void MergePixels(const __m128i planes[3], BYTE* pixels)
-{
-    if constexpr (requires { Set::Merge(planes, pixels); })
-        Set::Merge(planes, pixels);
-    else
-        Merge(planes, pixels);
-}
-
 using F = Isa::F;
 using I = Isa::I;
 using M = Isa::M;
@@ -75,7 +55,7 @@ struct BlockChannels {
 };
 
 // The instruction set's own loads and stores of the lanes where it has
-// them, else by way of the three planes.
+// them, else by way of its split into three planes and merge back.
 template <class Set = Isa>
 inline BlockChannels LoadChannels(const BYTE* pixels)
 {
@@ -84,7 +64,7 @@ inline BlockChannels LoadChannels(const BYTE* pixels)
         Set::LoadChannels(pixels, ch.lane);
     } else {
         __m128i planes[3];
-        SplitPixels<Set>(pixels, planes);
+        Set::Split(pixels, planes);
         for (int c = 0; c < 3; ++c)
             for (int part = 0; part < kParts; ++part)
                 ch.lane[c][part] = Set::Widen(planes[c], part);
@@ -102,7 +82,7 @@ inline void StoreChannels(const BlockChannels& ch, BYTE* pixels)
         __m128i planes[3];
         for (int c = 0; c < 3; ++c)
             planes[c] = Set::PackBytes(ch.lane[c]);
-        MergePixels<Set>(planes, pixels);
+        Set::Merge(planes, pixels);
     }
 }
 
