@@ -384,11 +384,24 @@ inline Exact ToExact(F x) { return __builtin_convertvector(x, typename Exact::F)
 template <blend::Finish Finish>
 I ExactFinish(const Exact& q)
 {
-    const typename Exact::F top = typename Exact::F{} + 255.0;
-    Ints t = __builtin_convertvector(Finish == blend::Finish::Clamp255 ? (q.v > top ? top : q.v) : q.v, Ints);
+    Ints t = __builtin_convertvector(q.v, Ints);
+    // Truncation keeps the side of 255 (the quotients stay far below the
+    // integers' range).
+    if constexpr (Finish == blend::Finish::Clamp255)
+        t = t > 255 ? 255 : t;
     if constexpr (Finish == blend::Finish::Magnitude)
         t = t < 0 ? -t : t;
     return I(t & 0xFF);
+}
+
+// Darken's and Lighten's choice of the source's form as lanes of 1 and 0:
+// a sum of the two forms by these weights is the chosen form exactly, and
+// a comparison of double lanes would come out lane by lane.
+template <class Op>
+Exact SourceOverLanes(F s, F d)
+{
+    const M over = Op::kDarken ? Isa::Less(s, d) : Isa::Less(d, s);
+    return ToExact(Isa::Select(over, Isa::Set(1.0f), Isa::Set(0.0f)));
 }
 
 template <class Op>
@@ -396,8 +409,8 @@ Exact ExactNumerator(F s, F d, const Exact& sa, const Exact& da)
 {
     const Exact S = ToExact(s), D = ToExact(d);
     if constexpr (requires { Op::kDarken; }) {
-        const Exact over = Op::SourceOver(S, D, sa, da), under = Op::TargetOver(S, D, sa, da);
-        return (Op::kDarken ? S.v < D.v : D.v < S.v) ? over.v : under.v;
+        const Exact over = SourceOverLanes<Op>(s, d);
+        return over * Op::SourceOver(S, D, sa, da) + (1.0 - over) * Op::TargetOver(S, D, sa, da);
     } else if constexpr (Op::kUsesTerms) {
         const Lanes ls = Wrap(s), ld = Wrap(d);
         return Op::FromTerms(S, D, ToExact(Raw(DodgeTerms(ls, ld))), ToExact(Raw(BurnTerms(ls, ld))), sa, da);
