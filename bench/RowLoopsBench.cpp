@@ -2,7 +2,8 @@
 // colours and coverages small enough to stay in the caches: the arithmetic
 // without the memory traffic of a whole flatten. The coverages are random,
 // or the target is opaque (a flatten on an opaque background), or the
-// source is clear (a layer's transparent areas).
+// source is clear (a layer's transparent areas), or the target is clear
+// (under the first layer of every flatten).
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +21,7 @@ namespace {
 constexpr int kWidth = 4096;
 constexpr int kRows = 16;
 
-enum Coverages { RANDOM = 0, OPAQUE_TARGET = 1, CLEAR_SOURCE = 2 };
+enum Coverages { RANDOM = 0, OPAQUE_TARGET = 1, CLEAR_SOURCE = 2, CLEAR_TARGET = 3 };
 
 struct RowData {
     std::vector<BYTE> source, sourceMask, target, targetMask;
@@ -35,6 +36,8 @@ struct RowData {
             targetMask.assign(targetMask.size(), 255);
         if (coverages == CLEAR_SOURCE)
             sourceMask.assign(sourceMask.size(), 0);
+        if (coverages == CLEAR_TARGET)
+            targetMask.assign(targetMask.size(), 0);
     }
 };
 
@@ -93,7 +96,7 @@ void BM_SeparableRow(benchmark::State& state)
     RunRows(state, RowData(Coverages(state.range(2))), row, loops[state.range(1)](mode));
 }
 BENCHMARK(BM_SeparableRow)
-    ->ArgsProduct({{100, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112}, {0, 1, 2}, {0, 1, 2}})
+    ->ArgsProduct({{100, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112}, {0, 1, 2}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMicrosecond);
 
 // args: mode 113..116; 0 for SSE2, 1 for AVX2, 2 for AVX-512; Coverages
@@ -110,6 +113,6 @@ void BM_ComponentRow(benchmark::State& state)
     RunRows(state, RowData(Coverages(state.range(2))), row,
             loops[state.range(1)](blend::Component(state.range(0) - 113)));
 }
-BENCHMARK(BM_ComponentRow)->ArgsProduct({{113, 114, 115, 116}, {0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComponentRow)->ArgsProduct({{113, 114, 115, 116}, {0, 1, 2}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
 
 } // namespace

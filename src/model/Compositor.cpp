@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "model/BlendKernels.h"
 #include "model/ComponentRows.h"
@@ -214,6 +215,11 @@ void VectorArea(const Job& job, bool skipClear)
     RunRows(job, row, run);
 }
 
+// The light modes' formulas, long enough that their tables stay faster.
+template <class Op>
+constexpr bool kLightFormula = std::is_same_v<Op, blend::Overlay> || std::is_same_v<Op, blend::HardLight> ||
+                               std::is_same_v<Op, blend::SoftLight>;
+
 template <class Op>
 void Separable(const Job& job)
 {
@@ -221,8 +227,14 @@ void Separable(const Job& job)
     const CoveragePair pair = long(job.area.Width()) * job.area.Height() >= kPairTableMinPixels
                                   ? DominantPair(job)
                                   : CoveragePair{};
-    // A clear source pixel that is skipped needs no table.
-    if (pair.source > 0 || (pair.source == 0 && !skipClear))
+    // A clear source pixel that is skipped needs no table, nor does an
+    // opaque source at full opacity over an opaque target where the vector
+    // loops are at least AVX2: they work these modes' bytes there in a few
+    // double operations, sooner than through the table.
+    static const bool wide = HasAvx2();
+    const bool opaqueOverOpaque = wide && !kLightFormula<Op> && pair.source == 255 && pair.target == 255 &&
+                                  job.opacity == 1.0f;
+    if (!opaqueOverOpaque && (pair.source > 0 || (pair.source == 0 && !skipClear)))
         TableArea<Op>(job, skipClear, pair);
     else
         VectorArea(job, skipClear);

@@ -329,8 +329,10 @@ I Byte(const Estimator<Op>& estimator, const Alphas& a, F s, F d, unsigned* doub
         const M keeps = Isa::Or(a.target, estimator.KeepsTarget(s, d));
         q = Isa::Select(keeps, Isa::Mul(d, scale), q);
         decided = Isa::Or(a.source, keeps);
+        // Lanes onto a clear target are rare outside the first layer.
         if constexpr (std::is_same_v<Op, blend::Overlay>)
-            decided = Isa::Or(decided, OverlayOnClear(a, s, d, &q));
+            if (Isa::Bits(a.onClear))
+                decided = Isa::Or(decided, OverlayOnClear(a, s, d, &q));
         // Quotients just below 0 (k is not quite 1/255) truncate to 0: at 0
         // the lane falls inside the guard and is redone.
         q = Op::finish == blend::Finish::Magnitude ? Isa::AbsoluteValue(q) : Isa::Max(q, Isa::Set(0.0f));
@@ -419,32 +421,6 @@ Exact ExactNumerator(F s, F d, const Exact& sa, const Exact& da)
     }
 }
 
-// A clear source over a target that is not: sa is 0 and oa is da. The
-// quotients of the modes that do not keep the target there come next to
-// integers, where nearly every estimate would be doubtful; they are worked
-// in double lanes and divided by oa instead. Clear lanes (da 0) keep the
-// target. Transparent areas of a layer are made of such blocks.
-template <class Op>
-void ClearSourceBlock(__m128i tm, const BlockChannels& s, const BlockChannels& d, BlockChannels& out,
-                      __m128i* coverage)
-{
-    I bytes[kParts];
-    for (int part = 0; part < kParts; ++part) {
-        const F da = TargetAlphas(Isa::FromBytes(tm, part));
-        const F oa = Isa::ResultAlpha(Isa::Set(0.0f), da);
-        bytes[part] = Isa::Convert(Isa::Mul(oa, Isa::Set(255.0f)));
-        const M clear = Isa::Equal(oa, Isa::Set(0.0f));
-        const Exact sa = 0.0, exactDa = ToExact(da), exactOa = ToExact(oa);
-        for (int c = 0; c < 3; ++c) {
-            const I kept = d.lane[c][part];
-            const Exact q = ExactNumerator<Op>(Isa::ToFloat(s.lane[c][part]), Isa::ToFloat(kept), sa, exactDa).v /
-                            exactOa.v;
-            out.lane[c][part] = Isa::ISelect(clear, kept, ExactFinish<Op::finish>(q));
-        }
-    }
-    *coverage = Isa::PackBytes(bytes);
-}
-
 // The coverage stays 255.
 template <class Op>
 void OpaqueTargetBlock(const SeparableRow& r, __m128i sm, const BlockChannels& s, const BlockChannels& d,
@@ -460,32 +436,37 @@ void OpaqueTargetBlock(const SeparableRow& r, __m128i sm, const BlockChannels& s
 
 inline bool AllOpaque(__m128i mask) { return _mm_movemask_epi8(_mm_cmpeq_epi8(mask, _mm_set1_epi8(-1))) == 0xFFFF; }
 
-// Onto a clear target oa is sa (sa + 0 - 0 in double), so the coverage is
-// trunc(sa 255); where sa is 0 the target stays, elsewhere the byte is the
-// source's or the row's table's. The first layer of every flatten lies
-// over a clear target. False where such a mode's row has no table.
-template <class Op>
-bool ClearTargetBlock(const SeparableRow& r, __m128i sm, const BlockChannels& s, const BlockChannels& d,
-                      BlockChannels& out, __m128i* coverage)
+// Blocks with one side clear throughout: oa is then the other side's
+// alpha exactly (sa + 0 - 0, or 0 + da - 0, in double), and lanes where it
+// is 0 keep the target. Onto a clear target (the first layer of every
+// flatten) most modes give the source's byte, and the row's table has the
+// others' where it has one. The rest, and a clear source (a layer's
+// transparent areas) in the modes that do not keep the target there, have
+// quotients next to integers, where nearly every estimate would be
+// doubtful: they are worked in double lanes and divided by oa instead.
+template <class Op, bool ClearSource>
+void OneSideClearBlock(const SeparableRow& r, __m128i sm, __m128i tm, const BlockChannels& s, const BlockChannels& d,
+                       BlockChannels& out, __m128i* coverage)
 {
-    if (!kSourceOnClearTarget<Op> && !r.clearTarget)
-        return false;
     I bytes[kParts];
-    M keep[kParts];
     for (int part = 0; part < kParts; ++part) {
-        const F sa = SourceAlphas(sm, part, r.opacity);
-        bytes[part] = Isa::Convert(Isa::Mul(sa, Isa::Set(255.0f)));
-        keep[part] = Isa::Equal(sa, Isa::Set(0.0f));
+        const F oa = ClearSource ? TargetAlphas(Isa::FromBytes(tm, part)) : SourceAlphas(sm, part, r.opacity);
+        bytes[part] = Isa::Convert(Isa::Mul(oa, Isa::Set(255.0f)));
+        const M clear = Isa::Equal(oa, Isa::Set(0.0f));
+        const Exact exactOa = ToExact(oa), sa = ClearSource ? 0.0 : exactOa, da = ClearSource ? exactOa : 0.0;
+        const bool fromTable = !ClearSource && !kSourceOnClearTarget<Op> && r.clearTarget;
+        for (int c = 0; c < 3; ++c) {
+            const I kept = d.lane[c][part];
+            I result = s.lane[c][part];
+            if (fromTable)
+                result = Isa::Gather(r.clearTarget, Isa::IAdd(Isa::IShiftLeft(Isa::Widen(sm, part), 8), result));
+            else if (ClearSource || !kSourceOnClearTarget<Op>)
+                result = ExactFinish<Op::finish>(
+                    ExactNumerator<Op>(Isa::ToFloat(result), Isa::ToFloat(kept), sa, da).v / exactOa.v);
+            out.lane[c][part] = Isa::ISelect(clear, kept, result);
+        }
     }
     *coverage = Isa::PackBytes(bytes);
-    for (int c = 0; c < 3; ++c)
-        for (int part = 0; part < kParts; ++part) {
-            I result = s.lane[c][part];
-            if constexpr (!kSourceOnClearTarget<Op>)
-                result = Isa::Gather(r.clearTarget, Isa::IAdd(Isa::IShiftLeft(Isa::Widen(sm, part), 8), result));
-            out.lane[c][part] = Isa::ISelect(keep[part], d.lane[c][part], result);
-        }
-    return true;
 }
 
 template <class Op>
@@ -503,16 +484,14 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
         StoreChannels(out, target);
         return;
     }
-    const bool clearTarget = _mm_testz_si128(tm, tm);
-    __m128i wholeCoverage;
-    bool whole = clearTarget && ClearTargetBlock<Op>(r, sm, s, d, out, &wholeCoverage);
-    if (!clearTarget && clearSource) {
-        ClearSourceBlock<Op>(tm, s, d, out, &wholeCoverage);
-        whole = true;
-    }
-    if (whole) {
+    if (_mm_testz_si128(tm, tm) || clearSource) {
+        __m128i coverage;
+        if (clearSource)
+            OneSideClearBlock<Op, true>(r, sm, tm, s, d, out, &coverage);
+        else
+            OneSideClearBlock<Op, false>(r, sm, tm, s, d, out, &coverage);
         StoreChannels(out, target);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(targetMask), wholeCoverage);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(targetMask), coverage);
         return;
     }
     I coverage[kParts];
