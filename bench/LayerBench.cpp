@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -147,20 +149,23 @@ double PixmanSeconds(const Stack& stack, pixman_op_t op)
     return took.count();
 }
 
-// Ours against pixman on the same stack, coverage random, opacity 100.
+// Ours against pixman on the same stack, coverage random, opacity 100: the
+// best of three runs of each, taken in turn, so that a busy machine slows
+// both alike.
 void BM_VersusPixman(benchmark::State& state)
 {
     const int mode = int(state.range(0));
     Stack& stack = SharedStack(RANDOM_COVERAGE);
     const CLayerList list = stack.List(mode, 100);
-    double ours = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        stack.composite.Flatten(list, nullptr);
-        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    const double pixman = PixmanSeconds(stack, PixmanOp(mode));
-    const double oursRate = MegapixelsPerSecond(kPixelsPerFlatten * double(state.iterations()), ours);
+    double ours = std::numeric_limits<double>::infinity(), pixman = ours;
+    for (auto _ : state)
+        for (int round = 0; round < 3; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            stack.composite.Flatten(list, nullptr);
+            ours = std::min(ours, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            pixman = std::min(pixman, PixmanSeconds(stack, PixmanOp(mode)));
+        }
+    const double oursRate = MegapixelsPerSecond(kPixelsPerFlatten, ours);
     const double pixmanRate = MegapixelsPerSecond(kPixelsPerFlatten, pixman);
     state.SetLabel(g_BlendModeNames[mode - 100].toStdString());
     state.counters["ours_MP/s"] = oursRate;
@@ -171,7 +176,7 @@ BENCHMARK(BM_VersusPixman)
     ->DenseRange(102, 116)
     ->Arg(100)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.1)
+    ->Iterations(1)
     ->UseRealTime();
 
 // pixman's best case for Normal: x8r8g8b8 rows, where its SIMD paths apply.
