@@ -139,6 +139,18 @@ CoveragePair DominantPair(const Job& job)
     return counts[best] * 2 >= kGrid * kGrid ? pairs[best] : CoveragePair{};
 }
 
+// Runs this long of the table's pair are looked up without testing each
+// pixel.
+constexpr int kPairRun = 16;
+
+bool RunOfPair(const Rows& rows, int i, CoveragePair pair)
+{
+    bool all = true;
+    for (int k = 0; k < kPairRun; ++k)
+        all &= (rows.sourceMask[i + k] == pair.source) & (rows.targetMask[i + k] == pair.target);
+    return all;
+}
+
 template <class Op>
 void TableArea(const Job& job, bool skipClear, CoveragePair pair)
 {
@@ -147,10 +159,10 @@ void TableArea(const Job& job, bool skipClear, CoveragePair pair)
     const BYTE* table = PairTableFor<Op>(job.mode, sa[pair.source], da[pair.target]).value.data();
     const BYTE pairCoverage = CoverageOf(blend::ResultAlpha(sa[pair.source], da[pair.target]));
     ForEachRow(job, [&](Rows rows, int, int, int width) {
-        for (int i = 0; i < width; ++i) {
+        const auto pixel = [&](int i) {
             const int sc = rows.sourceMask[i];
             if (skipClear && sc == 0)
-                continue;
+                return;
             const int tc = rows.targetMask[i];
             const BYTE* s = rows.source + i * 3;
             BYTE* t = rows.target + i * 3;
@@ -158,15 +170,30 @@ void TableArea(const Job& job, bool skipClear, CoveragePair pair)
                 for (int c = 0; c < 3; ++c)
                     t[c] = table[s[c] * 256 + t[c]];
                 rows.targetMask[i] = pairCoverage;
-                continue;
+                return;
             }
             const float oa = blend::ResultAlpha(sa[sc], da[tc]);
             rows.targetMask[i] = CoverageOf(oa);
             if (oa == 0.0f)
-                continue;
+                return;
             for (int c = 0; c < 3; ++c)
                 t[c] = Op::Channel(s[c], t[c], sa[sc], da[tc], oa);
+        };
+        int i = 0;
+        for (; i + kPairRun <= width; i += kPairRun) {
+            if (!RunOfPair(rows, i, pair)) {
+                for (int k = i; k < i + kPairRun; ++k)
+                    pixel(k);
+                continue;
+            }
+            const BYTE* s = rows.source + i * 3;
+            BYTE* t = rows.target + i * 3;
+            for (int k = 0; k < 3 * kPairRun; ++k)
+                t[k] = table[s[k] * 256 + t[k]];
+            std::memset(rows.targetMask + i, pairCoverage, kPairRun);
         }
+        for (; i < width; ++i)
+            pixel(i);
     });
 }
 

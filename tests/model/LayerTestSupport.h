@@ -57,13 +57,17 @@ inline void FillRandom(CLayer& layer, std::mt19937& rng)
 }
 
 // Random colours over one coverage value, every fifth pixel's coverage random.
+// Every fifth pixel of the top half and every 97th of the bottom half take
+// a random coverage, so that the bottom half has long runs of the one.
 inline void FillMostlyUniform(CLayer& layer, std::mt19937& rng, int coverage)
 {
     std::uniform_int_distribution<int> byte(0, 255);
     for (int r = 0; r < layer.m_nHeight; ++r)
-        for (int c = 0; c < layer.m_nWidth; ++c)
+        for (int c = 0; c < layer.m_nWidth; ++c) {
+            const int every = 2 * r < layer.m_nHeight ? 5 : 97;
             SetPixel(layer, c, r, {BYTE(byte(rng)), BYTE(byte(rng)), BYTE(byte(rng))},
-                     (r * layer.m_nWidth + c) % 5 == 0 ? byte(rng) : coverage);
+                     (r * layer.m_nWidth + c) % every == 0 ? byte(rng) : coverage);
+        }
 }
 
 inline bool SamePixels(const CLayer& a, const CLayer& b)
