@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -188,8 +189,12 @@ void TableArea(const Job& job, bool skipClear, CoveragePair pair)
             }
             const BYTE* s = rows.source + i * 3;
             BYTE* t = rows.target + i * 3;
+            // The indices first, which the compiler builds in vector lanes.
+            std::uint16_t index[3 * kPairRun];
             for (int k = 0; k < 3 * kPairRun; ++k)
-                t[k] = table[s[k] * 256 + t[k]];
+                index[k] = std::uint16_t(s[k] << 8 | t[k]);
+            for (int k = 0; k < 3 * kPairRun; ++k)
+                t[k] = table[index[k]];
             std::memset(rows.targetMask + i, pairCoverage, kPairRun);
         }
         for (; i < width; ++i)
