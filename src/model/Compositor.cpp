@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <type_traits>
 
 #include "model/BlendKernels.h"
 #include "model/ComponentRows.h"
@@ -84,6 +83,7 @@ struct PairTable {
     float sa = -1;
     float da = -1;
     std::array<BYTE, 65536> value;
+    bool copiesSource = false;  // every value is its source byte
 };
 
 template <class Op>
@@ -101,9 +101,14 @@ const PairTable& PairTableFor(int mode, float sa, float da)
     slot->sa = sa;
     slot->da = da;
     const float oa = blend::ResultAlpha(sa, da);
+    bool copies = true;
     for (int s = 0; s < 256; ++s)
-        for (int d = 0; d < 256; ++d)
-            slot->value[s * 256 + d] = oa == 0 ? BYTE(d) : Op::Channel(s, d, sa, da, oa);
+        for (int d = 0; d < 256; ++d) {
+            const BYTE v = oa == 0 ? BYTE(d) : Op::Channel(s, d, sa, da, oa);
+            slot->value[s * 256 + d] = v;
+            copies &= v == s;
+        }
+    slot->copiesSource = copies;
     return *slot;
 }
 
@@ -157,7 +162,8 @@ void TableArea(const Job& job, bool skipClear, CoveragePair pair)
 {
     const AlphaTable sa = SourceAlphas(job.opacity);
     const AlphaTable& da = TargetAlphas();
-    const BYTE* table = PairTableFor<Op>(job.mode, sa[pair.source], da[pair.target]).value.data();
+    const PairTable& pairTable = PairTableFor<Op>(job.mode, sa[pair.source], da[pair.target]);
+    const BYTE* table = pairTable.value.data();
     const BYTE pairCoverage = CoverageOf(blend::ResultAlpha(sa[pair.source], da[pair.target]));
     ForEachRow(job, [&](Rows rows, int, int, int width) {
         const auto pixel = [&](int i) {
@@ -189,13 +195,19 @@ void TableArea(const Job& job, bool skipClear, CoveragePair pair)
             }
             const BYTE* s = rows.source + i * 3;
             BYTE* t = rows.target + i * 3;
+            std::memset(rows.targetMask + i, pairCoverage, kPairRun);
+            // An opaque source at full opacity over an opaque target in
+            // Normal, the commonest run of all, is a copy.
+            if (pairTable.copiesSource) {
+                std::memcpy(t, s, 3 * kPairRun);
+                continue;
+            }
             // The indices first, which the compiler builds in vector lanes.
             std::uint16_t index[3 * kPairRun];
             for (int k = 0; k < 3 * kPairRun; ++k)
                 index[k] = std::uint16_t(s[k] << 8 | t[k]);
             for (int k = 0; k < 3 * kPairRun; ++k)
                 t[k] = table[index[k]];
-            std::memset(rows.targetMask + i, pairCoverage, kPairRun);
         }
         for (; i < width; ++i)
             pixel(i);
@@ -247,11 +259,6 @@ void VectorArea(const Job& job, bool skipClear)
     RunRows(job, row, run);
 }
 
-// The light modes' formulas, long enough that their tables stay faster.
-template <class Op>
-constexpr bool kLightFormula = std::is_same_v<Op, blend::Overlay> || std::is_same_v<Op, blend::HardLight> ||
-                               std::is_same_v<Op, blend::SoftLight>;
-
 template <class Op>
 void Separable(const Job& job)
 {
@@ -259,14 +266,8 @@ void Separable(const Job& job)
     const CoveragePair pair = long(job.area.Width()) * job.area.Height() >= kPairTableMinPixels
                                   ? DominantPair(job)
                                   : CoveragePair{};
-    // A clear source pixel that is skipped needs no table, nor does an
-    // opaque source at full opacity over an opaque target where the vector
-    // loops are at least AVX2: they work these modes' bytes there in a few
-    // double operations, sooner than through the table.
-    static const bool wide = HasAvx2();
-    const bool opaqueOverOpaque = wide && !kLightFormula<Op> && pair.source == 255 && pair.target == 255 &&
-                                  job.opacity == 1.0f;
-    if (!opaqueOverOpaque && (pair.source > 0 || (pair.source == 0 && !skipClear)))
+    // A clear source pixel that is skipped needs no table.
+    if (pair.source > 0 || (pair.source == 0 && !skipClear))
         TableArea<Op>(job, skipClear, pair);
     else
         VectorArea(job, skipClear);
