@@ -436,6 +436,13 @@ void OpaqueTargetBlock(const SeparableRow& r, __m128i sm, const BlockChannels& s
 
 inline bool AllOpaque(__m128i mask) { return _mm_movemask_epi8(_mm_cmpeq_epi8(mask, _mm_set1_epi8(-1))) == 0xFFFF; }
 
+// The row's clear-target bytes for a part's channel bytes, by source
+// coverage and channel byte.
+inline I ClearTargetBytes(const SeparableRow& r, __m128i sourceMask, int part, I bytes)
+{
+    return Isa::Gather(r.clearTarget, Isa::IAdd(Isa::IShiftLeft(Isa::Widen(sourceMask, part), 8), bytes));
+}
+
 // Blocks with one side clear throughout: oa is then the other side's
 // alpha exactly (sa + 0 - 0, or 0 + da - 0, in double), and lanes where it
 // is 0 keep the target. Onto a clear target (the first layer of every
@@ -459,7 +466,7 @@ void OneSideClearBlock(const SeparableRow& r, __m128i sm, __m128i tm, const Bloc
             const I kept = d.lane[c][part];
             I result = s.lane[c][part];
             if (fromTable)
-                result = Isa::Gather(r.clearTarget, Isa::IAdd(Isa::IShiftLeft(Isa::Widen(sm, part), 8), result));
+                result = ClearTargetBytes(r, sm, part, result);
             else if (ClearSource || !kSourceOnClearTarget<Op>)
                 result = ExactFinish<Op::finish>(
                     ExactNumerator<Op>(Isa::ToFloat(result), Isa::ToFloat(kept), sa, da).v / exactOa.v);
@@ -509,8 +516,7 @@ void Block(const SeparableRow& r, const BYTE* source, const BYTE* sourceMask, BY
             const I sc = s.lane[c][part];
             I byte = Byte<Op>(estimator, a, Isa::ToFloat(sc), Isa::ToFloat(d.lane[c][part]), &lanes);
             if (fromTable) {
-                const I index = Isa::IAdd(Isa::IShiftLeft(Isa::Widen(sm, part), 8), sc);
-                byte = Isa::ISelect(a.onClear, Isa::Gather(r.clearTarget, index), byte);
+                byte = Isa::ISelect(a.onClear, ClearTargetBytes(r, sm, part, sc), byte);
                 lanes &= ~Isa::Bits(a.onClear);
             }
             out.lane[c][part] = byte;

@@ -51,10 +51,7 @@ struct Isa {
     static I Convert(F a) { return _mm256_cvttps_epi32(a); }
     static F ToFloat(I a) { return _mm256_cvtepi32_ps(a); }
     // Bytes 8 * part .. 8 * part + 7 of a 16-byte vector.
-    static F FromBytes(__m128i bytes, int part)
-    {
-        return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(part ? _mm_srli_si128(bytes, 8) : bytes));
-    }
+    static F FromBytes(__m128i bytes, int part) { return ToFloat(Widen(bytes, part)); }
     static M Equal(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
     static M Less(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
     static M Or(M a, M b) { return _mm256_or_ps(a, b); }

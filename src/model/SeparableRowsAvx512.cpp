@@ -73,7 +73,7 @@ struct Isa {
     static F AbsoluteValue(F a) { return _mm512_abs_ps(a); }
     static I Convert(F a) { return _mm512_cvttps_epi32(a); }
     static F ToFloat(I a) { return _mm512_cvtepi32_ps(a); }
-    static F FromBytes(__m128i bytes, int /*part*/) { return _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(bytes)); }
+    static F FromBytes(__m128i bytes, int part) { return ToFloat(Widen(bytes, part)); }
     static M Equal(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ); }
     static M Less(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
     static M Or(M a, M b) { return M(a | b); }
