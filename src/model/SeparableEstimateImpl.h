@@ -421,16 +421,49 @@ Exact ExactNumerator(F s, F d, const Exact& sa, const Exact& da)
     }
 }
 
+// Over an opaque target Normal's numerator, and that of the modes made of
+// its form (Darken and Lighten where the source wins, dodge and burn with
+// their term for the source byte), is d + (x - d) sa exactly in double, a
+// value from 0 to 255 (sa is at most 1): the kernel's byte is its floor.
+// One fused multiply-add rounds it once; where that rounding reached the
+// integer from below, the remainder by the integer, also rounded once,
+// keeps the true value's sign and says so.
+inline I FloorOfBlend(F x, F d, F sa)
+{
+    const F step = Isa::Sub(x, d);
+    const I t = Isa::Convert(Isa::Fma(step, sa, d));
+    const F rest = Isa::Fma(step, sa, Isa::Sub(d, Isa::ToFloat(t)));
+    return Isa::ISelect(Isa::Less(rest, Isa::Set(0.0f)), Isa::IAdd(t, Isa::SetInt(-1)), t);
+}
+
+template <class Op>
+I OpaqueTargetByte(I sourceByte, I targetByte, F sa)
+{
+    const F s = Isa::ToFloat(sourceByte), d = Isa::ToFloat(targetByte);
+    if constexpr (requires { Op::kDarken; }) {
+        // Where the target wins its numerator is 0 s sa + d, and oa 1.
+        const M over = Op::kDarken ? Isa::Less(s, d) : Isa::Less(d, s);
+        return Isa::ISelect(over, FloorOfBlend(s, d, sa), targetByte);
+    } else if constexpr (std::is_same_v<Op, blend::ColorDodge>) {
+        return FloorOfBlend(Raw(DodgeTerms(Wrap(s), Wrap(d))), d, sa);
+    } else if constexpr (std::is_same_v<Op, blend::ColorBurn>) {
+        return FloorOfBlend(Raw(BurnTerms(Wrap(s), Wrap(d))), d, sa);
+    } else if constexpr (std::is_same_v<Op, blend::Normal>) {
+        return FloorOfBlend(s, d, sa);
+    } else {
+        return ExactFinish<Op::finish>(ExactNumerator<Op>(s, d, ToExact(sa), 1.0));
+    }
+}
+
 // The coverage stays 255.
 template <class Op>
 void OpaqueTargetBlock(const SeparableRow& r, __m128i sm, const BlockChannels& s, const BlockChannels& d,
                        BlockChannels& out)
 {
     for (int part = 0; part < kParts; ++part) {
-        const Exact sa = ToExact(SourceAlphas(sm, part, r.opacity)), da = 1.0;
+        const F sa = SourceAlphas(sm, part, r.opacity);
         for (int c = 0; c < 3; ++c)
-            out.lane[c][part] = ExactFinish<Op::finish>(
-                ExactNumerator<Op>(Isa::ToFloat(s.lane[c][part]), Isa::ToFloat(d.lane[c][part]), sa, da));
+            out.lane[c][part] = OpaqueTargetByte<Op>(s.lane[c][part], d.lane[c][part], sa);
     }
 }
 
