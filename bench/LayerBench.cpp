@@ -29,6 +29,7 @@ enum CoverageKind { RANDOM_COVERAGE = 0, OPAQUE_COVERAGE = 1 };
 // every benchmark (a stack takes about 700 MB).
 struct Stack {
     std::vector<std::unique_ptr<CLayer>> layers;
+    CLayer background;  // opaque, for stacks composited over a background layer
     CLayer composite;
 
     explicit Stack(CoverageKind kind)
@@ -50,12 +51,18 @@ struct Stack {
             }
             layers.push_back(std::move(layer));
         }
+        background.Create(kSize, kSize, FILL_WHITE, 0);
         composite.Create(kSize, kSize, FILL_COLOR, RGB(0, 0, 0));
     }
 
-    CLayerList List(int mode, int opacity) const
+    CLayerList List(int mode, int opacity, bool overBackground = false)
     {
         CLayerList list;
+        if (overBackground) {
+            background.m_nBlendMode = 100;
+            background.m_nOpacity = 100;
+            list.push_back(&background);
+        }
         for (const auto& layer : layers) {
             layer->m_nBlendMode = mode;
             layer->m_nOpacity = opacity;
@@ -149,21 +156,68 @@ double PixmanSeconds(const Stack& stack, pixman_op_t op)
     return took.count();
 }
 
+// pixman's best case for Normal: x8r8g8b8 rows, where its SIMD paths
+// apply, one random source and coverage, built once.
+struct PixmanBestCase {
+    std::vector<uint32_t> src, dst;
+    std::vector<uint8_t> mask;
+    pixman_image_t *s, *m, *d;
+
+    PixmanBestCase() : src(std::size_t(kSize) * kSize), dst(src.size()), mask(src.size())
+    {
+        std::mt19937 rng(9);
+        for (auto& v : src)
+            v = rng();
+        for (auto& v : mask)
+            v = BYTE(rng());
+        s = pixman_image_create_bits(PIXMAN_x8r8g8b8, kSize, kSize, src.data(), kSize * 4);
+        m = pixman_image_create_bits(PIXMAN_a8, kSize, kSize, reinterpret_cast<uint32_t*>(mask.data()), kSize);
+        d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kSize, kSize, dst.data(), kSize * 4);
+    }
+    ~PixmanBestCase()
+    {
+        pixman_image_unref(s);
+        pixman_image_unref(m);
+        pixman_image_unref(d);
+    }
+    void Composite() { pixman_image_composite32(PIXMAN_OP_OVER, s, m, d, 0, 0, 0, 0, 0, 0, kSize, kSize); }
+    double Seconds(int composites)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < composites; ++i)
+            Composite();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+PixmanBestCase& SharedBestCase()
+{
+    static PixmanBestCase best;
+    return best;
+}
+
 // Ours against pixman on the same stack, coverage random, opacity 100: the
 // best of three runs of each, taken in turn, so that a busy machine slows
-// both alike.
+// both alike; Normal is also set against pixman's best case run the same
+// way. pixman's r8g8b8 target has no coverage, so it composites as onto an
+// opaque target; ours starts from a clear one (0) or, as pixman, from an
+// opaque background layer below the ten (1), whose own composite is timed
+// but not counted.
 void BM_VersusPixman(benchmark::State& state)
 {
     const int mode = int(state.range(0));
     Stack& stack = SharedStack(RANDOM_COVERAGE);
-    const CLayerList list = stack.List(mode, 100);
-    double ours = std::numeric_limits<double>::infinity(), pixman = ours;
+    const CLayerList list = stack.List(mode, 100, state.range(1) != 0);
+    const double never = std::numeric_limits<double>::infinity();
+    double ours = never, pixman = never, best = never;
     for (auto _ : state)
         for (int round = 0; round < 3; ++round) {
             const auto start = std::chrono::steady_clock::now();
             stack.composite.Flatten(list, nullptr);
             ours = std::min(ours, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             pixman = std::min(pixman, PixmanSeconds(stack, PixmanOp(mode)));
+            if (mode == 100)
+                best = std::min(best, SharedBestCase().Seconds(kLayers));
         }
     const double oursRate = MegapixelsPerSecond(kPixelsPerFlatten, ours);
     const double pixmanRate = MegapixelsPerSecond(kPixelsPerFlatten, pixman);
@@ -171,35 +225,30 @@ void BM_VersusPixman(benchmark::State& state)
     state.counters["ours_MP/s"] = oursRate;
     state.counters["pixman_MP/s"] = pixmanRate;
     state.counters["ratio"] = oursRate / pixmanRate;
+    if (mode == 100)
+        state.counters["ratio_to_best"] = oursRate / MegapixelsPerSecond(kPixelsPerFlatten, best);
+}
+void VersusPixmanArgs(benchmark::internal::Benchmark* b)
+{
+    for (int background : {0, 1}) {
+        for (int mode = 102; mode <= 116; ++mode)
+            b->Args({mode, background});
+        b->Args({100, background});
+    }
 }
 BENCHMARK(BM_VersusPixman)
-    ->DenseRange(102, 116)
-    ->Arg(100)
+    ->Apply(VersusPixmanArgs)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
 
-// pixman's best case for Normal: x8r8g8b8 rows, where its SIMD paths apply.
 void BM_PixmanBestNormal(benchmark::State& state)
 {
-    const int n = kSize;
-    std::vector<uint32_t> src(std::size_t(n) * n), dst(std::size_t(n) * n);
-    std::vector<uint8_t> mask(std::size_t(n) * n);
-    std::mt19937 rng(9);
-    for (auto& v : src)
-        v = rng();
-    for (auto& v : mask)
-        v = BYTE(rng());
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_x8r8g8b8, n, n, src.data(), n * 4);
-    pixman_image_t* m = pixman_image_create_bits(PIXMAN_a8, n, n, reinterpret_cast<uint32_t*>(mask.data()), n);
-    pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, n, n, dst.data(), n * 4);
+    PixmanBestCase& best = SharedBestCase();
     for (auto _ : state)
-        pixman_image_composite32(PIXMAN_OP_OVER, s, m, d, 0, 0, 0, 0, 0, 0, n, n);
-    pixman_image_unref(s);
-    pixman_image_unref(m);
-    pixman_image_unref(d);
+        best.Composite();
     state.counters["MP/s"] =
-        benchmark::Counter(double(n) * n * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+        benchmark::Counter(double(kSize) * kSize * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PixmanBestNormal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
