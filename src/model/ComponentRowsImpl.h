@@ -148,9 +148,10 @@ template <class Isa>
 
 // Batches whose target is opaque or clear throughout need no division.
 // Onto an opaque target oa is 1 whatever sa is (sa + 1 - sa is 1 in
-// double), so the quotients are their numerators, truncated. Onto a clear
-// target oa is sa and both numerators are a byte times sa, exactly, so the
-// quotients are those bytes; the loops give the bytes as the numerators.
+// double), so the quotients are their numerators, truncated, and the
+// coverage stays 255. Onto a clear target oa is sa (sa + 0 - 0 in double)
+// and both numerators are a byte times sa, exactly, so the quotients are
+// those bytes; the loops give the bytes as the numerators.
 enum class Onto { Any, Opaque, Clear };
 
 template <class Isa, Onto Target>
@@ -206,7 +207,7 @@ void Front(ComponentBatch& b, float opacity)
     for (int p = 0; p < kBatch; ++p) {
         const float sa = SourceAlpha(b.sc[p], opacity);
         const float da = Target == Onto::Opaque ? 1.0f : TargetAlpha(b.tc[p]);
-        const float oa = blend::ResultAlpha(sa, da);
+        const float oa = Target == Onto::Opaque ? 1.0f : Target == Onto::Clear ? sa : blend::ResultAlpha(sa, da);
         const float divisor = oa == 0.0f ? 1.0f : oa;
         const double dsa = sa, dda = da, ddivisor = divisor, reciprocal = 1.0f / divisor;
         b.sa[p] = dsa;
@@ -281,7 +282,7 @@ void Back(ComponentBatch& b)
         const int y0 = Pick(grey, v, Pick(i == 0 || i == 5, V, Pick(i == 1, Q, Pick(i == 4, T, P))));
         const int y1 = Pick(grey, v, Pick(i == 0, T, Pick(i <= 2, V, Pick(i == 3, Q, P))));
         const int y2 = Pick(grey, v, Pick(i <= 1, P, Pick(i == 2, T, Pick(i == 5, Q, V))));
-        const double sa = b.sa[p], w = (1.0 - sa) * b.da[p];
+        const double sa = b.sa[p], w = Target == Onto::Opaque ? 1.0 - sa : (1.0 - sa) * b.da[p];
         const double divisor = b.divisor[p], reciprocal = b.reciprocal[p];
         const int d0 = b.d[0][p], d1 = b.d[1][p], d2 = b.d[2][p];
         double worst = b.worst[p];
