@@ -255,6 +255,7 @@ struct Estimator<blend::DarkenLightenOp<Darken>> : Weights {
     static constexpr float kGuard = kSumGuard;
     M opaqueTarget;
     explicit Estimator(const Alphas& a) : Weights(a), opaqueTarget(Isa::Equal(a.da, Isa::Set(1.0f))) {}
+    // Lanes where the source's form wins; equal bytes take the target's.
     static M SourceOver(F s, F d) { return Darken ? Isa::Less(s, d) : Isa::Less(d, s); }
     M KeepsTarget(F s, F d) const { return Isa::AndNot(SourceOver(s, d), opaqueTarget); }
     F Scaled(F s, F d) const
@@ -402,7 +403,7 @@ I ExactFinish(const Exact& q)
 template <class Op>
 Exact SourceOverLanes(F s, F d)
 {
-    const M over = Op::kDarken ? Isa::Less(s, d) : Isa::Less(d, s);
+    const M over = Estimator<Op>::SourceOver(s, d);
     return ToExact(Isa::Select(over, Isa::Set(1.0f), Isa::Set(0.0f)));
 }
 
@@ -442,8 +443,7 @@ I OpaqueTargetByte(I sourceByte, I targetByte, F sa)
     const F s = Isa::ToFloat(sourceByte), d = Isa::ToFloat(targetByte);
     if constexpr (requires { Op::kDarken; }) {
         // Where the target wins its numerator is 0 s sa + d, and oa 1.
-        const M over = Op::kDarken ? Isa::Less(s, d) : Isa::Less(d, s);
-        return Isa::ISelect(over, FloorOfBlend(s, d, sa), targetByte);
+        return Isa::ISelect(Estimator<Op>::SourceOver(s, d), FloorOfBlend(s, d, sa), targetByte);
     } else if constexpr (std::is_same_v<Op, blend::ColorDodge>) {
         return FloorOfBlend(Raw(DodgeTerms(Wrap(s), Wrap(d))), d, sa);
     } else if constexpr (std::is_same_v<Op, blend::ColorBurn>) {
