@@ -1,7 +1,7 @@
 // The blur of brush tips and feathered selections on a large photo, beside
 // OpenCV's and ImageMagick's Gaussian blurs at the same sigma, one thread each.
 
-#include "model/GaussianBlur.h"
+#include "kit/GaussianBlur.h"
 
 // Magick++ pulls <assert.h> in inside its own namespace; include it first so assert stays global.
 #include <cassert>

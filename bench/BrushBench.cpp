@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "kit/KitBitmapOps.h"
-#include "model/CPhotoDoc.h"
-#include "model/IPhotoViewSink.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/display/IPhotoViewSink.h"
 #include "tools/CBrushInfo.h"
 #include "tools/CBrushTool.h"
 #include "tools/IToolView.h"

@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "model/BlendModes.h"
-#include "model/CDisplayCache.h"
-#include "model/CLayer.h"
-#include "model/IPhotoViewSink.h"
+#include "model/blend/BlendModes.h"
+#include "model/display/CDisplayCache.h"
+#include "model/layers/CLayer.h"
+#include "model/display/IPhotoViewSink.h"
 
 namespace {
 

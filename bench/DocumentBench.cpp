@@ -4,7 +4,7 @@
 // layer pixels per second, and the growth of the resident set over the
 // round (peak minus the resident set at its start).
 
-#include "model/CPhotoDoc.h"
+#include "model/document/CPhotoDoc.h"
 #include "platform/MessageBox.h"
 
 // Magick++ pulls <assert.h> in inside its own namespace; include it first so assert stays global.

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "model/BlendModes.h"
-#include "model/CLayer.h"
+#include "model/blend/BlendModes.h"
+#include "model/layers/CLayer.h"
 
 #ifdef MERPHOTO_HAVE_PIXMAN
 #include <pixman.h>

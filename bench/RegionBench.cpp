@@ -2,8 +2,8 @@
 // as marching ants, as every selection change and every ants step does.
 
 #include "kit/KitRegion.h"
-#include "model/CRegion.h"
-#include "model/RegionHost.h"
+#include "model/selection/CRegion.h"
+#include "model/selection/RegionHost.h"
 #include "platform/CDC.h"
 
 #include <QImage>

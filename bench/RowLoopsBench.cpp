@@ -10,11 +10,11 @@
 #include <random>
 #include <vector>
 
-#include "model/BlendKernels.h"
-#include "model/ComponentRows.h"
-#include "model/Compositor.h"
-#include "model/HsvTables.h"
-#include "model/SeparableRows.h"
+#include "model/blend/BlendKernels.h"
+#include "model/blend/ComponentRows.h"
+#include "model/blend/Compositor.h"
+#include "model/blend/HsvTables.h"
+#include "model/blend/SeparableRows.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "kit/KitBitmapHandle.h"
-#include "model/BlendModes.h"
-#include "model/CToolLayer.h"
+#include "model/blend/BlendModes.h"
+#include "model/stroke/CToolLayer.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "model/CPhotoDoc.h"
-#include "model/CUndoManager.h"
-#include "model/IUndoViewHost.h"
-#include "model/LayerBitmaps.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/undo/CUndoManager.h"
+#include "model/undo/IUndoViewHost.h"
+#include "model/layers/LayerBitmaps.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <QImage>
 
-#include "model/CDisplayCache.h"
-#include "model/CLayer.h"
+#include "model/display/CDisplayCache.h"
+#include "model/layers/CLayer.h"
 #include "platform/CDC.h"
 #include "view/CPhotoView.h"
 

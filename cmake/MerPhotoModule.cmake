@@ -1,14 +1,27 @@
-# One static library per folder of src/. Sources are picked up from the folder
-# itself, so adding a file never means editing a list.
+# The sources of a folder and its subfolders, except the subfolders listed in
+# EXCLUDE (those are libraries of their own). Picked up from the tree, so
+# adding or moving a file never means editing a list.
+function(merphoto_sources out dir)
+  cmake_parse_arguments(S "" "" "EXCLUDE;PATTERNS" ${ARGN})
+  set(globs)
+  foreach(pattern ${S_PATTERNS})
+    list(APPEND globs ${dir}/${pattern})
+  endforeach()
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${globs})
+  foreach(sub ${S_EXCLUDE})
+    list(FILTER found EXCLUDE REGEX "^${dir}/${sub}/")
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# One static library per folder of src/.
 function(merphoto_module name)
-  cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "DIR" "DEPS;EXCLUDE" ${ARGN})
   if(NOT M_DIR)
     set(M_DIR ${name})
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR}/*.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR}/*.h
-       ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR}/*.qrc)
+  merphoto_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR}
+                   EXCLUDE ${M_EXCLUDE} PATTERNS *.cpp *.h *.qrc)
   set(target merphoto_${name})
   add_library(${target} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -19,9 +32,7 @@ endfunction()
 # One GoogleTest executable per folder of tests/, run by CTest without a display.
 function(merphoto_tests name)
   cmake_parse_arguments(T "" "MAIN" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+  merphoto_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${name} PATTERNS *.cpp *.h)
   if(NOT sources)
     return()
   endif()

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the native document reader, as opening a file
 // does, and to the open dialog's preview reader.
 
-#include "model/CPhotoDoc.h"
-#include "model/NativeFormat.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/formats/NativeFormat.h"
 #include "platform/Archive.h"
 #include "platform/MessageBox.h"
 

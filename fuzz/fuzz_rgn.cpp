@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the selection file reader, in every combine mode,
 // over a document that already has a selection.
 
-#include "model/CRegion.h"
-#include "model/RegionFile.h"
-#include "model/RegionHost.h"
+#include "model/selection/CRegion.h"
+#include "model/selection/RegionFile.h"
+#include "model/selection/RegionHost.h"
 #include "platform/Archive.h"
 #include "platform/MessageBox.h"
 

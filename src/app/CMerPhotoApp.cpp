@@ -6,7 +6,7 @@
 #include "app/OpenFileFilter.h"
 #include "app/WindowPlacement.h"
 #include "kit/KitClipboard.h"
-#include "model/FileHelpers.h"
+#include "model/formats/FileHelpers.h"
 #include "platform/CommandIds.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"

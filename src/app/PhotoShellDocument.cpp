@@ -2,9 +2,9 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMerPhotoApp.h"
-#include "model/DocumentImport.h"
-#include "model/DocumentSaver.h"
-#include "model/FileHelpers.h"
+#include "model/edits/DocumentImport.h"
+#include "model/edits/DocumentSaver.h"
+#include "model/formats/FileHelpers.h"
 #include "model/dialogs/DocumentSaveUi.h"
 #include "platform/ArchiveException.h"
 #include "platform/CommandIds.h"

@@ -5,7 +5,7 @@
 // reaches the document itself through GetDocument().
 
 #include "app/IShellDocument.h"
-#include "model/CPhotoDoc.h"
+#include "model/document/CPhotoDoc.h"
 #include "platform/CCmdTarget.h"
 
 #include <functional>

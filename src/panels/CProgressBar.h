@@ -6,7 +6,7 @@
 // document's progress sink and begun and ended for each one. Without a
 // status bar nothing is shown and the operation runs on.
 
-#include "model/IProgressSink.h"
+#include "model/document/IProgressSink.h"
 #include "platform/WinTypes.h"
 
 #include <QObject>

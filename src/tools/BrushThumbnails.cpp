@@ -2,7 +2,7 @@
 
 #include "kit/KitBitmapOps.h"
 #include "kit/KitResize.h"
-#include "model/LayerBitmaps.h"
+#include "model/layers/LayerBitmaps.h"
 #include "platform/CFont.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "tools/BrushTips.h"
 
 #include "kit/KitRotate.h"
-#include "model/GaussianBlur.h"
+#include "kit/GaussianBlur.h"
 #include "tools/CBrushInfo.h"
 
 #include <algorithm>

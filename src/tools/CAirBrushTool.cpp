@@ -1,6 +1,6 @@
 #include "tools/CAirBrushTool.h"
 
-#include "model/CPhotoDoc.h"
+#include "model/document/CPhotoDoc.h"
 #include "tools/IToolView.h"
 #include "tools/QtToolTimer.h"
 

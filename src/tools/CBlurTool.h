@@ -2,7 +2,7 @@
 
 // The blur tool: the stroke buffer blurs the target dab by dab.
 
-#include "model/CToolLayer.h"
+#include "model/stroke/CToolLayer.h"
 #include "tools/CBrushTool.h"
 
 class CBlurTool : public CBrushTool {

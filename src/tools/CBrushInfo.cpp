@@ -4,7 +4,7 @@
 #include "kit/KitBitmapOps.h"
 #include "kit/KitFile.h"
 #include "kit/KitResize.h"
-#include "model/GrayscaleKitBitmap.h"
+#include "kit/GrayscaleKitBitmap.h"
 #include "tools/BrushThumbnails.h"
 #include "tools/BrushTips.h"
 

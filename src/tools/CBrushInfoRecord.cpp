@@ -6,7 +6,7 @@
 #include "tools/CBrushInfo.h"
 
 #include "kit/KitFile.h"
-#include "model/ScrambleTag.h"
+#include "model/formats/ScrambleTag.h"
 #include "platform/Archive.h"
 #include "tools/OwnedBitmap.h"
 

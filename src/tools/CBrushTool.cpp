@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "kit/KitBitmapOps.h"
-#include "model/BlendModes.h"
-#include "model/CPhotoDoc.h"
-#include "model/CUndoManager.h"
-#include "model/IPaintColors.h"
+#include "model/blend/BlendModes.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/undo/CUndoManager.h"
+#include "model/document/IPaintColors.h"
 #include "tools/CBrushInfo.h"
 #include "tools/IToolView.h"
 

@@ -6,7 +6,7 @@
 // layer (or the mask channel) as one undo step.
 
 #include "kit/KitBitmapHandle.h"
-#include "model/CToolLayer.h"
+#include "model/stroke/CToolLayer.h"
 #include "platform/WinTypes.h"
 #include "tools/CTool.h"
 #include "tools/ToolTable.h"

@@ -3,7 +3,7 @@
 // The burn tool: the stroke buffer darkens the target under the stroke when
 // it is committed.
 
-#include "model/BlendModes.h"
+#include "model/blend/BlendModes.h"
 #include "tools/CBrushTool.h"
 
 class CBurnTool : public CBrushTool {

@@ -1,8 +1,8 @@
 #include "tools/CEraserTool.h"
 
-#include "model/BlendModes.h"
-#include "model/CPhotoDoc.h"
-#include "model/IPaintColors.h"
+#include "model/blend/BlendModes.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/document/IPaintColors.h"
 #include "tools/IToolView.h"
 
 namespace {

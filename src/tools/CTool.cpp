@@ -2,7 +2,7 @@
 
 #include "tools/CTool.h"
 
-#include "model/CPhotoDoc.h"
+#include "model/document/CPhotoDoc.h"
 #include "platform/VirtualKey.h"
 #include "tools/IToolView.h"
 

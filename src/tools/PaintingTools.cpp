@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "app/CMainFrame.h"
-#include "model/BlendModes.h"
+#include "model/blend/BlendModes.h"
 #include "tools/CAirBrushTool.h"
 #include "tools/CBlurTool.h"
 #include "tools/CBurnTool.h"

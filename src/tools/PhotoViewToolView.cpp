@@ -1,6 +1,6 @@
 #include "tools/PhotoViewToolView.h"
 
-#include "model/RegionHost.h"
+#include "model/selection/RegionHost.h"
 #include "view/CPhotoView.h"
 
 CPhotoDoc* PhotoViewToolView::GetDocument() const

@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-#include "model/CPhotoDoc.h"
+#include "model/document/CPhotoDoc.h"
 #include "platform/MessageBox.h"
 #include "platform/ResStrings.h"
 #include "view/CHorzScrollDlgBar.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/IActiveDocumentWindow.h"
-#include "model/IGuideRulers.h"
+#include "model/document/IGuideRulers.h"
 #include "platform/WinTypes.h"
 
 class CHorzScrollDlgBar;

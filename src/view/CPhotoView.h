@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "kit/KitRegionTransform.h"
-#include "model/IPhotoViewSink.h"
-#include "model/IUndoViewHost.h"
-#include "model/RegionHost.h"
+#include "model/display/IPhotoViewSink.h"
+#include "model/undo/IUndoViewHost.h"
+#include "model/selection/RegionHost.h"
 #include "platform/CCmdTarget.h"
 #include "platform/WinTypes.h"
 #include "platform/widgets/CWnd.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/CPhotoDoc.h"
+#include "model/document/CPhotoDoc.h"
 #include "view/CChildFrame.h"
 #include "view/CHorzScrollDlgBar.h"
 #include "view/CPhotoView.h"

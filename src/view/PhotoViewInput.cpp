@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "model/CPhotoDoc.h"
-#include "model/CUndoManager.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/undo/CUndoManager.h"
 #include "platform/VirtualKey.h"
 #include "platform/widgets/MouseLeaveTracking.h"
 #include "view/CPhotoView.h"

@@ -7,8 +7,8 @@
 
 #include "kit/KitBitmapDC.h"
 #include "platform/CommandIds.h"
-#include "model/CPhotoDoc.h"
-#include "model/CUndoManager.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/undo/CUndoManager.h"
 #include "view/CChildFrame.h"
 #include "view/CHorzScrollDlgBar.h"
 #include "view/CPhotoView.h"

@@ -1,7 +1,7 @@
 // The view's painting: margin, frame lines, the composite from the display
 // cache, selection outline, guides and the current tool's overlay.
 
-#include "model/CPhotoDoc.h"
+#include "model/document/CPhotoDoc.h"
 #include "platform/CBrush.h"
 #include "platform/CPen.h"
 #include "platform/Gdi.h"

@@ -7,7 +7,7 @@
 #include "app/NewImageSettings.h"
 #include "app/OpenFileFilter.h"
 #include "app/ToolSettings.h"
-#include "model/FileHelpers.h"
+#include "model/formats/FileHelpers.h"
 #include "platform/Profile.h"
 #include "platform/ProfileSandbox.h"
 

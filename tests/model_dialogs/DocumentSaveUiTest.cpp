@@ -2,7 +2,7 @@
 // dialog picks the name, the format's option dialog its settings, and the
 // written file shows them.
 
-#include "../model/SaveTestSupport.h"
+#include "model/edits/SaveTestSupport.h"
 #include "SaveDialogTestSupport.h"
 
 #include "kit/KitBitmapOps.h"

@@ -3,7 +3,7 @@
 // Shared pieces of the brush preset tests: pixel access, comparisons and
 // preset fields.
 
-#include "../platform/ArchiveTestSupport.h"
+#include "platform/ArchiveTestSupport.h"
 #include "kit/KitBitmapHandle.h"
 #include "tools/CBrushInfo.h"
 

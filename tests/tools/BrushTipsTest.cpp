@@ -2,7 +2,7 @@
 
 #include "BrushTestSupport.h"
 #include "kit/KitBitmapDC.h"
-#include "model/GaussianBlur.h"
+#include "kit/GaussianBlur.h"
 #include "tools/CBrushInfo.h"
 
 #include <gtest/gtest.h>

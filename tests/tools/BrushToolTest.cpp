@@ -10,7 +10,7 @@
 #include <set>
 
 #include "ToolTestSupport.h"
-#include "model/BlendModes.h"
+#include "model/blend/BlendModes.h"
 #include "tools/CBrushTool.h"
 
 using namespace tooltest;

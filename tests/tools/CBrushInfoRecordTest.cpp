@@ -2,7 +2,7 @@
 
 #include "BrushTestSupport.h"
 #include "kit/KitFile.h"
-#include "model/ScrambleTag.h"
+#include "model/formats/ScrambleTag.h"
 
 #include <gtest/gtest.h>
 

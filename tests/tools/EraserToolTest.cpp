@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ToolTestSupport.h"
-#include "model/BlendModes.h"
+#include "model/blend/BlendModes.h"
 #include "tools/CEraserTool.h"
 
 using namespace tooltest;

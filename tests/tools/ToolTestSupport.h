@@ -12,13 +12,13 @@
 
 #include <QImage>
 
-#include "../model/DocumentTestSupport.h"
+#include "model/document/DocumentTestSupport.h"
 #include "kit/KitBitmapOps.h"
-#include "model/CPhotoDoc.h"
-#include "model/CUndoManager.h"
-#include "model/IPhotoViewSink.h"
-#include "model/IUndoViewHost.h"
-#include "model/RegionHost.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/undo/CUndoManager.h"
+#include "model/display/IPhotoViewSink.h"
+#include "model/undo/IUndoViewHost.h"
+#include "model/selection/RegionHost.h"
 #include "platform/CDC.h"
 #include "tools/CBrushInfo.h"
 #include "tools/IToolTimer.h"

@@ -14,7 +14,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMerPhotoApp.h"
 #include "app/PhotoShellDocument.h"
-#include "model/IProgressSink.h"
+#include "model/document/IProgressSink.h"
 #include "platform/CommandIds.h"
 #include "platform/MessageBoxHook.h"
 #include "platform/ProfileSandbox.h"

@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include "model/CUndoManager.h"
-#include "model/CUndoRecord.h"
+#include "model/undo/CUndoManager.h"
+#include "model/undo/CUndoRecord.h"
 #include "platform/VirtualKey.h"
 #include "ViewTestSupport.h"
 

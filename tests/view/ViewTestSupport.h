@@ -10,8 +10,8 @@
 
 #include <QApplication>
 
-#include "model/CPhotoDoc.h"
-#include "model/DocumentTestSupport.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentTestSupport.h"
 #include "view/CChildFrame.h"
 #include "view/CHorzScrollDlgBar.h"
 #include "view/CPhotoView.h"

@@ -5,7 +5,7 @@
 // recent-file list belongs to the application, which hands in the call
 // that adds to it.
 
-#include "model/IDocumentSaveHost.h"
+#include "model/edits/IDocumentSaveHost.h"
 
 #include <QString>
 #include <QStringList>

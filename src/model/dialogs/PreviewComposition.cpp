@@ -1,6 +1,6 @@
 #include "model/dialogs/PreviewComposition.h"
 
-#include "model/GreyBlendTables.h"
+#include "model/blend/GreyBlendTables.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "model/dialogs/SaveConversions.h"
 
-#include "model/ExportWriters.h"
+#include "model/formats/ExportWriters.h"
 
 #include "kit/KitBitmapOps.h"
 #include "kit/KitColorResolution.h"

@@ -1,0 +1,271 @@
+#include "model/display/CDisplayCache.h"
+
+#include <algorithm>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "kit/KitPaint.h"
+#include "kit/KitRotate.h"
+#include "model/display/IPhotoViewSink.h"
+#include "model/layers/LayerBitmaps.h"
+#include "platform/Gdi.h"
+
+namespace displaycache {
+
+std::vector<CRect> TileOrder(const RECT& rect, int focusY)
+{
+    const int t = rect.top, b = rect.bottom;
+    const int columns = (rect.right - rect.left + kTileSize - 1) / kTileSize;
+    const int focusTop = t + ((std::max(focusY, t) - t) / kTileSize) * kTileSize;
+    std::vector<int> rows{focusTop};
+    int up = focusTop - kTileSize, down = focusTop + kTileSize;
+    bool upOpen = true, downOpen = true;
+    while (upOpen || downOpen) {
+        // A row above still counts while its bottom touches the top edge.
+        upOpen = upOpen && up + kTileSize >= t;
+        if (upOpen) {
+            rows.push_back(up);
+            up -= kTileSize;
+        }
+        downOpen = downOpen && down <= b;
+        if (downOpen) {
+            rows.push_back(down);
+            down += kTileSize;
+        }
+    }
+    std::vector<CRect> tiles;
+    if (columns <= 0)
+        return tiles;
+    tiles.reserve(rows.size() * std::size_t(columns));
+    for (const int top : rows)
+        for (int i = 0; i < columns; ++i) {
+            const int left = rect.left + kTileSize * i;
+            tiles.emplace_back(left, top, left + kTileSize, top + kTileSize);
+        }
+    return tiles;
+}
+
+int CellSizeForZoom(double zoom)
+{
+    return std::max(1, int(16.0 / zoom + 0.5));
+}
+
+} // namespace displaycache
+
+namespace {
+
+bool AnyVisible(const CLayerList& layers)
+{
+    return std::any_of(layers.begin(), layers.end(), [](const CLayer* layer) { return layer->m_bVisible; });
+}
+
+} // namespace
+
+CDisplayCache::CDisplayCache() = default;
+
+CDisplayCache::~CDisplayCache()
+{
+    Free();
+}
+
+void CDisplayCache::Free()
+{
+    StopRender();
+    layerbits::DeleteBitmap(m_pDisplay);
+    delete m_pComposite;
+    m_pComposite = nullptr;
+    m_OverlayCopy.FreeBitmaps();
+}
+
+BOOL CDisplayCache::Create(int width, int height)
+{
+    Free();
+    m_pDisplay = layerbits::NewBitmap(width, height, 24);
+    m_pComposite = new CLayer;
+    if (!m_pDisplay || !m_pComposite->Create(width, height, FILL_COLOR, RGB(0, 0, 0)) ||
+        !m_OverlayCopy.CreateMask(width, height)) {
+        Free();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDisplayCache::Resize(int width, int height)
+{
+    if (m_pDisplay && m_pDisplay->Width == width && m_pDisplay->Height == height)
+        return TRUE;
+    return Create(width, height);
+}
+
+void CDisplayCache::Update(const CLayerList& layers, double zoom, const RECT* rect)
+{
+    StopRender();
+    if (!m_pComposite)
+        return;
+    m_pComposite->Flatten(layers, rect);
+    Redraw(zoom, rect);
+}
+
+void CDisplayCache::Redraw(double zoom, const RECT* rect)
+{
+    StopRender();
+    if (zoom > 0)
+        m_dZoom = zoom;
+    DrawDisplay(displaycache::CellSizeForZoom(m_dZoom), rect);
+}
+
+void CDisplayCache::DrawDisplay(int cellSize, const RECT* rect)
+{
+    if (!m_pComposite || !m_pDisplay)
+        return;
+    m_pComposite->DrawOverCheckerboard(m_pDisplay, cellSize, rect);
+    if (m_pMaskChannel && m_pMaskChannel->m_bInUse) {
+        const CMaskLayer& channel = m_pMaskChannel->m_bPendingStroke ? m_OverlayCopy : *m_pMaskChannel;
+        channel.DrawOverCheckerboard(m_pDisplay, cellSize, rect);
+    }
+}
+
+BOOL CDisplayCache::StartRender(IPhotoViewSink* view, const CLayerList* layers, const RECT* rect)
+{
+    StopRender();
+    if (!m_pComposite || !m_pDisplay || !view || !layers || !AnyVisible(*layers))
+        return FALSE;
+    // The job is written only here, with no worker running; the worker
+    // reads it from its start.
+    if (const double zoom = view->GetZoom(); zoom > 0)
+        m_dZoom = zoom;
+    m_job.view = view;
+    m_job.viewRef = view->GetRef();
+    m_job.layers = layers;
+    m_job.rect = rect ? CRect(*rect) : CRect(0, 0, m_pDisplay->Width, m_pDisplay->Height);
+    m_job.focus = m_ptFocus;
+    m_job.cellSize = displaycache::CellSizeForZoom(m_dZoom);
+    m_bRendering.store(true, std::memory_order_release);
+    m_worker.Start([this](const WorkerThread::StopFlag& stop) { RenderThreadProc(stop); });
+    return TRUE;
+}
+
+void CDisplayCache::StopRender()
+{
+    m_worker.Stop();
+    m_bRendering.store(false, std::memory_order_release);
+}
+
+void CDisplayCache::DetachView(IPhotoViewSink* view)
+{
+    if (m_job.view != view)
+        return;
+    StopRender();
+    m_job.view = nullptr;
+}
+
+void CDisplayCache::SetRenderThreads(int count)
+{
+    StopRender();
+    m_nRenderThreads = std::max(0, count);
+}
+
+int CDisplayCache::WorkerCount(std::size_t tiles) const
+{
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int wanted = m_nRenderThreads > 0 ? m_nRenderThreads : cores;
+    return int(std::min<std::size_t>(std::size_t(wanted), std::max<std::size_t>(tiles, 1)));
+}
+
+void CDisplayCache::RenderThreadProc(const WorkerThread::StopFlag& stop)
+{
+    const std::vector<CRect> tiles = displaycache::TileOrder(m_job.rect, m_job.focus.y);
+    // Tiles are handed out in their order, so with several workers the
+    // area under the pointer still comes first. Each tile reads only the
+    // layers and writes only its own pixels, and the noise of Dissolve is
+    // fixed by layer and pixel, so the pixels do not depend on the split.
+    std::atomic<std::size_t> next{0}, drawn{0};
+    auto work = [&] {
+        for (std::size_t i; !stop.IsSet() && (i = next.fetch_add(1)) < tiles.size();) {
+            RenderTile(tiles[i]);
+            drawn.fetch_add(1);
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (int i = 1; i < WorkerCount(tiles.size()); ++i)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer helpers only make the render slower.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (drawn.load() == tiles.size())
+        PostUserMessage(m_relay.GetRef(), UM_RENDER_DONE);
+    m_bRendering.store(false, std::memory_order_release);
+}
+
+void CDisplayCache::RenderTile(const CRect& tile)
+{
+    {
+        // A painter waiting for the pixels goes first, so it waits one tile
+        // at most however many workers take turns.
+        while (m_nPaintersWaiting.load(std::memory_order_acquire) > 0)
+            std::this_thread::yield();
+        std::shared_lock lock(m_pixels);
+        m_pComposite->Flatten(*m_job.layers, &tile);
+        DrawDisplay(m_job.cellSize, &tile);
+    }
+    m_job.view->InvalidateView();
+}
+
+LRESULT CDisplayCache::DoneRelay::OnUserMessage(UINT msg, WPARAM, LPARAM)
+{
+    // Runs on the interface thread, where the view is destroyed too: a view
+    // still alive here stays alive for the call.
+    const RenderJob& job = m_cache.m_job;
+    if (msg == UM_RENDER_DONE && job.view && job.viewRef.IsAlive())
+        SendUserMessage(job.view, UM_RENDER_DONE, 0, 0);
+    return 0;
+}
+
+std::unique_lock<std::shared_mutex> CDisplayCache::LockPixels() const
+{
+    m_nPaintersWaiting.fetch_add(1, std::memory_order_acq_rel);
+    std::unique_lock lock(m_pixels);
+    m_nPaintersWaiting.fetch_sub(1, std::memory_order_acq_rel);
+    return lock;
+}
+
+BOOL CDisplayCache::GetPixel(int x, int y, int* r, int* g, int* b, int* coverage) const
+{
+    const auto lock = LockPixels();
+    if (!m_pComposite || !m_pComposite->HasPixels() || x < 0 || y < 0 || x >= m_pComposite->m_nWidth ||
+        y >= m_pComposite->m_nHeight)
+        return FALSE;
+    const BYTE* p = m_pComposite->m_pImage->Row(y) + x * 3;
+    *r = p[2];
+    *g = p[1];
+    *b = p[0];
+    *coverage = m_pComposite->m_pMask->Row(y)[x];
+    return TRUE;
+}
+
+BOOL CDisplayCache::Rotate(int angle, COLORREF)
+{
+    if (angle % 18000 == 0 && angle >= -36000 && angle <= 36000)
+        return TRUE;
+    StopRender();
+    if (!m_pDisplay || !m_pComposite)
+        return TRUE;
+    const int cx = m_pDisplay->Width / 2, cy = m_pDisplay->Height / 2;
+    KitRotateBitmap(m_pDisplay, angle, KIT_ROTATE_RESIZE, RGB(255, 255, 255));
+    m_pComposite->Create(m_pDisplay->Width, m_pDisplay->Height, FILL_TRANSPARENT, 0);
+    m_OverlayCopy.RotateMask(angle, cx, cy, TRUE, 0, 0);
+    return TRUE;
+}
+
+int CDisplayCache::Paint(CDC* dc, const RECT& src, const RECT& dst, const RECT* dstClip) const
+{
+    const auto lock = LockPixels();
+    if (!m_pDisplay)
+        return KIT_ERROR_BAD_BITMAP;
+    return KitPaintBitmap(dc, m_pDisplay, &src, nullptr, &dst, dstClip, SRCCOPY);
+}

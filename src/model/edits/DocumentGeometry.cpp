@@ -1,0 +1,318 @@
+#include "model/edits/DocumentGeometry.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "model/document/CPhotoDoc.h"
+#include "model/undo/CUndoManager.h"
+#include "model/edits/DocumentOps.h"
+#include "model/layers/Geometry.h"
+#include "model/layers/LayerBitmaps.h"
+#include "platform/CRgn.h"
+#include "platform/MessageBox.h"
+
+namespace docgeometry {
+namespace {
+
+enum : int {
+    CODE_CROP = 8,
+    CODE_IMAGE_RESIZE = 66,
+    CODE_CANVAS_RESIZE = 67,
+    CODE_ROTATE_LAYER = 68,
+    CODE_ROTATE_CANVAS = 70,
+    CODE_CANVAS_FLIP = 71,
+    CODE_CANVAS_MIRROR = 72,
+    CODE_LAYER_MIRROR = 73,
+    CODE_LAYER_FLIP = 74,
+};
+
+const QString kNothingToCrop = QStringLiteral("切り取る領域が選択されていません。");
+
+using Copies = std::vector<std::unique_ptr<CLayer>>;
+using LayerTransform = std::function<void(CLayer&)>;
+
+// A copy of every user layer, made before anything changes so that a lack
+// of memory leaves the document as it was.
+std::optional<Copies> CopyUserLayers(CPhotoDoc& doc)
+{
+    Copies copies;
+    for (CLayer* layer : docops::UserLayers(doc)) {
+        auto copy = std::make_unique<CLayer>();
+        if (!copy->CopyFrom(layer, layer->m_strName))
+            return std::nullopt;
+        copy->m_nFillKind = layer->m_nFillKind;
+        // A hidden layer stays hidden when the canvas changes.
+        copy->m_bVisible = layer->m_bVisible;
+        copies.push_back(std::move(copy));
+    }
+    return copies;
+}
+
+// Each copy is transformed and appended at the top while the layer it
+// replaces is excluded, so the order of the user layers stays as it was.
+UndoLayerSetBlock InstallCopies(CPhotoDoc& doc, Copies copies, const LayerTransform& transform)
+{
+    UndoLayerSetBlock set;
+    set.resolutionBefore = set.resolutionAfter = doc.m_nResolution;
+    const std::vector<CLayer*> old = docops::UserLayers(doc);
+    for (std::size_t i = 0; i < old.size() && i < copies.size(); ++i) {
+        CLayer* copy = copies[i].release();
+        transform(*copy);
+        doc.m_Layers.push_back(copy);
+        old[i]->SetExcluded(TRUE);
+        if (doc.m_pCurrentLayer == old[i])
+            doc.m_pCurrentLayer = doc.m_pTargetLayer = copy;
+        set.oldLayers.push_back(old[i]);
+        set.newLayers.push_back(copy);
+    }
+    doc.RepaintLayerList();
+    return set;
+}
+
+// The canvas becomes width x height. The mask channel, the stroke buffer,
+// the display cache and the selection's gate mask follow: painting reads
+// the gate canvas-wide.
+void SetCanvasSize(CPhotoDoc& doc, int width, int height)
+{
+    doc.m_nWidth = width;
+    doc.m_nHeight = height;
+    CMaskLayer& channel = doc.m_MaskChannel;
+    if (channel.m_nWidth != width || channel.m_nHeight != height || !channel.HasChannel())
+        channel.ResizeMaskCanvas(width, height);
+    doc.m_DisplayCache.Resize(width, height);
+    doc.m_ToolLayer.ResizeBuffer(width, height);
+    doc.m_Region.SetDocumentSize(width, height);
+}
+
+void Redraw(CPhotoDoc& doc, double zoom)
+{
+    doc.m_DisplayCache.Update(doc.m_Layers, zoom, nullptr);
+}
+
+// The channel masks the picture, so it moves with the layers. A
+// transparent layer only moves under ResizeCanvasAnchored, so an empty one
+// tells the anchor's offset.
+void ResizeChannelAnchored(CMaskLayer& channel, CSize oldSize, CSize size, int anchor)
+{
+    CLayer probe;
+    probe.ResizeCanvasAnchored(oldSize.cx, oldSize.cy, size.cx, size.cy, 0, anchor);
+    KitBitmapHandle* old = channel.HasChannel() ? layerbits::CloneBitmap(channel.m_pMask) : nullptr;
+    if (channel.ResizeMaskCanvas(size.cx, size.cy)) {
+        layerbits::Fill(channel.m_pMask, 0, CRect(0, 0, size.cx, size.cy));
+        if (old)
+            layerbits::CopyBlock(channel.m_pMask, probe.m_nX, probe.m_nY, old, 0, 0, old->Width, old->Height);
+    }
+    layerbits::DeleteBitmap(old);
+}
+
+// The layer operations record the current layer: in channel mode the
+// history would take the channel instead.
+CLayer* LayerToTransform(CPhotoDoc& doc)
+{
+    if (docops::InTemporaryMode(doc) || doc.m_MaskChannel.m_bChannelMode)
+        return nullptr;
+    return doc.m_pCurrentLayer;
+}
+
+// Every user layer and the mask channel cut by crop, the canvas becoming
+// size; the selection goes.
+BOOL ReplaceCropped(CPhotoDoc& doc, CSize size, const LayerTransform& crop, CUndoManager* history)
+{
+    docops::BeginChange(doc, history);
+    doc.ClearSelection();
+    std::optional<Copies> copies = CopyUserLayers(doc);
+    if (!copies)
+        return FALSE;
+    UndoLayerSetBlock set = InstallCopies(doc, std::move(*copies), crop);
+    crop(doc.m_MaskChannel);
+    SetCanvasSize(doc, size.cx, size.cy);
+    Redraw(doc, 1.0);
+    docops::RecordStep(history, CODE_CROP, doc.m_pCurrentLayer, std::move(set));
+    return TRUE;
+}
+
+} // namespace
+
+BOOL ResizeCanvas(CPhotoDoc& doc, int width, int height, int anchor, CUndoManager* history)
+{
+    if (width <= 0 || height <= 0 || anchor < 0 || anchor > 8 || docops::InTemporaryMode(doc))
+        return FALSE;
+    docops::BeginChange(doc, history);
+    const CSize oldSize(doc.m_nWidth, doc.m_nHeight);
+    const COLORREF colour = docops::BackgroundColour(doc);
+    UndoCanvasBlock block;
+    for (CLayer* layer : docops::UserLayers(doc)) {
+        // The background rule rebuilds a layer as if it covered the old
+        // canvas from the origin. One that does not (cropped, merged, or a
+        // picture placed elsewhere) first gets those bounds, every pixel
+        // keeping its place, so the anchor moves its pixels and nothing else.
+        if (layer->m_nFillKind != FILL_TRANSPARENT && layer->GetRect() != CRect(CPoint(0, 0), oldSize))
+            layer->ResizeCanvas(oldSize.cx, oldSize.cy, 0, 0);
+        layer->ResizeCanvasAnchored(oldSize.cx, oldSize.cy, width, height, colour, anchor);
+        block.layers.push_back(layer);
+    }
+    ResizeChannelAnchored(doc.m_MaskChannel, oldSize, CSize(width, height), anchor);
+    SetCanvasSize(doc, width, height);
+    Redraw(doc, 1.0);
+    docops::RecordStep(history, CODE_CANVAS_RESIZE, doc.m_pCurrentLayer, std::move(block));
+    return TRUE;
+}
+
+BOOL ResizeImage(CPhotoDoc& doc, SIZE size, int resolution, int resample, CUndoManager* history)
+{
+    if (size.cx <= 0 || size.cy <= 0 || doc.m_nWidth <= 0 || doc.m_nHeight <= 0 || docops::InTemporaryMode(doc))
+        return FALSE;
+    docops::BeginChange(doc, history);
+    std::optional<Copies> copies = CopyUserLayers(doc);
+    if (!copies)
+        return FALSE;
+    const double fx = double(size.cx) / doc.m_nWidth;
+    const double fy = double(size.cy) / doc.m_nHeight;
+    UndoLayerSetBlock set =
+        InstallCopies(doc, std::move(*copies), [&](CLayer& layer) { layer.Scale(fx, fy, resample); });
+    doc.m_MaskChannel.Scale(fx, fy, resample);
+    SetCanvasSize(doc, size.cx, size.cy);
+    doc.m_nResolution = set.resolutionAfter = resolution;
+    Redraw(doc, 1.0);
+    docops::RecordStep(history, CODE_IMAGE_RESIZE, doc.m_pCurrentLayer, std::move(set));
+    return TRUE;
+}
+
+BOOL FlipCanvas(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
+{
+    if ((kind != 0 && kind != 1) || docops::InTemporaryMode(doc))
+        return FALSE;
+    docops::BeginChange(doc, history);
+    std::optional<Copies> copies = CopyUserLayers(doc);
+    if (!copies)
+        return FALSE;
+    const int width = doc.m_nWidth, height = doc.m_nHeight;
+    UndoLayerSetBlock set =
+        InstallCopies(doc, std::move(*copies), [&](CLayer& layer) { layer.Flip(width, height, kind); });
+    doc.m_MaskChannel.FlipMask(kind);
+    // The selection would no longer lie over what it selected.
+    doc.ClearSelection();
+    Redraw(doc, zoom);
+    docops::RecordStep(history, kind == 0 ? CODE_CANVAS_FLIP : CODE_CANVAS_MIRROR, doc.m_pCurrentLayer, std::move(set));
+    return TRUE;
+}
+
+BOOL FlipLayer(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
+{
+    CLayer* layer = LayerToTransform(doc);
+    if (!layer || kind < 0 || kind > 2)
+        return FALSE;
+    docops::BeginChange(doc, history);
+    layer->Flip(doc.m_nWidth, doc.m_nHeight, kind);
+    Redraw(doc, zoom);
+    static constexpr int kCodes[] = {CODE_LAYER_FLIP, CODE_LAYER_MIRROR, CODE_ROTATE_LAYER};
+    if (history)
+        history->RecordAction(kCodes[kind]);
+    return TRUE;
+}
+
+BOOL RotateCanvas(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
+{
+    if (docops::InTemporaryMode(doc))
+        return FALSE;
+    docops::BeginChange(doc, history);
+    std::optional<Copies> copies = CopyUserLayers(doc);
+    if (!copies)
+        return FALSE;
+    const CPoint oldCentre(int(doc.m_nWidth * 0.5), int(doc.m_nHeight * 0.5));
+    const COLORREF colour = docops::BackgroundColour(doc);
+    // The display bitmap grows to hold the turned canvas; so does the
+    // channel, which is turned with the picture it masks.
+    doc.m_DisplayCache.Rotate(angle, colour);
+    CMaskLayer& channel = doc.m_MaskChannel;
+    channel.RotateMask(angle, oldCentre.x, oldCentre.y, TRUE, 0, 0);
+    const KitBitmapHandle* display = doc.m_DisplayCache.GetDisplayBitmap();
+    const CSize turned = display ? CSize(display->Width, display->Height) : CSize(channel.m_nWidth, channel.m_nHeight);
+    const CPoint newCentre(int(turned.cx * 0.5), int(turned.cy * 0.5));
+    UndoLayerSetBlock set = InstallCopies(doc, std::move(*copies), [&](CLayer& layer) {
+        layer.Rotate(angle, oldCentre.x, oldCentre.y, newCentre.x, newCentre.y, TRUE, colour, 4);
+    });
+    doc.ClearSelection();
+    SetCanvasSize(doc, turned.cx, turned.cy);
+    Redraw(doc, zoom);
+    docops::RecordStep(history, CODE_ROTATE_CANVAS, doc.m_pCurrentLayer, std::move(set));
+    return TRUE;
+}
+
+BOOL RotateLayer(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
+{
+    CLayer* layer = LayerToTransform(doc);
+    if (!layer)
+        return FALSE;
+    docops::BeginChange(doc, history);
+    const CPoint centre(int(doc.m_nWidth * 0.5), int(doc.m_nHeight * 0.5));
+    layer->Rotate(angle, centre.x, centre.y, centre.x, centre.y, TRUE, docops::BackgroundColour(doc), 4);
+    Redraw(doc, zoom);
+    if (history)
+        history->RecordAction(CODE_ROTATE_LAYER);
+    return TRUE;
+}
+
+BOOL CropToRect(CPhotoDoc& doc, const RECT& rect, int n, CUndoManager* history)
+{
+    if (docops::InTemporaryMode(doc))
+        return FALSE;
+    // Refused before anything changes, the selection included.
+    CRect inside;
+    if (!inside.IntersectRect(CRect(rect), CRect(0, 0, doc.m_nWidth, doc.m_nHeight))) {
+        AfxMessageBox(kNothingToCrop, MB_OK);
+        return FALSE;
+    }
+    // The rectangle itself, not its part inside the canvas: one reaching
+    // outside enlarges the canvas there.
+    return ReplaceCropped(doc, CSize(rect.right - rect.left, rect.bottom - rect.top),
+                          [&](CLayer& layer) { layer.CropToRect(&rect, n); }, history);
+}
+
+BOOL Crop(CPhotoDoc& doc, double angle, const CropHandles& handles, int n, CUndoManager* history)
+{
+    const POINT* p = handles.points;
+    CropFrame frame;
+    for (int i = 0; i < 4; ++i)
+        frame.corners[i] = p[2 * i];
+    frame.first = handles.first;
+    frame.second = handles.second;
+    if (CropFrame::WholeDegrees(angle) % 90 != 0) {
+        CRgn region;
+        region.CreatePolygonRgn(p, 8, ALTERNATE);
+        return PolygonCrop(doc, &region, angle, frame, n, history);
+    }
+    const POINT* c = frame.corners;
+    const int side01 = RoundedDistance(c[0].x, c[0].y, c[1].x, c[1].y);
+    const int side03 = RoundedDistance(c[0].x, c[0].y, c[3].x, c[3].y);
+    // Which side is the width depends on how far the frame was turned.
+    const bool upright = c[1].x == c[2].x;
+    const int width = upright ? side01 : side03;
+    const int height = upright ? side03 : side01;
+    int left = c[0].x, top = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        left = std::min<int>(left, c[i].x);
+        top = std::min<int>(top, c[i].y);
+    }
+    return CropToRect(doc, CRect(left, top, left + width, top + height), n, history);
+}
+
+BOOL PolygonCrop(CPhotoDoc& doc, CRgn* region, double angle, const CropFrame& frame, int n, CUndoManager* history)
+{
+    if (docops::InTemporaryMode(doc))
+        return FALSE;
+    CRgn canvas, inside;
+    canvas.CreateRectRgn(0, 0, doc.m_nWidth, doc.m_nHeight);
+    const int kind = region ? inside.CombineRgn(region, &canvas, RGN_AND) : RGN_ERROR;
+    if (kind == RGN_ERROR || kind == NULLREGION || frame.first <= 0 || frame.second <= 0) {
+        AfxMessageBox(kNothingToCrop, MB_OK);
+        return FALSE;
+    }
+    return ReplaceCropped(doc, CSize(frame.first, frame.second),
+                          [&](CLayer& layer) { layer.CropRotated(&inside, angle, frame, n); }, history);
+}
+
+} // namespace docgeometry

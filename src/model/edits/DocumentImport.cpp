@@ -1,0 +1,339 @@
+#include "model/edits/DocumentImport.h"
+
+#include "kit/KitBitmapOps.h"
+#include "kit/KitColorResolution.h"
+#include "kit/KitFile.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/formats/FileHelpers.h"
+#include "model/document/ICancelProgress.h"
+#include "model/document/IPaintColors.h"
+#include "model/document/IProgressSink.h"
+#include "model/formats/NativeFormat.h"
+#include "platform/MessageBox.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr UINT IDS_UNSUPPORTED_FILE = 59449;
+constexpr int kNativeType = 1;
+constexpr int k3DTextType = 31;
+constexpr int kDefaultResolution = 72;
+
+QString BackgroundName() { return QStringLiteral("背景"); }
+
+// Frees a bitmap however the set-up ends.
+struct OwnedBitmap {
+    KitBitmapHandle bitmap;
+    ~OwnedBitmap() { KitFreeBitmap(&bitmap); }
+};
+
+// The status bar's progress bar for the length of a load.
+class LoadProgress {
+public:
+    LoadProgress(IProgressSink* sink, int rows) : m_sink(sink), m_cancel(dynamic_cast<ICancelProgress*>(sink))
+    {
+        if (m_sink)
+            m_sink->BeginProgress(QStringLiteral("進行状況"), rows);
+    }
+    ~LoadProgress()
+    {
+        if (m_sink)
+            m_sink->EndProgress();
+    }
+    LoadProgress(const LoadProgress&) = delete;
+    LoadProgress& operator=(const LoadProgress&) = delete;
+
+    // The toolkit's per-band call: one step per row, 0 to stop when the user cancelled.
+    static int LoadRowCallback(const KitFileInfo*, KitBitmapHandle*, BYTE*, int, int, int rowCount, void* data)
+    {
+        auto* self = static_cast<LoadProgress*>(data);
+        for (int row = 0; self->m_sink && row < rowCount; ++row)
+            self->m_sink->StepProgress();
+        return self->m_cancel && self->m_cancel->IsCancelRequested() ? 0 : 1;
+    }
+
+private:
+    IProgressSink* m_sink;
+    ICancelProgress* m_cancel;
+};
+
+int PaletteEntriesForDepth(int bits)
+{
+    return bits >= 1 && bits <= 8 ? 1 << bits : 0;
+}
+
+void TakeColorMode(CPhotoDoc& doc, const KitBitmapHandle& bitmap)
+{
+    doc.m_nFileDepth = bitmap.BitsPerPixel;
+    const int mode = ColorModeForDepth(bitmap.BitsPerPixel, bitmap);
+    if (mode >= 0)
+        doc.m_nColorMode = mode;
+    if (const int entries = PaletteEntriesForDepth(bitmap.BitsPerPixel))
+        KitGetBitmapColors(&bitmap, 0, entries, doc.m_Palette);
+}
+
+// The load's failures the user is told of; a cancel is not one.
+void ReportLoadFailure(int result, const QString& path)
+{
+    if (result == KIT_ERROR_ABORTED)
+        return;
+    if (result == KIT_ERROR_FILE_OPEN)
+        AfxMessageBox(QStringLiteral("%1 を開くことができません。").arg(path), MB_OK | MB_ICONSTOP);
+    else
+        AfxMessageBox(native::FormatErrorText(), MB_OK);
+}
+
+int LoadWithProgress(CPhotoDoc& doc, const QString& path, KitBitmapHandle* image, int page)
+{
+    KitFileInfo info;
+    int result = KitGetFileInfo(path, &info, page);
+    if (result != KIT_SUCCESS)
+        return result;
+    LoadProgress progress(doc.GetPanels().progress, info.Height);
+    return KitLoadFileRows(path, image, 0, &LoadProgress::LoadRowCallback, &progress, page, &info);
+}
+
+bool ToTopDown24(KitBitmapHandle* image, KitBitmapHandle* alpha)
+{
+    if (image->BitsPerPixel != 24 &&
+        KitChangeColorResolution(image, image, 24, KIT_CRF_BYTEORDER_BGR, nullptr, 0) != KIT_SUCCESS)
+        return false;
+    for (KitBitmapHandle* bitmap : {image, alpha})
+        if (bitmap->Allocated && bitmap->ViewPerspective != 0 && KitFixViewPerspective(bitmap) != KIT_SUCCESS)
+            return false;
+    return true;
+}
+
+// The layer name of an imported file: its name less the last four characters.
+QString LayerNameForPath(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.left(std::max<qsizetype>(0, name.size() - 4));
+}
+
+// The mask channel from the alpha of an imported file, empty when the alpha
+// has a single value (or the file none).
+BOOL CreateMaskChannel(CPhotoDoc& doc, const KitBitmapHandle& alpha)
+{
+    if (alpha.Allocated && KitColorCount(&alpha) > 1)
+        return doc.m_MaskChannel.CreateFromImageMask(&alpha);
+    return doc.m_MaskChannel.CreateMask(doc.m_nWidth, doc.m_nHeight);
+}
+
+void ConnectMaskChannel(CPhotoDoc& doc)
+{
+    doc.m_DisplayCache.m_pMaskChannel = &doc.m_MaskChannel;
+    doc.m_MaskChannel.CopyTo(&doc.m_DisplayCache.m_OverlayCopy, nullptr);
+}
+
+BOOL CreateViewBuffers(CPhotoDoc& doc)
+{
+    if (!doc.m_DisplayCache.Create(doc.m_nWidth, doc.m_nHeight))
+        return FALSE;
+    if (!doc.m_ToolLayer.Allocate(doc.m_nWidth, doc.m_nHeight)) {
+        doc.m_DisplayCache.Free();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void ShowWholeCanvas(CPhotoDoc& doc)
+{
+    doc.m_DisplayCache.Update(doc.m_Layers, 1.0, nullptr);
+}
+
+// The canvas of a new document: size, resolution, display cache, stroke
+// buffer and an empty mask channel; nothing of them is left on failure.
+BOOL CreateCanvas(CPhotoDoc& doc, int width, int height, int resolution)
+{
+    doc.m_nWidth = width;
+    doc.m_nHeight = height;
+    doc.m_nResolution = resolution > 0 ? resolution : kDefaultResolution;
+    if (!CreateViewBuffers(doc))
+        return FALSE;
+    if (!doc.m_MaskChannel.CreateMask(width, height)) {
+        doc.m_DisplayCache.Free();
+        doc.m_ToolLayer.FreeBitmaps();
+        return FALSE;
+    }
+    ConnectMaskChannel(doc);
+    return TRUE;
+}
+
+BOOL AddFirstLayer(CPhotoDoc& doc, std::unique_ptr<CLayer> layer, BOOL created, const QString& name)
+{
+    if (!created)
+        return FALSE;
+    layer->m_strName = name;
+    doc.AddLayer(layer.release(), -1);
+    ShowWholeCanvas(doc);
+    return TRUE;
+}
+
+BOOL ImportAsLayer(CPhotoDoc& doc, const QString& path, int page, KitBitmapHandle* alpha)
+{
+    OwnedBitmap image;
+    if (!LoadBitmapFile(doc, path, &image.bitmap, alpha, page))
+        return FALSE;
+    auto layer = std::make_unique<CLayer>();
+    if (!layer->CreateFromBitmaps(&image.bitmap, nullptr, FILL_COLOR))
+        return FALSE;
+    layer->m_strName = LayerNameForPath(path);
+    doc.AddLayer(layer.release(), -1);
+    return TRUE;
+}
+
+// A native file read: the topmost user layer becomes current (a floating
+// selection the file brought is never a place to paint on).
+BOOL TakeTopUserLayer(CPhotoDoc& doc)
+{
+    const int count = doc.GetLayerCount();
+    CLayer* top = count > 0 ? doc.GetUserLayerAt(count - 1) : nullptr;
+    if (!top)
+        return FALSE;
+    doc.m_pCurrentLayer = doc.m_pTargetLayer = top;
+    return TRUE;
+}
+
+} // namespace
+
+int ColorModeForDepth(int bits, const KitBitmapHandle& bitmap)
+{
+    switch (bits) {
+    case 1: return 5;
+    case 2: return 4;
+    case 3:
+    case 4: return 3;
+    case 5:
+    case 6:
+    case 7:
+    case 8: return KitIsGreyscale(&bitmap) == 1 ? 2 : 1;
+    case 16:
+    case 24:
+    case 32: return 0;
+    default: return -1;
+    }
+}
+
+BOOL LoadBitmapFile(CPhotoDoc& doc, const QString& path, KitBitmapHandle* image, KitBitmapHandle* alpha, int page)
+{
+    const int type = GetFileTypeIndex(path);
+    if (type < 0 || type == kNativeType || type == k3DTextType) {
+        AfxMessageBox(IDS_UNSUPPORTED_FILE, MB_OK);
+        return FALSE;
+    }
+    // Only GIF files have pages the open dialog lets the user choose.
+    const int loadPage = std::strcmp(FileTypeExtension(type), ".GIF") == 0 ? std::max(1, page) : 1;
+    const int result = LoadWithProgress(doc, path, image, loadPage);
+    if (result != KIT_SUCCESS) {
+        KitFreeBitmap(image);
+        ReportLoadFailure(result, path);
+        return FALSE;
+    }
+    TakeColorMode(doc, *image);
+    if ((image->BitsPerPixel == 16 || image->BitsPerPixel == 32) && KitGetBitmapAlpha(image, alpha) != KIT_SUCCESS)
+        return FALSE;
+    if (!ToTopDown24(image, alpha))
+        return FALSE;
+    doc.m_nWidth = image->Width;
+    doc.m_nHeight = image->Height;
+    // Later unit conversions divide by the resolution.
+    doc.m_nResolution = image->XResolution > 0 ? image->XResolution : kDefaultResolution;
+    return TRUE;
+}
+
+BOOL SetUpOpenedDocument(CPhotoDoc& doc, const QString& path, int page)
+{
+    OwnedBitmap alpha;
+    if (path.isEmpty()) {
+        if (!TakeTopUserLayer(doc))
+            return FALSE;
+    } else if (!ImportAsLayer(doc, path, page, &alpha.bitmap) || !CreateMaskChannel(doc, alpha.bitmap)) {
+        return FALSE;
+    }
+    if (!CreateViewBuffers(doc))
+        return FALSE;
+    ConnectMaskChannel(doc);
+    ShowWholeCanvas(doc);
+    return TRUE;
+}
+
+BOOL Open3DTextFile(CPhotoDoc&, const QString&)
+{
+    AfxMessageBox(IDS_UNSUPPORTED_FILE, MB_OK);
+    return FALSE;
+}
+
+BOOL OnOpenDocument(CPhotoDoc& doc, const QString& path, const DocumentRequest& request)
+{
+    const int type = GetFileTypeIndex(path);
+    if (type < 0)
+        return FALSE;
+    if (type == kNativeType) {
+        if (!doc.ReadNativeFile(path) || !SetUpOpenedDocument(doc, QString()))
+            return FALSE;
+        doc.m_bNeedsNative = TRUE;
+    } else if (type == k3DTextType) {
+        if (!Open3DTextFile(doc, path))
+            return FALSE;
+        doc.m_bNeedsNative = TRUE;
+    } else {
+        if (!SetUpOpenedDocument(doc, path, request.m_nOpenFrame))
+            return FALSE;
+        doc.m_bNeedsNative = FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CreateNewImage(CPhotoDoc& doc, int width, int height, int resolution, int background)
+{
+    if (!CreateCanvas(doc, width, height, resolution))
+        return FALSE;
+    auto layer = std::make_unique<CLayer>();
+    if (background == FILL_TRANSPARENT) {
+        const BOOL created = layer->Create(0, 0, FILL_TRANSPARENT, 0);
+        return AddFirstLayer(doc, std::move(layer), created, doc.MakeNewLayerName());
+    }
+    const IPaintColors* colors = doc.GetPanels().colors;
+    const COLORREF fill = background == FILL_COLOR && colors ? colors->GetBackgroundColor() : 0;
+    const int kind = background == FILL_COLOR ? FILL_COLOR : FILL_WHITE;
+    const BOOL created = layer->Create(width, height, kind, fill);
+    return AddFirstLayer(doc, std::move(layer), created, BackgroundName());
+}
+
+BOOL CreateFromBitmap(CPhotoDoc& doc, const KitBitmapHandle* bitmap, int width, int height, int resolution,
+                      int fillKind)
+{
+    if (!bitmap || !CreateCanvas(doc, width, height, resolution))
+        return FALSE;
+    auto layer = std::make_unique<CLayer>();
+    const BOOL created = layer->CreateFromBitmaps(bitmap, nullptr, fillKind);
+    const QString name = fillKind == FILL_TRANSPARENT ? doc.MakeNewLayerName() : BackgroundName();
+    return AddFirstLayer(doc, std::move(layer), created, name);
+}
+
+BOOL OnNewDocument(CPhotoDoc& doc, DocumentRequest& request)
+{
+    if (request.m_bNewFromValues) {
+        if (!CreateNewImage(doc, request.m_nNewWidth, request.m_nNewHeight, request.m_nNewResolution,
+                            request.m_nNewBackground))
+            return FALSE;
+        doc.m_bNeedsNative = request.m_nNewBackground == FILL_TRANSPARENT;
+    } else {
+        const KitBitmapHandle* bitmap = request.m_pNewBitmap;
+        if (!bitmap || !CreateFromBitmap(doc, bitmap, bitmap->Width, bitmap->Height, bitmap->XResolution, FILL_COLOR))
+            return FALSE;
+        doc.m_bNeedsNative = FALSE;
+    }
+    if (!request.m_strNewTitle.isEmpty())
+        doc.SetTitle(request.m_strNewTitle);
+    if (!request.m_bNewFromValues) {
+        request.m_bNewFromValues = TRUE;
+        request.m_strNewTitle.clear();
+    }
+    return TRUE;
+}

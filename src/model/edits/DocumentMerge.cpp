@@ -1,0 +1,184 @@
+#include "model/edits/DocumentMerge.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "model/document/CPhotoDoc.h"
+#include "model/edits/DocumentOps.h"
+#include "platform/MessageBox.h"
+
+namespace docmerge {
+namespace {
+
+enum : int {
+    CODE_MERGE_ALL = 56,
+    CODE_MERGE_DOWN = 57,
+    CODE_MERGE_VISIBLE = 58,
+    CODE_FLATTEN_TEXT = 61,
+    CODE_FLATTEN_3DTEXT = 62,
+};
+
+// A merge of layers reaching past the canvas loses what lies outside:
+// the user decides. true to go on.
+bool AcceptCanvasClip(const CRect& united, const CPhotoDoc& doc)
+{
+    if (united.left >= 0 && united.top >= 0 && united.right <= doc.m_nWidth && united.bottom <= doc.m_nHeight)
+        return true;
+    return AfxMessageBox(QStringLiteral("ｷｬﾝﾊﾞｽの範囲からはみ出しています。\n作業を続けますか？"),
+                         MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+CRect CanvasPart(const CRect& rect, const CPhotoDoc& doc)
+{
+    return rect & CRect(0, 0, doc.m_nWidth, doc.m_nHeight);
+}
+
+CPhotoDoc::POSITION Find(CPhotoDoc& doc, const CLayer* layer)
+{
+    return std::find(doc.m_Layers.begin(), doc.m_Layers.end(), layer);
+}
+
+// The merged layer goes into the list after position, becomes current and
+// the display follows.
+void Install(CPhotoDoc& doc, CPhotoDoc::POSITION after, CLayer* merged, double zoom)
+{
+    doc.m_Layers.insert(after == doc.m_Layers.end() ? after : std::next(after), merged);
+    doc.m_pCurrentLayer = doc.m_pTargetLayer = merged;
+    doc.m_DisplayCache.Update(doc.m_Layers, zoom, nullptr);
+    doc.RepaintLayerList();
+}
+
+// The first steps of every merge: nothing without a current layer or in a
+// temporary mode; a floating selection is dropped and the selection freed.
+bool BeginMerge(CPhotoDoc& doc, CUndoManager* history)
+{
+    if (!doc.m_pCurrentLayer || docops::InTemporaryMode(doc))
+        return false;
+    docops::BeginChange(doc, history);
+    doc.ClearSelection();
+    return true;
+}
+
+} // namespace
+
+BOOL MergeDown(CPhotoDoc& doc, CUndoManager* history)
+{
+    if (!BeginMerge(doc, history))
+        return FALSE;
+    CLayer* current = doc.m_pCurrentLayer;
+    const CPhotoDoc::POSITION pos = doc.FindUserLayer(current);
+    if (pos == doc.NoPosition() || pos == doc.GetHeadPosition())
+        return FALSE;
+    CPhotoDoc::POSITION before = std::prev(pos);
+    CLayer* lower = doc.GetPrevUserLayer(before);
+    if (!lower)
+        return FALSE;
+    const CRect united = current->GetRect() | lower->GetRect();
+    if (!AcceptCanvasClip(united, doc))
+        return FALSE;
+    // Made transparent, so that what neither layer covers stays uncovered;
+    // the lower layer's fill kind is its own afterwards.
+    auto merged = std::make_unique<CLayer>();
+    const CRect area = CanvasPart(united, doc);
+    if (!merged->CreateFromRect(&area, FILL_TRANSPARENT, 0))
+        return FALSE;
+    merged->m_nFillKind = lower->m_nFillKind;
+    lower->CopyTo(merged.get(), nullptr);
+    merged->m_nBlendMode = lower->m_nBlendMode;
+    merged->m_strName = lower->m_strName;
+    current->Composite(merged.get(), nullptr);
+    lower->SetExcluded(TRUE);
+    current->SetExcluded(TRUE);
+    CLayer* result = merged.release();
+    Install(doc, pos, result, -1.0);
+    docops::RecordStep(history, CODE_MERGE_DOWN, result, UndoLayers{current, lower});
+    return TRUE;
+}
+
+BOOL MergeVisibleLayers(CPhotoDoc& doc, CUndoManager* history)
+{
+    if (!BeginMerge(doc, history))
+        return FALSE;
+    std::vector<CLayer*> visible = docops::UserLayers(doc);
+    std::erase_if(visible, [](const CLayer* layer) { return !layer->m_bVisible; });
+    if (visible.empty())
+        return FALSE;
+    CRect united;
+    for (const CLayer* layer : visible)
+        united |= layer->GetRect();
+    CLayer* reference = visible.front()->m_nFillKind != FILL_TRANSPARENT ? visible.front() : doc.m_pCurrentLayer;
+    if (!AcceptCanvasClip(united, doc))
+        return FALSE;
+    auto merged = std::make_unique<CLayer>();
+    const CRect area = CanvasPart(united, doc);
+    if (!merged->CreateFromRect(&area, reference->m_nFillKind, 0))
+        return FALSE;
+    merged->Flatten(doc.m_Layers, nullptr);
+    merged->m_nBlendMode = reference->m_nBlendMode;
+    merged->m_strName = reference->m_strName;
+    // A hidden current layer as the reference is not merged: the result
+    // then stands above the topmost merged layer.
+    const bool referenceMerged = std::find(visible.begin(), visible.end(), reference) != visible.end();
+    const CPhotoDoc::POSITION after = Find(doc, referenceMerged ? reference : visible.back());
+    for (CLayer* layer : visible)
+        layer->SetExcluded(TRUE);
+    CLayer* result = merged.release();
+    Install(doc, after, result, -1.0);
+    docops::RecordStep(history, CODE_MERGE_VISIBLE, result, UndoLayers(visible));
+    return TRUE;
+}
+
+BOOL MergeAll(CPhotoDoc& doc, CUndoManager* history)
+{
+    if (!BeginMerge(doc, history))
+        return FALSE;
+    const std::vector<CLayer*> layers = docops::UserLayers(doc);
+    if (layers.empty())
+        return FALSE;
+    // The bottom user layer names the result: the bottom element of the
+    // list may be a deleted layer kept for undo.
+    const CLayer* bottom = layers.front();
+    const QString name = bottom->m_nFillKind == FILL_TRANSPARENT ? QStringLiteral("背景") : bottom->m_strName;
+    CLayer white;
+    auto merged = std::make_unique<CLayer>();
+    if (!white.Create(doc.m_nWidth, doc.m_nHeight, FILL_COLOR, RGB(255, 255, 255)) ||
+        !merged->Create(doc.m_nWidth, doc.m_nHeight, FILL_COLOR, RGB(255, 255, 255)))
+        return FALSE;
+    merged->m_strName = name;
+    CLayerList stack{&white};
+    std::copy_if(layers.begin(), layers.end(), std::back_inserter(stack),
+                 [](const CLayer* layer) { return layer->m_bVisible; });
+    merged->Flatten(stack, nullptr);
+    for (CLayer* layer : layers)
+        layer->SetExcluded(TRUE);
+    CLayer* result = merged.release();
+    Install(doc, doc.GetTailPosition(), result, 1.0);
+    docops::RecordStep(history, CODE_MERGE_ALL, result, UndoLayers(layers));
+    return TRUE;
+}
+
+BOOL FlattenTextLayer(CPhotoDoc& doc, int index, CUndoManager* history, CLayer** replaced)
+{
+    CLayer* text = index < 0 ? doc.m_pCurrentLayer : doc.GetUserLayerAt(index);
+    const int kind = text ? CPhotoDoc::GetLayerKind(text) : LAYER_KIND_PLAIN;
+    if ((kind != LAYER_KIND_TEXT && kind != LAYER_KIND_3DTEXT) || docops::InTemporaryMode(doc))
+        return FALSE;
+    docops::BeginChange(doc, history);
+    auto flat = std::make_unique<CLayer>();
+    if (!flat->CopyFrom(text, text->m_strName))
+        return FALSE;
+    flat->m_bVisible = text->m_bVisible;
+    CLayer* result = flat.release();
+    doc.m_Layers.insert(Find(doc, text), result);
+    text->SetExcluded(TRUE);
+    if (replaced)
+        *replaced = text;
+    doc.m_pCurrentLayer = doc.m_pTargetLayer = result;
+    doc.m_DisplayCache.Update(doc.m_Layers, -1.0, nullptr);
+    doc.RepaintLayerList();
+    docops::RecordStep(history, kind == LAYER_KIND_TEXT ? CODE_FLATTEN_TEXT : CODE_FLATTEN_3DTEXT, result, text);
+    return TRUE;
+}
+
+} // namespace docmerge

@@ -1,0 +1,47 @@
+#include "model/edits/DocumentOps.h"
+
+#include "model/document/CPhotoDoc.h"
+#include "model/undo/CUndoManager.h"
+#include "model/document/IPaintColors.h"
+
+namespace docops {
+
+void BeginChange(CPhotoDoc& doc, CUndoManager* history)
+{
+    if (history)
+        history->WaitForSave();
+    if (doc.m_bFloating)
+        doc.DropRegionLayer(TRUE);
+}
+
+bool InTemporaryMode(const CPhotoDoc& doc)
+{
+    return doc.m_bDragCopy || doc.m_bLayerResize;
+}
+
+COLORREF BackgroundColour(const CPhotoDoc& doc)
+{
+    const IPaintColors* colours = doc.GetPanels().colors;
+    return colours ? colours->GetBackgroundColor() : RGB(255, 255, 255);
+}
+
+std::vector<CLayer*> UserLayers(CPhotoDoc& doc)
+{
+    std::vector<CLayer*> layers;
+    for (auto pos = doc.GetHeadPosition(); CLayer* layer = doc.GetNextUserLayer(pos);)
+        layers.push_back(layer);
+    return layers;
+}
+
+void RecordStep(CUndoManager* history, int code, CLayer* layer, UndoExtra extra)
+{
+    if (!history || !layer)
+        return;
+    auto* record = new CUndoRecord;
+    record->m_nAction = code;
+    record->m_pLayer = layer;
+    record->m_Extra = std::move(extra);
+    history->AddRecord(record);
+}
+
+} // namespace docops

@@ -1,0 +1,31 @@
+#pragma once
+
+// The steps that the document-wide operations (geometry, merging, the
+// temporary modes) share.
+
+#include <vector>
+
+#include "model/undo/CUndoRecord.h"
+#include "platform/WinTypes.h"
+
+class CLayer;
+class CPhotoDoc;
+class CUndoManager;
+
+namespace docops {
+
+// Before any change: the history's pending snapshot of the layers is
+// stored, and a floating selection is dropped onto its layer.
+void BeginChange(CPhotoDoc& doc, CUndoManager* history);
+// A drag copy or a layer resize holds a work layer in the list (and the
+// current layer outside it): nothing document-wide may run meanwhile.
+bool InTemporaryMode(const CPhotoDoc& doc);
+// The main tool bar's background colour; white without a tool bar.
+COLORREF BackgroundColour(const CPhotoDoc& doc);
+// The user layers, bottom first.
+std::vector<CLayer*> UserLayers(CPhotoDoc& doc);
+// Hands the history a record of code for layer with its extra data; no
+// step without a history or a layer.
+void RecordStep(CUndoManager* history, int code, CLayer* layer, UndoExtra extra);
+
+} // namespace docops

@@ -1,0 +1,166 @@
+#include "model/layers/C3DTextLayer.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+#include "kit/KitBitmapOps.h"
+#include "kit/KitFile.h"
+#include "kit/KitResize.h"
+#include "model/layers/LayerBitmaps.h"
+#include "platform/Archive.h"
+
+IMPLEMENT_SERIAL(C3DTextLayer, CLayer, 1)
+
+namespace {
+
+// Reduces an image larger than width x height in both directions so that it
+// fits, keeping its proportions.
+void FitTexture(KitBitmapHandle* image, int width, int height)
+{
+    if (image->Width <= width || image->Height <= height)
+        return;
+    if (image->Width > image->Height)
+        KitResizeBitmap(image, int(qint64(height) * image->Width / image->Height), height, KIT_RESIZE_SMOOTH);
+    else
+        KitResizeBitmap(image, width, int(qint64(width) * image->Height / image->Width), KIT_RESIZE_SMOOTH);
+}
+
+} // namespace
+
+C3DTextLayer::C3DTextLayer()
+{
+    m_nFlag = 0;
+}
+
+C3DTextLayer::~C3DTextLayer() = default;
+
+void C3DTextLayer::CopySettingsFrom(const C3DTextLayer& s)
+{
+    m_bTextureOn = s.m_bTextureOn;
+    m_strTexturePath = s.m_strTexturePath;
+    m_pTextureFile = s.m_pTextureFile;
+    m_fMoveY = s.m_fMoveY;
+    m_fMoveX = s.m_fMoveX;
+    m_fLightZ = s.m_fLightZ;
+    m_fLightY = s.m_fLightY;
+    m_fLightX = s.m_fLightX;
+    m_dHalfWidth = s.m_dHalfWidth;
+    m_dHalfHeight = s.m_dHalfHeight;
+    m_fScaleZ = s.m_fScaleZ;
+    m_fScaleY = s.m_fScaleY;
+    m_fScaleX = s.m_fScaleX;
+    m_fExtrusion = s.m_fExtrusion;
+    m_fDeviation = s.m_fDeviation;
+    m_fDistance = s.m_fDistance;
+    m_fRotateY = s.m_fRotateY;
+    m_fRotateX = s.m_fRotateX;
+    m_fRotateZ = s.m_fRotateZ;
+    m_crTextColor = s.m_crTextColor;
+    m_strText = s.m_strText;
+    m_bAntiAlias = s.m_bAntiAlias;
+    m_bItalic = s.m_bItalic;
+    m_bBold = s.m_bBold;
+    m_strFaceName = s.m_strFaceName;
+}
+
+BOOL C3DTextLayer::CopyTextFrom(const CLayer* source, const QString& name)
+{
+    if (!CopyFrom(source, name))
+        return FALSE;
+    if (const auto* text = dynamic_cast<const C3DTextLayer*>(source)) {
+        CopySettingsFrom(*text);
+        m_strName = text->m_strText;
+    }
+    return TRUE;
+}
+
+void C3DTextLayer::CopyTo(CLayer* target, const RECT* rect)
+{
+    if (!HasPixels() || !target->m_pImage || !target->m_pMask)
+        return;
+    layerbits::Fill(target->m_pMask, 0, CRect(0, 0, target->m_pMask->Width, target->m_pMask->Height));
+    CRect r = GetRect();
+    if (rect)
+        r &= CRect(*rect);
+    if (r.IsRectEmpty())
+        return;
+    const int sx = r.left - m_nX, sy = r.top - m_nY;
+    layerbits::CopyBlock(target->m_pImage, r.left, r.top, m_pImage, sx, sy, r.Width(), r.Height());
+    layerbits::CopyBlock(target->m_pMask, r.left, r.top, m_pMask, sx, sy, r.Width(), r.Height());
+}
+
+QByteArray C3DTextLayer::EncodeTexture()
+{
+    KitBitmapHandle image;
+    QByteArray block;
+    if (KitLoadFile(m_strTexturePath, &image, 0) == 1) {
+        FitTexture(&image, m_nWidth, m_nHeight);
+        if (KitSaveBitmapToMemory(&image, &block, KIT_FORMAT_PNG, 24) != 1)
+            block.clear();
+    }
+    KitFreeBitmap(&image);
+    return block;
+}
+
+void C3DTextLayer::StoreTexture(CArchive& ar)
+{
+    const QByteArray block = m_bTextureOn ? EncodeTexture() : QByteArray();
+    if (block.isEmpty()) {
+        m_bTextureOn = FALSE;
+        ar << UINT(0);
+        return;
+    }
+    ar << UINT(1) << UINT(block.size());
+    ar.Write(block.constData(), std::size_t(block.size()));
+}
+
+void C3DTextLayer::LoadTexture(CArchive& ar)
+{
+    UINT flag = 0, size = 0;
+    ar >> flag;
+    m_bTextureOn = flag != 0;
+    m_strTexturePath.clear();
+    m_pTextureFile.reset();
+    if (!m_bTextureOn)
+        return;
+    ar >> size;
+    const QByteArray block = ar.ReadBytes(size);
+    KitBitmapHandle image;
+    const bool decoded = KitLoadBitmapFromMemory(block.constData(), std::size_t(block.size()), &image, 0) == 1;
+    KitFreeBitmap(&image);
+    if (!decoded)
+        throw CArchiveException(CArchiveException::genericException);
+    // A file of its own, created exclusively and private to the user, so no
+    // other layer or process can take its place.
+    auto file = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/~tximgXXXXXX.png"));
+    if (!file->open() || file->write(block) != block.size() || !file->flush()) {
+        m_bTextureOn = FALSE;
+        return;
+    }
+    file->close();
+    m_pTextureFile = std::move(file);
+    m_strTexturePath = m_pTextureFile->fileName();
+}
+
+void C3DTextLayer::Serialize(CArchive& ar)
+{
+    CLayer::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << UINT(m_bAntiAlias) << UINT(m_bBold) << UINT(m_bItalic) << m_dHalfWidth << m_dHalfHeight;
+        ar << m_fDeviation << m_fDistance << m_fExtrusion << m_fLightX << m_fLightY << m_fLightZ;
+        ar << m_fMoveX << m_fMoveY << m_fRotateX << m_fRotateY << m_fRotateZ << m_fScaleX << m_fScaleY << m_fScaleZ;
+        ar << m_strFaceName << m_strText << UINT(m_crTextColor);
+        StoreTexture(ar);
+        return;
+    }
+    UINT antiAlias, bold, italic, colour;
+    ar >> antiAlias >> bold >> italic >> m_dHalfWidth >> m_dHalfHeight;
+    ar >> m_fDeviation >> m_fDistance >> m_fExtrusion >> m_fLightX >> m_fLightY >> m_fLightZ;
+    ar >> m_fMoveX >> m_fMoveY >> m_fRotateX >> m_fRotateY >> m_fRotateZ >> m_fScaleX >> m_fScaleY >> m_fScaleZ;
+    ar >> m_strFaceName >> m_strText >> colour;
+    m_bAntiAlias = BOOL(antiAlias);
+    m_bBold = BOOL(bold);
+    m_bItalic = BOOL(italic);
+    m_crTextColor = colour;
+    LoadTexture(ar);
+}

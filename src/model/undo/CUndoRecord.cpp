@@ -1,0 +1,242 @@
+#include "model/undo/CUndoRecord.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/layers/C3DTextLayer.h"
+#include "model/layers/CLayer.h"
+#include "model/layers/LayerBitmaps.h"
+
+namespace undorows {
+
+UndoRows Copy(const KitBitmapHandle& bitmap, CPoint origin, const CRect& rect)
+{
+    const int bytes = bitmap.BitsPerPixel / 8;
+    UndoRows rows(std::size_t(std::max(0, rect.Height())));
+    for (int i = 0; i < rect.Height(); ++i) {
+        const BYTE* src = bitmap.Row(rect.top - origin.y + i) + std::ptrdiff_t(rect.left - origin.x) * bytes;
+        rows[std::size_t(i)].assign(src, src + std::ptrdiff_t(rect.Width()) * bytes);
+    }
+    return rows;
+}
+
+void Paste(KitBitmapHandle* bitmap, CPoint origin, const CRect& rect, const UndoRows& rows)
+{
+    if (!bitmap || !bitmap->Data || rows.empty())
+        return;
+    const int bytes = bitmap->BitsPerPixel / 8;
+    const CRect target(origin.x, origin.y, origin.x + bitmap->Width, origin.y + bitmap->Height);
+    CRect clip;
+    if (!clip.IntersectRect(&rect, &target))
+        return;
+    for (int y = clip.top; y < clip.bottom; ++y) {
+        const std::vector<BYTE>& row = rows[std::size_t(y - rect.top)];
+        const std::size_t from = std::size_t(clip.left - rect.left) * std::size_t(bytes);
+        const std::size_t length = std::size_t(clip.Width()) * std::size_t(bytes);
+        if (from + length > row.size())
+            continue;
+        std::memcpy(bitmap->Row(y - origin.y) + std::ptrdiff_t(clip.left - origin.x) * bytes, row.data() + from,
+                    length);
+    }
+}
+
+} // namespace undorows
+
+void InitColorModeUndoData(ColorModeUndoData* data)
+{
+    if (!data)
+        return;
+    data->hasLayerLists = false;
+    data->oldLayers.clear();
+    data->newLayers.clear();
+    data->oldColorMode = 0;
+    data->newColorMode = 0;
+}
+
+namespace {
+
+// Each 3-D text setting of the layer with the block field that keeps it.
+template <class Layer, class Block, class Visit>
+void ForEach3DTextSetting(Layer& l, Block& b, Visit visit)
+{
+    visit(l.m_bTextureOn, b.textureOn);
+    visit(l.m_strTexturePath, b.texturePath);
+    visit(l.m_fMoveY, b.moveY);
+    visit(l.m_fMoveX, b.moveX);
+    visit(l.m_fLightZ, b.lightZ);
+    visit(l.m_fLightY, b.lightY);
+    visit(l.m_fLightX, b.lightX);
+    visit(l.m_dHalfWidth, b.halfWidth);
+    visit(l.m_dHalfHeight, b.halfHeight);
+    visit(l.m_fScaleZ, b.scaleZ);
+    visit(l.m_fScaleY, b.scaleY);
+    visit(l.m_fScaleX, b.scaleX);
+    visit(l.m_fExtrusion, b.extrusion);
+    visit(l.m_fDeviation, b.deviation);
+    visit(l.m_fDistance, b.distance);
+    visit(l.m_fRotateY, b.rotateY);
+    visit(l.m_fRotateX, b.rotateX);
+    visit(l.m_fRotateZ, b.rotateZ);
+    visit(l.m_crTextColor, b.textColor);
+    visit(l.m_strText, b.text);
+    visit(l.m_bAntiAlias, b.antiAlias);
+    visit(l.m_bItalic, b.italic);
+    visit(l.m_bBold, b.bold);
+    visit(l.m_strFaceName, b.faceName);
+}
+
+// Each layer attribute with the record field that keeps it.
+template <class Layer, class Record, class Visit>
+void ForEachLayerAttribute(Layer& layer, Record& record, Visit visit)
+{
+    visit(layer.m_nX, record.m_nLayerX);
+    visit(layer.m_nY, record.m_nLayerY);
+    visit(layer.m_nWidth, record.m_nLayerWidth);
+    visit(layer.m_nHeight, record.m_nLayerHeight);
+    visit(layer.m_strName, record.m_strLayerName);
+    visit(layer.m_nBlendMode, record.m_nBlendMode);
+    visit(layer.m_nFlag, record.m_nLayerFlag);
+    visit(layer.m_nOpacity, record.m_nOpacity);
+    visit(layer.m_nFillKind, record.m_nFillKind);
+}
+
+} // namespace
+
+Undo3DTextBlock Undo3DTextBlock::From(const C3DTextLayer& layer)
+{
+    Undo3DTextBlock block;
+    ForEach3DTextSetting(layer, block, [](const auto& from, auto& to) { to = from; });
+    return block;
+}
+
+void Undo3DTextBlock::ApplyTo(C3DTextLayer& layer) const
+{
+    ForEach3DTextSetting(layer, *this, [](auto& to, const auto& from) { to = from; });
+}
+
+UndoSubRecords* CUndoRecord::SubRecords()
+{
+    if (auto* list = std::get_if<UndoLayerListBlock>(&m_Extra))
+        return &list->subRecords;
+    if (auto* set = std::get_if<UndoLayerSetBlock>(&m_Extra))
+        return &set->subRecords;
+    return nullptr;
+}
+
+const UndoSubRecords* CUndoRecord::SubRecords() const
+{
+    return const_cast<CUndoRecord*>(this)->SubRecords();
+}
+
+const CUndoRecord* CUndoRecord::SubRecordFor(const CLayer* layer) const
+{
+    if (const UndoSubRecords* subs = SubRecords())
+        for (const auto& sub : *subs)
+            if (sub->m_pLayer == layer && sub->IsBase())
+                return sub.get();
+    return nullptr;
+}
+
+std::size_t CUndoRecord::HeldBytes() const
+{
+    std::size_t total = sizeof(*this);
+    for (const UndoRows* rows : {&m_ColourRows, &m_CoverageRows, &m_SelectionRows})
+        for (const auto& row : *rows)
+            total += row.capacity() + sizeof(row);
+    if (m_pFloating)
+        for (const UndoRows* rows : {&m_pFloating->colourRows, &m_pFloating->coverageRows})
+            for (const auto& row : *rows)
+                total += row.capacity() + sizeof(row);
+    if (const UndoSubRecords* subs = SubRecords())
+        for (const auto& sub : *subs)
+            total += sub->HeldBytes();
+    return total;
+}
+
+BOOL CUndoRecord::TakeRows(const CLayer& layer, bool colour)
+{
+    const CRect layerRect = layer.GetRect();
+    m_ColourRows.clear();
+    m_CoverageRows.clear();
+    if (layerRect.IsRectEmpty()) {
+        // An empty layer is wholly described by no rows at all.
+        m_rcSnapshot = layerRect;
+        m_bWhole = TRUE;
+        return TRUE;
+    }
+    if (!layer.m_pMask || !layer.m_pMask->Data || (colour && !layer.HasPixels()))
+        return FALSE;
+    CRect rect;
+    if (!rect.IntersectRect(&m_rcSnapshot, &layerRect))
+        rect.SetRectEmpty();
+    m_rcSnapshot = rect;
+    if (rect.IsRectEmpty())
+        return TRUE;
+    const CPoint origin(layer.m_nX, layer.m_nY);
+    if (colour)
+        m_ColourRows = undorows::Copy(*layer.m_pImage, origin, rect);
+    m_CoverageRows = undorows::Copy(*layer.m_pMask, origin, rect);
+    m_bWhole = rect.Width() >= layer.m_nWidth && rect.Height() >= layer.m_nHeight;
+    return TRUE;
+}
+
+BOOL CUndoRecord::TakeWholeLayer(const CLayer& layer, bool colour)
+{
+    m_rcSnapshot = layer.GetRect();
+    return TakeRows(layer, colour) && m_bWhole;
+}
+
+void CUndoRecord::TakeSelection(const KitBitmapHandle& mask, CPoint offset)
+{
+    m_SelectionRows = mask.Data ? undorows::Copy(mask, CPoint(0, 0), CRect(0, 0, mask.Width, mask.Height)) : UndoRows();
+    m_nSelectionWidth = mask.Data ? mask.Width : 0;
+    m_nSelectionHeight = mask.Data ? mask.Height : 0;
+    m_nSelectionX = offset.x;
+    m_nSelectionY = offset.y;
+}
+
+void CUndoRecord::PasteRows(KitBitmapHandle* image, KitBitmapHandle* mask, CPoint origin) const
+{
+    undorows::Paste(image, origin, m_rcSnapshot, m_ColourRows);
+    undorows::Paste(mask, origin, m_rcSnapshot, m_CoverageRows);
+}
+
+void CUndoRecord::CopyAttributesFrom(const CUndoRecord& other)
+{
+    m_nOpacity = other.m_nOpacity;
+    m_nBlendMode = other.m_nBlendMode;
+    m_nLayerFlag = other.m_nLayerFlag;
+    m_strLayerName = other.m_strLayerName;
+    m_nFillKind = other.m_nFillKind;
+}
+
+void CUndoRecord::TakeLayerAttributes(const CLayer& layer)
+{
+    ForEachLayerAttribute(layer, *this, [](const auto& from, auto& to) { to = from; });
+}
+
+void CUndoRecord::ApplyLayerAttributes(CLayer& layer) const
+{
+    ForEachLayerAttribute(layer, *this, [](auto& to, const auto& from) { to = from; });
+}
+
+BOOL CUndoRecord::AbsorbOlder(const CUndoRecord& older)
+{
+    const CRect own = LayerRect();
+    const bool colour = !m_ColourRows.empty() || !older.m_ColourRows.empty();
+    KitBitmapHandle* image = colour ? layerbits::NewBitmap(own.Width(), own.Height(), 24) : nullptr;
+    KitBitmapHandle* mask = layerbits::NewBitmap(own.Width(), own.Height(), 8);
+    const bool ok = mask && (!colour || image);
+    if (ok) {
+        older.PasteRows(image, mask, own.TopLeft());
+        PasteRows(image, mask, own.TopLeft());
+        m_rcSnapshot = own;
+        if (colour)
+            m_ColourRows = undorows::Copy(*image, own.TopLeft(), own);
+        m_CoverageRows = undorows::Copy(*mask, own.TopLeft(), own);
+        m_bWhole = TRUE;
+    }
+    layerbits::DeleteBitmap(image);
+    layerbits::DeleteBitmap(mask);
+    return ok;
+}

@@ -1,0 +1,304 @@
+// Recording a step: merging into the newest record, preparation on the
+// calling thread and the snapshots stored on the worker.
+
+#include <new>
+
+#include "model/layers/C3DTextLayer.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/layers/CTextLayer.h"
+#include "model/undo/CUndoManager.h"
+#include "model/undo/IUndoViewHost.h"
+#include "model/undo/UndoActions.h"
+
+BOOL CUndoManager::RecordAction(int code)
+{
+    CPhotoDoc* doc = Doc();
+    auto record = std::make_unique<CUndoRecord>();
+    record->m_nAction = code;
+    if (doc)
+        record->m_pLayer = doc->m_MaskChannel.m_bChannelMode ? &doc->m_MaskChannel : doc->m_pCurrentLayer;
+    return Record(std::move(record), false);
+}
+
+BOOL CUndoManager::AddRecord(CUndoRecord* raw)
+{
+    return Record(RecordPtr(raw), true);
+}
+
+BOOL CUndoManager::Record(RecordPtr record, bool callerBuilt)
+{
+    WaitForSave();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_nLimit == 0) {
+            EmptyHistory();
+            return FALSE;
+        }
+        if (!Doc() || !record || record->m_nAction == 0)
+            return FALSE;
+        if (!callerBuilt && MergeWithNewest(record->m_nAction))
+            return TRUE;
+        if (!record->m_pLayer || !PrepareRecordSafely(*record, callerBuilt))
+            return FALSE;
+        DropRedoTail();
+        Trim();
+    }
+    // The worker may be this thread (synchronous mode): post without the lock.
+    m_Worker.Post([this, raw = record.release(), callerBuilt] { Save(RecordPtr(raw), callerBuilt); });
+    return TRUE;
+}
+
+bool CUndoManager::MergeWithNewest(int code)
+{
+    if (code < 35 || code > 63 || m_History.empty() || m_nUndoCount != int(m_History.size()))
+        return false;
+    CUndoRecord& newest = *m_History.back();
+    if (newest.m_nAction != code)
+        return false;
+    CPhotoDoc* doc = Doc();
+    CLayer* layer = doc->m_pCurrentLayer;
+    if (!layer && code != 35 && code != 36)
+        return false;
+    switch (code) {
+    case 35:
+        newest.m_nSelectionX = doc->m_Region.GetOffset().x;
+        newest.m_nSelectionY = doc->m_Region.GetOffset().y;
+        return true;
+    case 36:
+        return true;
+    case 48:
+    case 52:
+        // Moving keeps the pixels: the snapshot only follows the layer.
+        if (newest.m_pLayer != layer || newest.m_nLayerWidth != layer->m_nWidth ||
+            newest.m_nLayerHeight != layer->m_nHeight)
+            return false;
+        newest.m_nLayerX = layer->m_nX;
+        newest.m_nLayerY = layer->m_nY;
+        newest.m_rcSnapshot.OffsetRect(layer->m_nX - newest.m_rcSnapshot.left, layer->m_nY - newest.m_rcSnapshot.top);
+        return true;
+    case 63:
+        if (newest.m_pLayer != layer)
+            return false;
+        newest.m_nOpacity = layer->m_nOpacity;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CUndoManager::PrepareRecord(CUndoRecord& record, bool callerBuilt)
+{
+    const UndoActionInfo* info = FindUndoAction(record.m_nAction);
+    if (!IsRecordableActionCode(record.m_nAction))
+        return false;
+    CPhotoDoc* doc = Doc();
+    if (doc->m_bFloating) {
+        const CRgnLayer& floating = doc->m_RgnLayer;
+        if (!floating.HasPixels())
+            return false;
+        auto snapshot = std::make_unique<UndoFloatingSnapshot>();
+        const CRect rect = floating.GetRect();
+        snapshot->left = rect.left;
+        snapshot->top = rect.top;
+        snapshot->right = rect.right;
+        snapshot->bottom = rect.bottom;
+        snapshot->colourRows = undorows::Copy(*floating.m_pImage, rect.TopLeft(), rect);
+        snapshot->coverageRows = undorows::Copy(*floating.m_pMask, rect.TopLeft(), rect);
+        record.m_pFloating = std::move(snapshot);
+    }
+    if (!callerBuilt || info->rect == UndoRect::Layer)
+        PrepareRect(record, *info);
+    record.m_strName = info->name ? QString::fromLatin1(info->name) : QString();
+    CopyLayerState(record);
+    return PrepareSubRecords(record, *info);
+}
+
+void CUndoManager::PrepareRect(CUndoRecord& record, const UndoActionInfo& info)
+{
+    CPhotoDoc* doc = Doc();
+    const CRect layer = record.m_pLayer->GetRect();
+    const CRect current = doc->m_pCurrentLayer ? doc->m_pCurrentLayer->GetRect() : layer;
+    const bool selection = doc->HasSelection();
+    const CRect bounds = selection ? doc->m_Region.GetBounds() : CRect();
+    const CRect stroke(doc->m_ToolLayer.m_rcStroke);
+    auto meet = [&layer](const CRect& other) {
+        CRect rect;
+        if (!rect.IntersectRect(&layer, &other))
+            rect.SetRectEmpty();
+        return rect;
+    };
+    auto fill = [&] { return !selection ? meet(stroke) : doc->m_bFloating ? CRect() : meet(bounds); };
+    switch (info.rect) {
+    case UndoRect::Stroke:
+        record.m_rcSnapshot = meet(m_pHost->IsStrokeMerged() ? bounds : stroke);
+        break;
+    case UndoRect::FillStroke:
+        record.m_rcSnapshot = fill();
+        break;
+    case UndoRect::Fill:
+        record.m_rcSnapshot = selection ? fill() : current;
+        break;
+    case UndoRect::Selection:
+        record.m_rcSnapshot = meet(bounds);
+        break;
+    case UndoRect::PlugIn:
+        record.m_rcSnapshot = selection ? meet(bounds) : current;
+        break;
+    case UndoRect::MoveTool:
+        record.m_rcSnapshot =
+            selection && !doc->m_bFloating && (m_pHost->GetMoveToolMode() & 1) ? meet(bounds) : layer;
+        break;
+    case UndoRect::Layer:
+        record.m_rcSnapshot = layer;
+        break;
+    default:
+        break;
+    }
+}
+
+CUndoManager::RecordPtr CUndoManager::MakeSubRecord(const CUndoRecord& owner, CLayer* layer, bool colour) const
+{
+    auto sub = std::make_unique<CUndoRecord>();
+    sub->m_nAction = owner.m_nAction;
+    sub->m_strName = owner.m_strName;
+    sub->m_pLayer = layer;
+    CopyLayerState(*sub);
+    if (!sub->TakeWholeLayer(*layer, colour))
+        return nullptr;
+    return sub;
+}
+
+bool CUndoManager::PrepareSubRecords(CUndoRecord& record, const UndoActionInfo& info)
+{
+    CPhotoDoc* doc = Doc();
+    CMaskLayer* channel = &doc->m_MaskChannel;
+    UndoLayers layers;
+    if (info.rect == UndoRect::Opened) {
+        for (auto pos = doc->GetHeadPosition(); CLayer* layer = doc->GetNextUserLayer(pos);)
+            layers.push_back(layer);
+        record.m_Extra = UndoOpenedBlock{layers, {}};
+    } else if (info.rect == UndoRect::NewLayerSubs) {
+        auto* set = std::get_if<UndoLayerSetBlock>(&record.m_Extra);
+        if (!set)
+            return false;
+        layers = set->newLayers;
+    } else if (info.rect == UndoRect::CanvasSubs) {
+        auto* list = std::get_if<UndoCanvasBlock>(&record.m_Extra);
+        if (!list)
+            return false;
+        layers = list->layers;
+    } else if (info.store != UndoStore::First) {
+        return true;
+    }
+    UndoSubRecords* subs = record.SubRecords();
+    if (m_pHost)
+        m_pHost->BeginWaitCursor();
+    bool ok = true;
+    for (CLayer* layer : layers) {
+        RecordPtr sub = MakeSubRecord(record, layer, true);
+        ok = ok && sub;
+        if (sub)
+            subs->push_back(std::move(sub));
+    }
+    // Canvas-wide steps change the mask channel too: it goes with them.
+    RecordPtr channelSnapshot = channel->HasChannel() ? MakeSubRecord(record, channel, false) : nullptr;
+    if (channelSnapshot && subs)
+        subs->push_back(std::move(channelSnapshot));
+    else if (channelSnapshot)
+        KeepChannelBase(std::move(channelSnapshot));
+    if (m_pHost)
+        m_pHost->EndWaitCursor();
+    return ok;
+}
+
+void CUndoManager::KeepChannelBase(RecordPtr snapshot)
+{
+    if (!snapshot)
+        return;
+    auto& base = m_Bases[snapshot->m_pLayer];
+    if (base)
+        m_Discard.push_back(std::move(base));
+    base = std::move(snapshot);
+}
+
+void CUndoManager::CopyLayerState(CUndoRecord& record) const
+{
+    record.TakeLayerAttributes(*record.m_pLayer);
+    const CPhotoDoc& doc = *Doc();
+    record.m_nDocWidth = doc.m_nWidth;
+    record.m_nDocHeight = doc.m_nHeight;
+    record.m_bHadSelection = doc.HasSelection();
+    record.m_bNeedsNative = doc.m_bNeedsNative;
+    record.m_nColorMode = doc.m_nColorMode;
+    record.m_bFloating = doc.m_bFloating;
+}
+
+bool CUndoManager::StoreRecord(CUndoRecord& record, bool callerBuilt) const
+{
+    const UndoActionInfo& info = *FindUndoAction(record.m_nAction);
+    CPhotoDoc* doc = Doc();
+    CLayer& layer = *record.m_pLayer;
+    const bool channel = &layer == &doc->m_MaskChannel;
+    auto selection = [&] {
+        if (record.m_bHadSelection)
+            record.TakeSelection(*doc->m_Region.GetMask(), doc->m_Region.GetOffset());
+        return true;
+    };
+    if (record.m_nAction == 86)
+        return false;
+    if (callerBuilt && info.store != UndoStore::CallerWhole)
+        return true;
+    switch (info.store) {
+    case UndoStore::Rows:
+    case UndoStore::RowsSelection:
+        if (channel)
+            return record.TakeWholeLayer(layer, false);
+        return record.TakeRows(layer, true) && (info.store == UndoStore::Rows || selection());
+    case UndoStore::First:
+    case UndoStore::Whole:
+        return record.TakeWholeLayer(layer, !channel);
+    case UndoStore::CallerWhole:
+        return record.TakeWholeLayer(layer, !channel) && selection();
+    case UndoStore::Selection:
+        return selection();
+    case UndoStore::WholeText:
+        if (auto* text = dynamic_cast<CTextLayer*>(&layer))
+            record.m_Extra = text->m_strRTF;
+        return record.TakeWholeLayer(layer, true);
+    case UndoStore::Whole3D: {
+        auto* text3d = dynamic_cast<C3DTextLayer*>(&layer);
+        if (!text3d)
+            return false;
+        record.m_Extra = Undo3DTextBlock::From(*text3d);
+        return record.TakeWholeLayer(layer, true);
+    }
+    default:
+        // Opacity and blend mode were copied with the layer's state.
+        return true;
+    }
+}
+
+bool CUndoManager::PrepareRecordSafely(CUndoRecord& record, bool callerBuilt)
+{
+    // Short of memory the step is simply not recorded; the edit stands.
+    try {
+        return PrepareRecord(record, callerBuilt);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void CUndoManager::Save(RecordPtr record, bool callerBuilt)
+{
+    bool stored = false;
+    try {
+        stored = StoreRecord(*record, callerBuilt);
+    } catch (const std::bad_alloc&) {
+        stored = false;
+    }
+    if (!stored)
+        return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_History.push_back(std::move(record));
+    m_nUndoCount = int(m_History.size());
+}

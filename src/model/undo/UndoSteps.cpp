@@ -1,0 +1,426 @@
+// What undoing and redoing each kind of step does to the document.
+
+#include <cmath>
+#include <cstring>
+
+#include "model/layers/C3DTextLayer.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/undo/CUndoManager.h"
+#include "model/undo/IUndoViewHost.h"
+#include "model/layers/LayerBitmaps.h"
+#include "model/undo/UndoActions.h"
+
+unsigned CUndoManager::RefreshFor(int code)
+{
+    switch (FindUndoAction(code)->step) {
+    case UndoStepKind::DocumentLayers:
+    case UndoStepKind::CanvasSize:
+        return IUndoViewHost::REFRESH_LAYERS | IUndoViewHost::REFRESH_DOCUMENT | IUndoViewHost::REFRESH_GEOMETRY;
+    case UndoStepKind::ColorMode:
+    case UndoStepKind::Grayscale:
+        return IUndoViewHost::REFRESH_LAYERS | IUndoViewHost::REFRESH_DOCUMENT;
+    case UndoStepKind::Merged:
+    case UndoStepKind::MergeDown:
+    case UndoStepKind::Create:
+    case UndoStepKind::Create3D:
+    case UndoStepKind::Delete:
+    case UndoStepKind::Order:
+    case UndoStepKind::Rename:
+    case UndoStepKind::Flatten:
+    case UndoStepKind::Paste:
+    case UndoStepKind::TextEdit:
+        return IUndoViewHost::REFRESH_LAYERS;
+    default:
+        return 0;
+    }
+}
+
+void CUndoManager::SetCurrent(CLayer* layer)
+{
+    CPhotoDoc* doc = Doc();
+    if (layer && CPhotoDoc::IsUserLayer(layer) && doc->FindUserLayer(layer) != doc->NoPosition())
+        doc->m_pCurrentLayer = doc->m_pTargetLayer = layer;
+}
+
+void CUndoManager::Include(CLayer* layer, bool current)
+{
+    if (!layer)
+        return;
+    layer->SetExcluded(FALSE);
+    if (current)
+        SetCurrent(layer);
+}
+
+void CUndoManager::Exclude(CLayer* layer)
+{
+    if (!layer)
+        return;
+    CPhotoDoc* doc = Doc();
+    const int index = doc->GetUserLayerIndex(layer);
+    layer->SetExcluded(TRUE);
+    if (doc->m_pCurrentLayer == layer || doc->m_pTargetLayer == layer) {
+        CLayer* below = doc->GetUserLayerAt(index > 0 ? index - 1 : 0);
+        doc->m_pCurrentLayer = doc->m_pTargetLayer = below;
+    }
+}
+
+void CUndoManager::ApplyStep(CUndoRecord& record, int index, bool undo)
+{
+    CLayer* layer = record.m_pLayer;
+    layer->m_bVisible = TRUE;
+    const UndoStepKind kind = FindUndoAction(record.m_nAction)->step;
+    switch (kind) {
+    case UndoStepKind::Rebuild:
+        RebuildLayer(layer, index, true);
+        break;
+    case UndoStepKind::RebuildSelection:
+        RebuildLayer(layer, index, true);
+        if (!undo)
+            SetCurrent(layer);
+        if (record.m_bHadSelection)
+            RestoreSelectionAt(index);
+        break;
+    case UndoStepKind::TextEdit:
+    case UndoStepKind::Edit3D:
+    case UndoStepKind::Move3D:
+        RebuildLayer(layer, index, true);
+        if (!undo || kind != UndoStepKind::Edit3D)
+            m_pHost->RedrawTextTracker();
+        break;
+    case UndoStepKind::Create:
+    case UndoStepKind::Create3D:
+        StepCreate(record, undo);
+        break;
+    case UndoStepKind::DocumentLayers:
+        SwapDocumentLayers(record, index, undo);
+        break;
+    case UndoStepKind::Paste:
+        StepPaste(record, index, undo);
+        break;
+    case UndoStepKind::ColorMode:
+        SwapColorModeLayers(record, index, undo);
+        break;
+    case UndoStepKind::Grayscale:
+        SwapGrayscaleLayers(record, undo);
+        break;
+    case UndoStepKind::Selection:
+        if (undo)
+            RestoreSelectionAt(index);
+        else
+            RestoreSelection(record);
+        break;
+    case UndoStepKind::Delete:
+        StepDelete(layer, undo);
+        break;
+    case UndoStepKind::Order:
+        StepOrder(record, undo);
+        break;
+    case UndoStepKind::Merged:
+    case UndoStepKind::MergeDown:
+        SwapMergedLayers(record, undo);
+        break;
+    case UndoStepKind::Rename:
+        StepRename(record, index, undo);
+        break;
+    case UndoStepKind::Flatten:
+        SwapFlattened(record, undo);
+        break;
+    case UndoStepKind::Opacity:
+        StepLayerValue(record, index, undo, &CLayer::m_nOpacity, &CUndoRecord::m_nOpacity, &IUndoViewHost::ShowOpacity);
+        break;
+    case UndoStepKind::BlendMode:
+        StepLayerValue(record, index, undo, &CLayer::m_nBlendMode, &CUndoRecord::m_nBlendMode,
+                       &IUndoViewHost::ShowBlendMode);
+        break;
+    case UndoStepKind::CanvasSize:
+        RestoreCanvasSize(record, index, undo);
+        break;
+    case UndoStepKind::None:
+        break;
+    }
+}
+
+void CUndoManager::StepDelete(CLayer* layer, bool undo)
+{
+    if (undo) {
+        Include(layer, true);
+        return;
+    }
+    m_pHost->DeleteLayerWithoutRecord(Doc()->GetUserLayerIndex(layer));
+    Exclude(layer);
+}
+
+void CUndoManager::StepCreate(CUndoRecord& record, bool undo)
+{
+    if (const auto* block = std::get_if<Undo3DTextBlock>(&record.m_Extra))
+        if (auto* text3d = dynamic_cast<C3DTextLayer*>(record.m_pLayer))
+            block->ApplyTo(*text3d);
+    if (undo) {
+        Exclude(record.m_pLayer);
+        return;
+    }
+    Include(record.m_pLayer, true);
+    if (record.m_nAction == 50)
+        m_pHost->RedrawTextTracker();
+}
+
+void CUndoManager::StepPaste(CUndoRecord& record, int index, bool undo)
+{
+    CLayer* const* stored = std::get_if<CLayer*>(&record.m_Extra);
+    CLayer* previous = stored ? *stored : nullptr;
+    if (previous == record.m_pLayer) {
+        RebuildLayer(record.m_pLayer, index, true);
+    } else if (previous && undo) {
+        Exclude(record.m_pLayer);
+        SetCurrent(previous);
+    } else if (previous) {
+        Include(record.m_pLayer, true);
+    }
+    if (!record.m_bHadSelection)
+        return;
+    if (undo)
+        RestoreSelectionAt(index);
+    else
+        RestoreSelection(record);
+}
+
+void CUndoManager::StepOrder(const CUndoRecord& record, bool undo)
+{
+    const std::uint32_t* word = std::get_if<std::uint32_t>(&record.m_Extra);
+    if (!word)
+        return;
+    int from = int(*word & 0xFFFF);
+    int to = int(*word >> 16);
+    if (!undo) {
+        m_pHost->MoveLayerWithoutRecord(from, to);
+        return;
+    }
+    // The move inserted before index "to" of the old order.
+    if (from < to)
+        --to;
+    else
+        ++from;
+    m_pHost->MoveLayerWithoutRecord(to, from);
+}
+
+void CUndoManager::StepRename(CUndoRecord& record, int index, bool undo)
+{
+    CLayer* layer = record.m_pLayer;
+    if (!undo) {
+        layer->m_strName = record.m_strLayerName;
+        layer->m_nFillKind = record.m_nFillKind;
+        Doc()->m_bNeedsNative = record.m_bNeedsNative;
+        return;
+    }
+    if (const QString* oldName = std::get_if<QString>(&record.m_Extra))
+        layer->m_strName = *oldName;
+    if (const CUndoRecord* earlier = LatestOf(layer, index + 1))
+        layer->m_nFillKind = earlier->m_nFillKind;
+    Doc()->m_bNeedsNative = m_History[std::size_t(index)]->m_bNeedsNative;
+}
+
+void CUndoManager::StepLayerValue(CUndoRecord& record, int index, bool undo, int CLayer::*value,
+                                  int CUndoRecord::*stored, void (IUndoViewHost::*show)(int))
+{
+    // The value of this layer's own earlier state, not of whatever record
+    // happens to stand at the new position; 100 is the default of both
+    // opacity and blend mode.
+    CLayer* layer = record.m_pLayer;
+    const CUndoRecord* earlier = undo ? LatestOf(layer, index + 1) : &record;
+    layer->*value = earlier ? earlier->*stored : 100;
+    (m_pHost->*show)(layer->*value);
+    SetCurrent(layer);
+}
+
+void CUndoManager::SwapMergedLayers(CUndoRecord& record, bool undo)
+{
+    const UndoLayers* listed = std::get_if<UndoLayers>(&record.m_Extra);
+    if (!listed)
+        return;
+    if (!undo) {
+        for (CLayer* layer : *listed)
+            layer->SetExcluded(TRUE);
+        Include(record.m_pLayer, true);
+        return;
+    }
+    for (CLayer* layer : *listed)
+        layer->SetExcluded(FALSE);
+    Exclude(record.m_pLayer);
+    if (!listed->empty())
+        SetCurrent(record.m_nAction == 57 ? listed->front() : listed->back());
+}
+
+void CUndoManager::SwapFlattened(CUndoRecord& record, bool undo)
+{
+    CLayer* const* stored = std::get_if<CLayer*>(&record.m_Extra);
+    CLayer* old = stored ? *stored : nullptr;
+    if (!old)
+        return;
+    CLayer* shown = undo ? old : record.m_pLayer;
+    CLayer* hidden = undo ? record.m_pLayer : old;
+    hidden->SetExcluded(TRUE);
+    Include(shown, true);
+}
+
+void CUndoManager::SwapColorModeLayers(CUndoRecord& record, int index, bool undo)
+{
+    auto* data = std::get_if<ColorModeUndoData>(&record.m_Extra);
+    if (!data)
+        return;
+    CPhotoDoc* doc = Doc();
+    if (!data->hasLayerLists) {
+        if (record.m_nAction == 27) {
+            RebuildLayer(record.m_pLayer, index, true);
+            doc->m_nColorMode = undo ? data->oldColorMode : data->newColorMode;
+        }
+        return;
+    }
+    for (CLayer* layer : data->oldLayers)
+        layer->SetExcluded(undo ? FALSE : TRUE);
+    doc->m_nColorMode = undo ? data->oldColorMode : data->newColorMode;
+    std::memcpy(doc->m_Palette, undo ? data->oldPalette : data->newPalette, sizeof doc->m_Palette);
+    if (undo) {
+        Exclude(record.m_pLayer);
+        if (!data->oldLayers.empty())
+            SetCurrent(data->oldLayers.back());
+    } else {
+        Include(record.m_pLayer, true);
+    }
+}
+
+void CUndoManager::SwapGrayscaleLayers(CUndoRecord& record, bool undo)
+{
+    auto* data = std::get_if<ColorModeUndoData>(&record.m_Extra);
+    if (!data)
+        return;
+    for (CLayer* layer : data->newLayers)
+        layer->SetExcluded(undo ? TRUE : FALSE);
+    for (CLayer* layer : data->oldLayers)
+        layer->SetExcluded(undo ? FALSE : TRUE);
+    Doc()->m_nColorMode = undo ? data->oldColorMode : data->newColorMode;
+    if (undo && !data->oldLayers.empty())
+        SetCurrent(data->oldLayers.back());
+    else if (!undo)
+        SetCurrent(record.m_pLayer);
+}
+
+void CUndoManager::SwapDocumentLayers(CUndoRecord& record, int index, bool undo)
+{
+    auto* set = std::get_if<UndoLayerSetBlock>(&record.m_Extra);
+    if (!set)
+        return;
+    CPhotoDoc* doc = Doc();
+    const UndoLayers& shown = undo ? set->oldLayers : set->newLayers;
+    const UndoLayers& hidden = undo ? set->newLayers : set->oldLayers;
+    for (CLayer* layer : hidden)
+        layer->SetExcluded(TRUE);
+    for (CLayer* layer : shown)
+        layer->SetExcluded(FALSE);
+    if (!shown.empty())
+        SetCurrent(shown.back());
+    const CUndoRecord& sized = undo ? *m_History[std::size_t(index)] : record;
+    doc->m_nResolution = undo ? set->resolutionBefore : set->resolutionAfter;
+    ApplyCanvas(sized.m_nDocWidth, sized.m_nDocHeight, index, true);
+}
+
+bool CUndoManager::RestoreCanvasSize(CUndoRecord& record, int index, bool undo)
+{
+    auto* block = std::get_if<UndoCanvasBlock>(&record.m_Extra);
+    if (!block)
+        return false;
+    for (CLayer* layer : block->layers)
+        if (!RebuildLayer(layer, index, true))
+            return false;
+    const CUndoRecord& sized = undo ? *m_History[std::size_t(index)] : record;
+    ApplyCanvas(sized.m_nDocWidth, sized.m_nDocHeight, index, false);
+    return true;
+}
+
+void CUndoManager::ApplyCanvas(int width, int height, int index, bool scaleChannel)
+{
+    CPhotoDoc* doc = Doc();
+    CMaskLayer& channel = doc->m_MaskChannel;
+    const int oldWidth = doc->m_nWidth;
+    const int oldHeight = doc->m_nHeight;
+    doc->m_DisplayCache.Resize(width, height);
+    // The channel's own snapshot of that state is exact; without one it
+    // follows the canvas as the step itself changed it.
+    if (!RebuildLayer(&channel, index, true)) {
+        if (scaleChannel && oldWidth > 0 && oldHeight > 0)
+            channel.Scale(double(width) / oldWidth, double(height) / oldHeight, TRUE);
+        else
+            channel.ResizeMaskCanvas(width, height);
+    }
+    doc->m_nWidth = width;
+    doc->m_nHeight = height;
+    doc->m_ToolLayer.ResizeBuffer(width, height);
+    // The gate mask must follow the canvas: painting reads it canvas-wide.
+    doc->m_Region.SetDocumentSize(width, height);
+}
+
+void CUndoManager::RestoreSelectionAt(int index)
+{
+    const CUndoRecord& record = *m_History[std::size_t(index)];
+    const int code = record.m_nAction;
+    // A "Move Region" state is its own mask at its own place: the merge of
+    // successive moves keeps that place current.
+    if (code == 4 || (IsSelectionActionCode(code) && code != 36)) {
+        RestoreSelection(record);
+        return;
+    }
+    if (!record.m_bHadSelection) {
+        RestoreSelection(record);
+        return;
+    }
+    for (int i = index; i >= 0; --i) {
+        const CUndoRecord& earlier = *m_History[std::size_t(i)];
+        if (earlier.m_bHadSelection && !earlier.m_SelectionRows.empty()) {
+            RestoreSelection(earlier);
+            return;
+        }
+    }
+    if (m_pSelectionBase)
+        RestoreSelection(*m_pSelectionBase);
+}
+
+void CUndoManager::RestoreSelection(const CUndoRecord& record)
+{
+    CPhotoDoc* doc = Doc();
+    // Deselecting would apply a floating selection; the floating state of
+    // the target is rebuilt afterwards anyway.
+    if (doc->m_bFloating)
+        doc->DropRegionLayer(FALSE);
+    if (!record.m_bHadSelection || record.m_SelectionRows.empty()) {
+        if (!record.m_bHadSelection)
+            doc->m_Region.Deselect();
+        return;
+    }
+    KitBitmapHandle* mask = layerbits::NewBitmap(record.m_nSelectionWidth, record.m_nSelectionHeight, 8);
+    if (!mask)
+        return;
+    layerbits::Fill(mask, RGB(255, 255, 255), CRect(0, 0, mask->Width, mask->Height));
+    undorows::Paste(mask, CPoint(0, 0), CRect(0, 0, mask->Width, mask->Height), record.m_SelectionRows);
+    doc->m_Region.SetFromMask(mask, record.m_nSelectionX, record.m_nSelectionY, 0);
+    layerbits::DeleteBitmap(mask);
+}
+
+void CUndoManager::RestoreFloating(const CUndoRecord& record)
+{
+    CPhotoDoc* doc = Doc();
+    const UndoFloatingSnapshot* snapshot = record.m_pFloating.get();
+    if (!record.m_bFloating || !snapshot) {
+        if (doc->m_bFloating)
+            doc->DropRegionLayer(FALSE);
+        return;
+    }
+    const CRect rect(snapshot->left, snapshot->top, snapshot->right, snapshot->bottom);
+    KitBitmapHandle* image = layerbits::NewBitmap(rect.Width(), rect.Height(), 24);
+    KitBitmapHandle* mask = layerbits::NewBitmap(rect.Width(), rect.Height(), 8);
+    if (image && mask) {
+        undorows::Paste(image, rect.TopLeft(), rect, snapshot->colourRows);
+        undorows::Paste(mask, rect.TopLeft(), rect, snapshot->coverageRows);
+        doc->FloatSelectionReplace(image, mask, rect.left, rect.top);
+    }
+    layerbits::DeleteBitmap(image);
+    layerbits::DeleteBitmap(mask);
+}
