@@ -1,4 +1,6 @@
+#include "app/CMainFrame.h"
 #include "app/CMerPhotoApp.h"
+#include "app/CNewImageDlg.h"
 #include "app/PhotoShellDocument.h"
 #include "panels/CProgressBar.h"
 #include "platform/widgets/QtMessageBox.h"
@@ -18,6 +20,7 @@ int main(int argc, char** argv)
     CMerPhotoApp app;
     app.SetDocumentFactory(
         [&progress] { return std::make_unique<PhotoShellDocument>(DocumentPanels{nullptr, &progress, nullptr}); });
+    app.SetNewImageDialog([&app](NewImageSettings& settings) { return CNewImageDlg::Ask(settings, app.GetMainFrame()); });
     photowindows::Install(app);
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();

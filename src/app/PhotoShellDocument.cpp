@@ -39,7 +39,21 @@ PhotoShellDocument::~PhotoShellDocument() = default;
 
 BOOL PhotoShellDocument::OnNewDocument()
 {
-    return FALSE;
+    const CMerPhotoApp* app = CMerPhotoApp::Instance();
+    if (!app)
+        return FALSE;
+    DocumentRequest request;
+    request.m_bNewFromValues = app->m_bNewFromValues;
+    request.m_nNewWidth = app->m_nNewWidth;
+    request.m_nNewHeight = app->m_nNewHeight;
+    request.m_nNewResolution = app->m_nNewResolution;
+    request.m_nNewBackground = app->m_nNewBackground;
+    request.m_pNewBitmap = app->m_pNewBitmap;
+    request.m_strNewTitle = app->m_strNewTitle;
+    if (!::OnNewDocument(*m_document, request))
+        return FALSE;
+    m_document->SetModifiedFlag(FALSE);
+    return TRUE;
 }
 
 BOOL PhotoShellDocument::OnOpenDocument(const QString& path)

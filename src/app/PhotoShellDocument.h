@@ -22,8 +22,8 @@ public:
 
     CPhotoDoc* GetDocument() const { return m_document.get(); }
 
-    // Blank and bitmap documents need the document's own builders, which
-    // it does not offer yet: nothing is created.
+    // A blank image or one from a bitmap, as the application's request
+    // block asks; FALSE without an application.
     BOOL OnNewDocument() override;
     // Every file type the open dialog offers, through the document's import;
     // a failure has been reported to the user.

@@ -1,5 +1,7 @@
 #include "app/PhotoShellDocument.h"
 
+#include "app/CMerPhotoApp.h"
+
 #include "platform/MessageBoxHook.h"
 
 #include <QFile>
@@ -40,11 +42,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhotoShellDocumentFailures,
                                          OpenFailure{"UnknownType", "notes.xyz", "text"}),
                          [](const testing::TestParamInfo<OpenFailure>& info) { return std::string(info.param.name); });
 
-TEST(PhotoShellDocument, NewDocumentsWaitForTheDocumentsBuilders)
+TEST(PhotoShellDocument, NewDocumentsAreBuiltFromTheApplicationsRequest)
 {
+    PhotoShellDocument orphan;
+    EXPECT_FALSE(orphan.OnNewDocument()) << "no application, no request";
+
+    CMerPhotoApp app;
+    app.m_nNewWidth = 64;
+    app.m_nNewHeight = 48;
+    app.m_nNewResolution = 150;
+    app.m_nNewBackground = 0;
+    app.m_strNewTitle = QStringLiteral("Photo3");
     PhotoShellDocument document;
-    EXPECT_FALSE(document.OnNewDocument());
-    EXPECT_NE(document.GetDocument(), nullptr);
+    ASSERT_TRUE(document.OnNewDocument());
+    const CPhotoDoc* doc = document.GetDocument();
+    EXPECT_EQ(doc->m_nWidth, 64);
+    EXPECT_EQ(doc->m_nHeight, 48);
+    EXPECT_EQ(doc->m_nResolution, 150);
+    EXPECT_EQ(doc->GetLayerCount(), 1);
+    EXPECT_EQ(doc->GetTitle(), QStringLiteral("Photo3"));
+    EXPECT_FALSE(doc->IsModified());
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 #include "app/CCustomStatusBar.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
+#include "app/CNewImageDlg.h"
 #include "app/CMerPhotoApp.h"
 #include "app/PhotoShellDocument.h"
 #include "platform/CommandIds.h"
 #include "platform/MessageBoxHook.h"
 #include "platform/ProfileSandbox.h"
+#include "platform/widgets/ModalDialog.h"
 #include "view/PhotoWindows.h"
 #include "ViewTestSupport.h"
 
@@ -76,6 +78,39 @@ TEST(PhotoWindows, OpeningAFileShowsItInAChildWindowAndClosingForgetsIt)
     QApplication::processEvents();
     EXPECT_EQ(app.GetDocTemplate()->GetDocumentCount(), 0);
     EXPECT_EQ(status->GetPaneText(4), QStringLiteral("---"));
+    app.ExitInstance();
+}
+
+TEST(PhotoWindows, FileNewOpensABlankImageInItsOwnWindow)
+{
+    ProfileSandbox sandbox;
+    MessageBoxHook boxes;
+    CMerPhotoApp app;
+    app.SetDocumentFactory([] { return std::make_unique<PhotoShellDocument>(); });
+    app.SetNewImageDialog([&app](NewImageSettings& s) { return CNewImageDlg::Ask(s, app.GetMainFrame()); });
+    photowindows::Install(app);
+    ASSERT_TRUE(app.InitInstance());
+    CCmdUI update(ID_FILE_NEW);
+    app.GetRouter().Update(&update);
+    EXPECT_TRUE(update.IsEnabled());
+
+    ModalDialogHook user([](QDialog* shown) { return dynamic_cast<CNewImageDlg*>(shown) ? IDOK : IDCANCEL; });
+    EXPECT_TRUE(app.GetRouter().Execute(ID_FILE_NEW));
+    EXPECT_EQ(user.Count(), 1);
+    const QList<QMdiSubWindow*> windows = app.GetMainFrame()->GetMDIClient()->subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    auto* frame = dynamic_cast<CChildFrame*>(windows[0]);
+    ASSERT_TRUE(frame && frame->GetView());
+    CPhotoView* view = frame->GetView();
+    EXPECT_EQ(view->GetDocument()->m_nWidth, 500);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Photo1"));
+    view->UpdateWindow();
+    CPoint p(250, 250);
+    view->ImageToClient(&p);
+    view->SubtractScrollOffset(&p);
+    EXPECT_EQ(view->BackBuffer().pixel(p.x, p.y) & 0xFFFFFF, 0xFFFFFFu) << "a white background layer";
+    frame->close();
+    QApplication::processEvents();
     app.ExitInstance();
 }
 
