@@ -2,6 +2,7 @@
 
 #include "app/AppFolders.h"
 #include "app/CMainFrame.h"
+#include "app/CPreviewFileDialog.h"
 #include "app/InputTiming.h"
 #include "app/OpenFileFilter.h"
 #include "app/WindowPlacement.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -199,25 +199,24 @@ void CMerPhotoApp::OnFileNew()
     WriteNewImageSettings(settings);
 }
 
-bool CMerPhotoApp::RunOpenDialog(QString* path, int* filterIndex)
+bool CMerPhotoApp::RunOpenDialog(OpenChoice* choice)
 {
-    QFileDialog dialog(m_pMainWnd.get());
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("kpt"));
     const QStringList filters = OpenFileDialogFilters();
-    dialog.setNameFilters(filters);
+    CPreviewFileDialog dialog(TRUE, QStringLiteral("kpt"), QString(), filters, m_pMainWnd.get());
     // The profile keeps the framework's 1-based index; 0 means the first.
     const int stored = GetProfileInt(kFilePath, QStringLiteral("OpenFileFilter"), 0);
     dialog.selectNameFilter(filters.value(std::max(stored, 1) - 1, filters.first()));
     const QString folder = GetProfileString(kFilePath, QStringLiteral("Open"));
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
-    if (DoModal(&dialog) != IDOK || dialog.selectedFiles().isEmpty())
+    dialog.m_bPreview = GetProfileInt(kFilePath, QStringLiteral("OpenPreview"), 0) == 1;
+    if (dialog.DoModal() != IDOK || dialog.selectedFiles().isEmpty())
         return false;
-    *path = dialog.selectedFiles().first();
+    choice->path = dialog.selectedFiles().first();
     // The dialog keeps the filters with their blanks simplified.
-    *filterIndex = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+    choice->filterIndex = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+    choice->preview = dialog.m_bPreview;
+    choice->frame = StrToInt(dialog.m_strFrame);
     return true;
 }
 
@@ -225,26 +224,26 @@ void CMerPhotoApp::OnFileOpen()
 {
     if (!m_docTemplate || !m_docTemplate->HasDocumentFactory())
         return;
-    QString path;
-    int filterIndex = 0;
-    if (!RunOpenDialog(&path, &filterIndex))
+    OpenChoice choice;
+    if (!RunOpenDialog(&choice))
         return;
-    const int type = GetFileTypeIndex(path);
+    const int type = GetFileTypeIndex(choice.path);
     if (type < 0) {
         AfxMessageBox(IDS_UNSUPPORTED_FILE);
         return;
     }
-    WriteProfileInt(kFilePath, QStringLiteral("OpenFileFilter"), filterIndex);
-    const int preview = GetProfileInt(kFilePath, QStringLiteral("OpenPreview"), 0) == 1 ? 1 : 0;
+    WriteProfileInt(kFilePath, QStringLiteral("OpenFileFilter"), choice.filterIndex);
+    if (QString::fromLatin1(FileTypeExtension(type)) == QLatin1String(".GIF"))
+        m_nOpenFrame = choice.frame;
     m_bNewFromValues = FALSE;
-    IShellDocument* opened = OpenDocumentFile(path);
+    IShellDocument* opened = OpenDocumentFile(choice.path);
     // A document built later from the request block must not take a bitmap
     // that nobody gave it.
     m_bNewFromValues = TRUE;
     if (type == kNativeFileType && !opened)
         return;
-    WriteProfileString(kFilePath, QStringLiteral("Open"), FolderOf(path));
-    WriteProfileInt(kFilePath, QStringLiteral("OpenPreview"), preview);
+    WriteProfileString(kFilePath, QStringLiteral("Open"), FolderOf(choice.path));
+    WriteProfileInt(kFilePath, QStringLiteral("OpenPreview"), choice.preview ? 1 : 0);
 }
 
 IShellDocument* CMerPhotoApp::OpenDocumentFile(const QString& path)

@@ -100,7 +100,13 @@ private:
     void MapAppCommands();
     CommandRouter::Chain RoutingChain() const;
     void OnRecentFile(UINT id);
-    bool RunOpenDialog(QString* path, int* filterIndex);
+    struct OpenChoice {
+        QString path;
+        int filterIndex = 0;  // 1-based
+        BOOL preview = FALSE;
+        int frame = 1;        // the GIF frame chosen
+    };
+    bool RunOpenDialog(OpenChoice* choice);
 
     static CMerPhotoApp* s_instance;
 
