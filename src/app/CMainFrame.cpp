@@ -78,6 +78,7 @@ void CMainFrame::MapFrameCommands()
     MapUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(m_statusBar->isVisible() ? 1 : 0); });
     MapCommand(ID_WINDOW_CASCADE, [this] { m_mdiClient->cascadeSubWindows(); });
     MapCommand(ID_WINDOW_TILE_HORZ, [this] { m_mdiClient->tileSubWindows(); });
+    MapWindowCommands();
 }
 
 // The recent files take the place of the list's first item, as many as

@@ -22,6 +22,8 @@
 class CCustomStatusBar;
 class CMDIClientWnd;
 class CMerPhotoApp;
+class CPhotoDoc;
+class CUndoManager;
 class QKeyEvent;
 class QUrl;
 
@@ -105,6 +107,10 @@ public:
     // Files dropped on the window open one after the other.
     void OnDropFiles(const QList<QUrl>& files);
 
+    // The five drawn panes of the status bar for a pointer readout (alpha
+    // 0..255, negative when unknown); valid FALSE shows dashes.
+    void UpdateStatusBar(const CPhotoDoc* doc, int x, int y, COLORREF colour, int alpha, BOOL valid);
+
     PrintSettings& GetPrintSettings() { return m_printSettings; }
     int GetUndoLimit() const { return m_nUndoLimit; }
     const QString& GetPluginFolder() const { return m_strPluginFolder; }
@@ -120,6 +126,12 @@ protected:
 private:
     void ReadSettings();
     void MapFrameCommands();
+    void MapWindowCommands();
+    bool IsActiveWindowInPendingEdit() const;
+    bool IsBarPageShowing(UINT barId, int page) const;
+    void OnBarPageCommand(UINT barId, int code, int page);
+    CUndoManager* ActiveUndoManager() const;
+    void StepUndoHistory(BOOL (CUndoManager::*step)(int, BOOL));
     void AnswerPendingEditOnClose(IActiveDocumentWindow* window);
     int AskAboutPendingEdit(IActiveDocumentWindow* window, UINT buttons);
     void RefreshRecentFiles(class QMenu* fileMenu);

@@ -7,6 +7,10 @@
 #include "platform/CommandRouter.h"
 #include "platform/WinTypes.h"
 
+class CPhotoDoc;
+class CUndoManager;
+class IGuideRulers;
+
 class IActiveDocumentWindow {
 public:
     virtual ~IActiveDocumentWindow() = default;
@@ -36,4 +40,12 @@ public:
     // The undo history frees discarded records in the background while the
     // user is idle, and stops at the next input.
     virtual void NotifyIdle(BOOL idle) = 0;
+
+    // The window's document, its view's undo history and its rulers' guides
+    // (nullptr while the window has none of them).
+    virtual CPhotoDoc* GetDocument() const = 0;
+    virtual CUndoManager* GetUndoManager() const = 0;
+    virtual IGuideRulers* GetGuideRulers() = 0;
+    // The rulers follow a change of the ruler unit.
+    virtual void UpdateRulers() = 0;
 };

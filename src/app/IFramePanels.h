@@ -38,4 +38,12 @@ public:
     virtual void RestoreTabState(UINT barId) = 0;
     // The bar writes its own state section.
     virtual void SaveBarState(UINT barId) = 0;
+
+    // The Window menu's bar commands. The active page of a tabbed bar is
+    // its first visible page: the page count when none is visible, which is
+    // also what a hidden bar answers.
+    virtual bool IsBarVisible(UINT barId) const = 0;
+    virtual void ShowBar(UINT barId, bool show) = 0;
+    virtual int GetActivePageIndex(UINT barId) const = 0;
+    virtual void SelectPage(UINT barId, int page) = 0;
 };

@@ -217,6 +217,22 @@ void CChildFrame::NotifyIdle(BOOL idle)
     (void)idle;
 }
 
+CPhotoDoc* CChildFrame::GetDocument() const
+{
+    return m_pView ? m_pView->GetDocument() : nullptr;
+}
+
+CUndoManager* CChildFrame::GetUndoManager() const
+{
+    return m_pView ? m_pView->GetUndoManager() : nullptr;
+}
+
+void CChildFrame::UpdateRulers()
+{
+    if (m_pView)
+        m_pView->UpdateRulers(0);
+}
+
 bool CChildFrame::AnswerPendingEdits()
 {
     const bool crop = IsCropPending();

@@ -75,6 +75,10 @@ public:
     bool HasSelection() const override;
     void SetSelectionAnimation(bool on) override;
     void NotifyIdle(BOOL idle) override;
+    CPhotoDoc* GetDocument() const override;
+    CUndoManager* GetUndoManager() const override;
+    IGuideRulers* GetGuideRulers() override { return this; }
+    void UpdateRulers() override;
 
     // The crop and layer-resize tools carry their pending edits out; until
     // they exist, applying means dropping the mode.

@@ -1,9 +1,7 @@
 #pragma once
 
 // The main frame as the canvas view sees it: its tools, the current and the
-// tool bar's tool, the status bar's pointer, colour and opacity panes.
-
-#include <QString>
+// tool bar's tool, the status bar's readout.
 
 #include "view/IViewToolHost.h"
 
@@ -19,12 +17,6 @@ public:
     IViewTool* GetTool(int index) const override;
     void UpdateStatusBar(CPhotoDoc* doc, int x, int y, COLORREF colour, int coverage, BOOL valid) override;
     CSize GetFrameClientSize() const override;
-
-    // The pane texts for a readout.
-    struct StatusTexts {
-        QString position, colour, coverage;
-    };
-    static StatusTexts FormatStatus(int x, int y, COLORREF colour, int coverage, BOOL valid);
 
 private:
     CMainFrame* m_frame;

@@ -10,6 +10,9 @@
 #include "view/CChildFrame.h"
 #include "view/CMainFrameViewHost.h"
 #include "view/CPhotoView.h"
+#include "model/undo/CUndoManager.h"
+
+#include <algorithm>
 
 namespace photowindows {
 
@@ -29,6 +32,7 @@ bool Create(CMerPhotoApp& app, IShellDocument* document, bool makeVisible)
     auto* frame = new CChildFrame;
     auto host = std::make_unique<CMainFrameViewHost>(mainFrame);
     auto* view = new CPhotoView(doc, host.get());
+    view->GetUndoManager()->SetLimit(UINT(std::max(0, mainFrame->GetUndoLimit())));
     frame->SetToolHost(std::move(host));
     frame->SetView(view);
     const QString path = document->GetPathName();

@@ -1,4 +1,4 @@
-#include "ShellFakes.h"
+#include "MainFrameFixture.h"
 
 #include "app/CCustomStatusBar.h"
 #include "app/CMDIClientWnd.h"
@@ -23,31 +23,7 @@ using namespace shelltest;
 
 namespace {
 
-class MainFrameTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        app.SetDocumentFactory(FakeDocuments());
-        ASSERT_TRUE(app.InitInstance());
-        frame = app.GetMainFrame();
-    }
-
-    // A document window, current in the MDI area.
-    FakeDocumentWindow* OpenWindow()
-    {
-        auto* window = new FakeDocumentWindow;
-        frame->GetMDIClient()->addSubWindow(window);
-        window->show();
-        frame->GetMDIClient()->setActiveSubWindow(window);
-        return window;
-    }
-
-    ProfileSandbox sandbox;
-    MessageBoxHook boxes;
-    CMerPhotoApp app;
-    CMainFrame* frame = nullptr;
-    FakePanels panels;
-};
+using MainFrameTest = MainFrameFixture;
 
 TEST_F(MainFrameTest, ConfirmToolSwitchWithoutADocumentWindowGoesOn)
 {

@@ -10,7 +10,9 @@
 #include "app/IFrameTool.h"
 #include "app/IShellDocument.h"
 
+#include <QHash>
 #include <QMdiSubWindow>
+#include <QSet>
 #include <QStringList>
 
 #include <vector>
@@ -76,6 +78,14 @@ public:
     bool HasSelection() const override { return selection; }
     void SetSelectionAnimation(bool on) override { Note(on ? "Animate" : "StopAnimation"); }
     void NotifyIdle(BOOL idle) override { Note(idle ? "Idle" : "Busy"); }
+    CPhotoDoc* GetDocument() const override { return document; }
+    CUndoManager* GetUndoManager() const override { return undo; }
+    IGuideRulers* GetGuideRulers() override { return rulers; }
+    void UpdateRulers() override { Note("UpdateRulers"); }
+
+    CPhotoDoc* document = nullptr;
+    CUndoManager* undo = nullptr;
+    IGuideRulers* rulers = nullptr;
 
     void Note(const char* call) { calls << QString::fromLatin1(call); }
     int Count(const char* call) const { return int(calls.count(QString::fromLatin1(call))); }
@@ -115,6 +125,21 @@ public:
     }
     void RestoreTabState(UINT id) override { calls << QStringLiteral("RestoreTabState(%1)").arg(id); }
     void SaveBarState(UINT id) override { calls << QStringLiteral("SaveBarState(%1)").arg(id); }
+    bool IsBarVisible(UINT id) const override { return visibleBars.contains(id); }
+    void ShowBar(UINT id, bool show) override
+    {
+        show ? void(visibleBars.insert(id)) : void(visibleBars.remove(id));
+        calls << QStringLiteral("ShowBar(%1,%2)").arg(id).arg(show);
+    }
+    int GetActivePageIndex(UINT id) const override { return IsBarVisible(id) ? activePages.value(id, 0) : 3; }
+    void SelectPage(UINT id, int page) override
+    {
+        activePages[id] = page;
+        calls << QStringLiteral("SelectPage(%1,%2)").arg(id).arg(page);
+    }
+
+    QSet<UINT> visibleBars;
+    QHash<UINT, int> activePages;
 
     int Count(const QString& call) const { return int(calls.count(call)); }
 };

@@ -12,6 +12,8 @@
 #include "app/CNewImageDlg.h"
 #include "app/CMerPhotoApp.h"
 #include "app/PhotoShellDocument.h"
+#include "kit/KitBitmapOps.h"
+#include "model/undo/CUndoManager.h"
 #include "platform/CommandIds.h"
 #include "platform/MessageBoxHook.h"
 #include "platform/ProfileSandbox.h"
@@ -77,7 +79,7 @@ TEST(PhotoWindows, OpeningAFileShowsItInAChildWindowAndClosingForgetsIt)
     frame->close();
     QApplication::processEvents();
     EXPECT_EQ(app.GetDocTemplate()->GetDocumentCount(), 0);
-    EXPECT_EQ(status->GetPaneText(4), QStringLiteral("---"));
+    EXPECT_EQ(status->GetPaneText(4), QStringLiteral("---, ---,  ---"));
     app.ExitInstance();
 }
 
@@ -109,6 +111,25 @@ TEST(PhotoWindows, FileNewOpensABlankImageInItsOwnWindow)
     view->ImageToClient(&p);
     view->SubtractScrollOffset(&p);
     EXPECT_EQ(view->BackBuffer().pixel(p.x, p.y) & 0xFFFFFF, 0xFFFFFFu) << "a white background layer";
+
+    // Edit > Undo and Redo step the window's history once it has a step.
+    CCmdUI undo(ID_EDIT_UNDO);
+    app.GetRouter().Update(&undo);
+    EXPECT_FALSE(undo.IsEnabled());
+    CPhotoDoc* doc = view->GetDocument();
+    CLayer* layer = doc->GetUserLayerAt(0);
+    KitFillBitmap(layer->m_pImage, RGB(255, 0, 0));
+    ASSERT_TRUE(view->GetUndoManager()->RecordAction(85));
+    view->GetUndoManager()->WaitForSave();
+    app.GetRouter().Update(&undo);
+    EXPECT_TRUE(undo.IsEnabled());
+    EXPECT_TRUE(app.GetRouter().Execute(ID_EDIT_UNDO));
+    EXPECT_EQ(layer->m_pImage->Row(10)[0], 255) << "white again (blue byte)";
+    CCmdUI redo(ID_EDIT_REDO);
+    app.GetRouter().Update(&redo);
+    EXPECT_TRUE(redo.IsEnabled());
+    EXPECT_TRUE(app.GetRouter().Execute(ID_EDIT_REDO));
+    EXPECT_EQ(doc->GetUserLayerAt(0)->m_pImage->Row(10)[0], 0) << "red again";
     frame->close();
     QApplication::processEvents();
     app.ExitInstance();

@@ -186,17 +186,6 @@ TEST(ViewZoom, WheelScrollsByFiveAndIgnoresModifiers)
     EXPECT_EQ(w.view->GetZoom(), 0.5);
 }
 
-TEST(ViewStatus, DashesForPointsOffTheImage)
-{
-    const auto off = CMainFrameViewHost::FormatStatus(-1, -1, 0, -1, FALSE);
-    EXPECT_EQ(off.position, "---");
-    EXPECT_EQ(off.colour, "---");
-    const auto on = CMainFrameViewHost::FormatStatus(3, 4, RGB(1, 20, 255), 128, TRUE);
-    EXPECT_EQ(on.position, "3, 4");
-    EXPECT_EQ(on.colour, "  1,  20, 255");
-    EXPECT_EQ(on.coverage, "128");
-}
-
 TEST(ViewPrint, ResolutionAndZoomZeroNeverDivide)
 {
     photoview::PrintLayout layout;
