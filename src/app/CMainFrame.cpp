@@ -51,8 +51,8 @@ BOOL CMainFrame::LoadFrame(UINT resource)
         return FALSE;
     }
     MenuBuilder(m_app->GetRouter()).FillMenuBar(menuBar(), *menu);
-    const QList<QAction*> popups = menuBar()->actions();
-    if (QMenu* fileMenu = popups.isEmpty() ? nullptr : popups.first()->menu()) {
+    BuildViewerMenu();
+    if (QMenu* fileMenu = FileMenu()) {
         connect(fileMenu, &QMenu::aboutToShow, this, [this, fileMenu] { RefreshRecentFiles(fileMenu); });
         RefreshRecentFiles(fileMenu);
     }
@@ -79,6 +79,7 @@ void CMainFrame::MapFrameCommands()
     MapCommand(ID_WINDOW_CASCADE, [this] { m_mdiClient->cascadeSubWindows(); });
     MapCommand(ID_WINDOW_TILE_HORZ, [this] { m_mdiClient->tileSubWindows(); });
     MapWindowCommands();
+    MapViewerCommands();
 }
 
 // The recent files take the place of the list's first item, as many as

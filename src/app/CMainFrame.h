@@ -25,6 +25,7 @@ class CMerPhotoApp;
 class CPhotoDoc;
 class CUndoManager;
 class QKeyEvent;
+class QMenu;
 class QUrl;
 
 // Tool indices the frame itself treats specially.
@@ -107,6 +108,12 @@ public:
     // Files dropped on the window open one after the other.
     void OnDropFiles(const QList<QUrl>& files);
 
+    // The companion viewer's folder list in the File menu; a folder (with
+    // its trailing separator) a document was opened from goes to its top.
+    void BuildViewerMenu();
+    void AddViewerFolder(const QString& folder);
+    void OnViewerFolder(UINT id);
+
     // The five drawn panes of the status bar for a pointer readout (alpha
     // 0..255, negative when unknown); valid FALSE shows dashes.
     void UpdateStatusBar(const CPhotoDoc* doc, int x, int y, COLORREF colour, int alpha, BOOL valid);
@@ -127,6 +134,9 @@ private:
     void ReadSettings();
     void MapFrameCommands();
     void MapWindowCommands();
+    void MapViewerCommands();
+    QMenu* FileMenu() const;
+    void FillViewerMenu(const QStringList& folders);
     bool IsActiveWindowInPendingEdit() const;
     bool IsBarPageShowing(UINT barId, int page) const;
     void OnBarPageCommand(UINT barId, int code, int page);
@@ -154,6 +164,7 @@ private:
     QString m_strPluginFolder;
     int m_nRulerUnit = 3;
 
+    QMenu* m_viewerMenu = nullptr;
     QBasicTimer m_idleWake;
     // Set while the frame moves bar frames itself, so their move reports
     // are not snapped again.

@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/CMainFrame.h"
 #include "app/CPreviewFileDialog.h"
+#include "app/ViewerFolders.h"
 #include "app/InputTiming.h"
 #include "app/OpenFileFilter.h"
 #include "app/WindowPlacement.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -251,8 +253,11 @@ IShellDocument* CMerPhotoApp::OpenDocumentFile(const QString& path)
     if (!m_docTemplate)
         return nullptr;
     IShellDocument* document = m_docTemplate->OpenDocumentFile(path);
-    if (document)
-        m_recentFiles.Add(path);
+    if (!document)
+        return nullptr;
+    m_recentFiles.Add(path);
+    if (m_pMainWnd)
+        m_pMainWnd->AddViewerFolder(ViewerFolders::FolderOf(path));
     return document;
 }
 
