@@ -80,6 +80,7 @@ void CMainFrame::MapFrameCommands()
     MapCommand(ID_WINDOW_TILE_HORZ, [this] { m_mdiClient->tileSubWindows(); });
     MapWindowCommands();
     MapViewerCommands();
+    MapPreferencesCommand();
 }
 
 // The recent files take the place of the list's first item, as many as

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class CCustomStatusBar;
 class CMDIClientWnd;
@@ -108,6 +109,11 @@ public:
     // Files dropped on the window open one after the other.
     void OnDropFiles(const QList<QUrl>& files);
 
+    // File > 設定, while a document window is active.
+    void OnPreferences();
+    // Every open document window, the active one among them.
+    std::vector<IActiveDocumentWindow*> GetDocumentWindows() const;
+
     // The companion viewer's folder list in the File menu; a folder (with
     // its trailing separator) a document was opened from goes to its top.
     void BuildViewerMenu();
@@ -135,6 +141,7 @@ private:
     void MapFrameCommands();
     void MapWindowCommands();
     void MapViewerCommands();
+    void MapPreferencesCommand();
     QMenu* FileMenu() const;
     void FillViewerMenu(const QStringList& folders);
     bool IsActiveWindowInPendingEdit() const;

@@ -1,5 +1,6 @@
 #include "app/CNewImageDlg.h"
 
+#include "app/UnitConversion.h"
 #include "model/dialogs/DialogItems.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
@@ -23,17 +24,11 @@
 
 namespace {
 
-constexpr double kInchPerCentimeter = 0.39370078740157477;
 // The per-centimetre text is formatted with the factor in single precision.
 constexpr float kInchPerCentimeterF = 0.39370078f;
 
 const QString kAtLeastOne = QStringLiteral("1以上の値を入力して下さい。");
 
-// trunc(x + 0.5), held inside int's range so that no typed number overflows.
-int RoundHalfUp(double x)
-{
-    return int(std::trunc(std::clamp(x + 0.5, -1.0e9, 1.0e9)));
-}
 
 QLineEdit* CreateEdit(int id)
 {
@@ -51,18 +46,6 @@ QString SizeText(int pixels, int unit, int resolution)
         return FormatDouble(double(pixels) / (resolution * kInchPerCentimeter));
     default:
         return FormatInt(pixels);
-    }
-}
-
-int SizeToPixels(double value, int unit, int resolution)
-{
-    switch (unit) {
-    case CNewImageDlg::UNIT_INCH:
-        return RoundHalfUp(resolution * value);
-    case CNewImageDlg::UNIT_CENTIMETER:
-        return RoundHalfUp(resolution * value * kInchPerCentimeter);
-    default:
-        return RoundHalfUp(value);
     }
 }
 
@@ -187,7 +170,7 @@ void CNewImageDlg::OnChangeSize(QLineEdit* edit, int unit, int* pixels)
         edit->clear();
         return;
     }
-    *pixels = SizeToPixels(value, unit, m_nResolution);
+    *pixels = UnitToPixels(value, unit, m_nResolution);
 }
 
 void CNewImageDlg::OnChangeResolution()

@@ -7,6 +7,7 @@
 // never reads it back.
 
 #include "app/NewImageSettings.h"
+#include "app/UnitConversion.h"
 
 #include <QDialog>
 
@@ -29,7 +30,7 @@ public:
         IDC_BACKGROUND_COLOR = 1273,
         IDC_TRANSPARENT = 1274,
     };
-    enum SizeUnit : int { UNIT_PIXEL = 0, UNIT_INCH = 1, UNIT_CENTIMETER = 2 };
+    enum SizeUnit : int { UNIT_PIXEL = LENGTH_PIXEL, UNIT_INCH = LENGTH_INCH, UNIT_CENTIMETER = LENGTH_CENTIMETER };
     enum ResolutionUnit : int { UNIT_PER_CENTIMETER = 0, UNIT_PER_INCH = 1 };
     // A document is at least 1 x 1 pixels at 1 pixel per inch; the upper
     // bound keeps its bitmaps allocatable.
