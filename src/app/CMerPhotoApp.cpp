@@ -1,6 +1,7 @@
 #include "app/CMerPhotoApp.h"
 
 #include "app/AppFolders.h"
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CPreviewFileDialog.h"
 #include "app/ViewerFolders.h"
@@ -304,8 +305,8 @@ void CMerPhotoApp::OnHelp()
 
 void CMerPhotoApp::OnAppAbout()
 {
-    AfxMessageBox(LoadResString(IDS_APP_TITLE) + QStringLiteral(" ") + QStringLiteral(MERPHOTO_VERSION),
-                  MB_OK | MB_ICONINFORMATION);
+    CAboutDlg about(m_strProgramFolder, m_pMainWnd.get());
+    about.DoModal();
 }
 
 void CMerPhotoApp::OnFilePrintSetup()

@@ -1,3 +1,4 @@
+#include "UrlCatcher.h"
 #include "ShellFakes.h"
 
 #include "app/CMDIClientWnd.h"
@@ -253,14 +254,6 @@ TEST_F(FileOpenTest, ANativeFileThatFailsWritesNoFolder)
     EXPECT_TRUE(app.GetRecentFileList().Entries().isEmpty());
 }
 
-// Receives the URLs the program hands to the desktop.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void Open(const QUrl& url) { urls << url; }
-};
 
 TEST_F(MerPhotoAppTest, HelpOpensTheManualBesideTheProgram)
 {
@@ -294,5 +287,3 @@ TEST_F(MerPhotoAppTest, HelpWithoutItsFileSaysSo)
 }
 
 } // namespace
-
-#include "MerPhotoAppTest.moc"
