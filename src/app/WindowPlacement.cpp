@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -23,6 +24,24 @@ bool ReadNumber(const QString& text, qsizetype& pos, int* value)
     *value = StrToInt(QStringView(text).mid(start, p - start));
     pos = p;
     return true;
+}
+
+int ClampToInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+// A side from its two saved edges: at least a pixel, and short enough that the
+// window's far edge at start still fits in int.
+int Side(int from, int to, qint64 start)
+{
+    return ClampToInt(std::min(std::max<qint64>(qint64(to) - from, 1), qint64(INT_MAX) - start));
+}
+
+// The saved offset moved into the work area, at least an icon inside the screen.
+qint64 Corner(int saved, int areaStart, int screenSide, int iconSide)
+{
+    return std::max<qint64>(std::min<qint64>(qint64(saved) + areaStart, qint64(screenSide) - iconSide), areaStart);
 }
 
 } // namespace
@@ -53,18 +72,18 @@ PlacedWindow PlaceWindow(const SavedPlacement& saved, const QRect& workArea, con
 {
     PlacedWindow placed;
     placed.showCmd = saved.showCmd == SW_SHOWMINIMIZED ? SW_SHOWMAXIMIZED : saved.showCmd;
-    // A damaged text may give a negative size; a window needs at least a pixel.
-    const int width = std::max(saved.right - saved.left, 1);
-    const int height = std::max(saved.bottom - saved.top, 1);
-    const int x = std::max(std::min(saved.left + workArea.left(), screen.width() - icon.width()), workArea.left());
-    const int y = std::max(std::min(saved.top + workArea.top(), screen.height() - icon.height()), workArea.top());
-    placed.normal = QRect(x, y, width, height);
+    // Worked in 64 bits: a damaged text may hold numbers whose sums leave int,
+    // or a negative size; the window gets clamped values, never wrapped ones.
+    const qint64 x = Corner(saved.left, workArea.left(), screen.width(), icon.width());
+    const qint64 y = Corner(saved.top, workArea.top(), screen.height(), icon.height());
+    placed.normal = QRect(ClampToInt(x), ClampToInt(y), Side(saved.left, saved.right, x), Side(saved.top, saved.bottom, y));
     return placed;
 }
 
 SavedPlacement PlacementToSave(int showCmd, const QRect& normal, const QRect& workArea)
 {
-    const int left = normal.left() - workArea.left();
-    const int top = normal.top() - workArea.top();
-    return {showCmd, top, left, top + normal.height(), left + normal.width()};
+    const qint64 left = qint64(normal.left()) - workArea.left();
+    const qint64 top = qint64(normal.top()) - workArea.top();
+    return {showCmd, ClampToInt(top), ClampToInt(left), ClampToInt(top + normal.height()),
+            ClampToInt(left + normal.width())};
 }

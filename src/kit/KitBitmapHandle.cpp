@@ -1,17 +1,16 @@
 #include "kit/KitBitmapHandle.h"
 
+#include "kit/KitLimits.h"
+
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace {
 
-// Refuse sizes whose byte count would overflow or exceed what a document can hold.
-constexpr std::int64_t kMaxBitmapBytes = std::int64_t(4) << 30;
-
-int StrideFor(int width, int bits)
+// In 64 bits: a wide 24- or 32-bit row overflows an int long before the size limit is checked.
+std::int64_t StrideFor(int width, int bits)
 {
-    return int(((std::int64_t(width) * bits + 31) / 32) * 4);
+    return ((std::int64_t(width) * bits + 31) / 32) * 4;
 }
 
 } // namespace
@@ -25,12 +24,11 @@ int KitAllocateBitmap(KitBitmapHandle* bitmap, int width, int height, int bits)
 {
     if (bits == 0)
         bits = 8;
-    if (width < 0 || height < 0 || (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 24 && bits != 32))
+    if (!KitSizeWithinLimit(width, height) ||
+        (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 24 && bits != 32))
         return 0;
     const std::int64_t stride = StrideFor(width, bits);
     const std::int64_t bytes = stride * height;
-    if (bytes > kMaxBitmapBytes)
-        return 0;
     KitFreeBitmap(bitmap);
     BYTE* data = nullptr;
     if (bytes > 0) {

@@ -36,7 +36,7 @@ enum KitBitmapResult : int {
 // An empty, unallocated handle.
 void InitBitmapHandle(KitBitmapHandle* bitmap);
 // bits 24, or 0 / 8 for an 8-bit mask (1, 2, 4 and 32 where asked); new pixels
-// are 0; 0 x 0 succeeds.
+// are 0; 0 x 0 succeeds. A side beyond the program's limit (KitLimits.h) fails.
 int KitAllocateBitmap(KitBitmapHandle* bitmap, int width, int height, int bits);
 // Frees the pixels; the handle can be allocated again.
 void KitFreeBitmap(KitBitmapHandle* bitmap);

@@ -20,7 +20,7 @@ enum KitFileResult : int {
     KIT_ERROR_FILE_OPEN = -10,    // the file cannot be read, or is too large to read
     KIT_ERROR_FILE_WRITE = -11,   // the file cannot be written
     KIT_ERROR_INVALID = -13,      // a bad argument: no bitmap, an unknown depth, a missing page
-    KIT_ERROR_TOO_LARGE = -14,    // the declared size is over the limits
+    KIT_ERROR_TOO_LARGE = -14,    // the declared size is over the limits, or the format's writer refuses it
     KIT_ERROR_ABORTED = -21,      // the row callback asked to stop
 };
 
@@ -39,7 +39,8 @@ struct KitFileInfo {
     int Order = 1;            // 1: blue, green, red
     int PaletteSize = 0;      // entries in Palette; 0 for true colour
     int ViewPerspective = 0;  // 0: rows are delivered top first
-    int Orientation = 0;      // the file's own orientation tag, 0 when none
+    int Orientation = 0;      // the file's own orientation tag, 0 when none; the rows are
+                              // delivered top first, turned as it says (a JPEG's are not)
     int PageCount = 0;
     int Format = 0;           // the save code of the format read, 0 when nothing writes it
     int TypeIndex = 0;        // the file-type table entry whose coder read it

@@ -4,8 +4,10 @@
 
 #include "kit/KitFile.h"
 
+#include "kit/KitLimits.h"
 #include "kit/KitMagick.h"
 #include "kit/KitMagickPixels.h"
+#include "kit/KitPngReader.h"
 
 #include <Magick++.h>
 
@@ -48,6 +50,15 @@ bool IsFailure(const ExceptionInfo* exception)
     return exception->severity >= ErrorException || exception->severity == CorruptImageWarning;
 }
 
+// Some coders leave their warnings (data that ended early) on the images rather than the call.
+bool AnyPageFailed(const Image* list)
+{
+    for (const Image* page = list; page; page = GetNextImageInList(page))
+        if (IsFailure(&page->exception))
+            return true;
+    return false;
+}
+
 int Decode(const QByteArray& bytes, const kitformats::ReadFormat* named, bool ping, DecodedList* out)
 {
     kitmagick::EnsureInitialised();
@@ -59,12 +70,15 @@ int Decode(const QByteArray& bytes, const kitformats::ReadFormat* named, bool pi
     CopyMagickString(info->magick, format->Coder, MaxTextExtent);
     FormatLocaleString(info->filename, MaxTextExtent, "%s:kit", format->Coder);
     info->affirm = MagickTrue;
+    // A layered file's colours are read as stored; un-matting them against white wraps around.
+    SetImageOption(info, "psd:alpha-unblend", "off");
     kitmagick::SetDecodeDeadline(info, kitmagick::kDecodeSeconds);
     ExceptionInfo* exception = AcquireExceptionInfo();
     out->m_list = ping ? PingBlob(info, bytes.constData(), size_t(bytes.size()), exception)
                        : BlobToImage(info, bytes.constData(), size_t(bytes.size()), exception);
     out->m_format = format;
-    const bool failed = !out->m_list || IsFailure(exception) || kitmagick::DeadlinePassed(info);
+    const bool failed =
+        !out->m_list || IsFailure(exception) || AnyPageFailed(out->m_list) || kitmagick::DeadlinePassed(info);
     const bool tooLarge = exception->severity == ResourceLimitError;
     DestroyExceptionInfo(exception);
     DestroyImageInfo(info);
@@ -73,10 +87,28 @@ int Decode(const QByteArray& bytes, const kitformats::ReadFormat* named, bool pi
     return KIT_SUCCESS;
 }
 
-// An animation's later frames may cover only part of the canvas; a page is what the viewer sees.
-int Coalesce(DecodedList* decoded)
+bool IsCoder(const DecodedList& decoded, const char* coder)
 {
-    if (std::strcmp(decoded->m_format->Coder, "GIF") != 0 || !decoded->m_list->next)
+    return std::strcmp(decoded.m_format->Coder, coder) == 0;
+}
+
+// An animation's later frames, and a first frame with an offset, cover only
+// part of the canvas; a page is what the viewer sees. A first frame that is
+// the whole canvas keeps the file's own palette.
+bool NeedsCoalescing(const DecodedList& decoded, int page)
+{
+    const Image* first = decoded.m_list;
+    if (!IsCoder(decoded, "GIF") || !first->next)
+        return false;
+    const bool wholeCanvas = first->page.x == 0 && first->page.y == 0
+        && (first->page.width == 0 || first->page.width == first->columns)
+        && (first->page.height == 0 || first->page.height == first->rows);
+    return page > 1 || !wholeCanvas;
+}
+
+int Coalesce(DecodedList* decoded, int page)
+{
+    if (!NeedsCoalescing(*decoded, page))
         return KIT_SUCCESS;
     ExceptionInfo* exception = AcquireExceptionInfo();
     Image* whole = CoalesceImages(decoded->m_list, exception);
@@ -85,6 +117,61 @@ int Coalesce(DecodedList* decoded)
         return KIT_ERROR_FILE_FORMAT;
     DestroyImageList(decoded->m_list);
     decoded->m_list = whole;
+    return KIT_SUCCESS;
+}
+
+// Colours other than RGB and grey (CMYK, Photo CD's YCC, Lab...) would be
+// taken channel by channel as red, green and blue.
+bool NeedsSrgb(ColorspaceType colorspace)
+{
+    return colorspace != sRGBColorspace && colorspace != RGBColorspace && colorspace != GRAYColorspace
+        && colorspace != LinearGRAYColorspace && colorspace != UndefinedColorspace;
+}
+
+// The coders keep the stored row order and report it; the program holds rows
+// top first. A JPEG's orientation is a camera's note on how to show it, not
+// its row order, and is left alone.
+bool NeedsTurning(const DecodedList& decoded, OrientationType orientation)
+{
+    return orientation != UndefinedOrientation && orientation != TopLeftOrientation && !IsCoder(decoded, "JPEG");
+}
+
+// The frames an animation is coalesced into lose the palette; a page of at
+// most 256 colours gets one again, so it opens in an indexed mode.
+bool ComposesIndexed(const DecodedList& decoded, const Image* page)
+{
+    return page->storage_class == DirectClass && IsCoder(decoded, "GIF");
+}
+
+bool RestorePalette(Image* page)
+{
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    const size_t colours = GetNumberColors(page, nullptr, exception);
+    DestroyExceptionInfo(exception);
+    if (colours == 0 || colours > 256)
+        return true;
+    return SetImageType(page, page->matte ? PaletteMatteType : PaletteType) != MagickFalse;
+}
+
+// The page as the program holds it: sRGB, rows top first, a palette where the file had one.
+int Normalise(DecodedList* decoded, Image** frame)
+{
+    Image* page = *frame;
+    if (NeedsSrgb(page->colorspace) && TransformImageColorspace(page, sRGBColorspace) == MagickFalse)
+        return KIT_ERROR_FILE_FORMAT;
+    if (NeedsTurning(*decoded, page->orientation)) {
+        ExceptionInfo* exception = AcquireExceptionInfo();
+        Image* upright = AutoOrientImage(page, page->orientation, exception);
+        DestroyExceptionInfo(exception);
+        if (!upright)
+            return KIT_ERROR_FILE_FORMAT;
+        upright->orientation = TopLeftOrientation;
+        ReplaceImageInList(&page, upright);
+        decoded->m_list = GetFirstImageInList(page);
+    }
+    if (ComposesIndexed(*decoded, page) && !RestorePalette(page))
+        return KIT_ERROR_FILE_FORMAT;
+    *frame = page;
     return KIT_SUCCESS;
 }
 
@@ -103,9 +190,7 @@ void Describe(const DecodedList& decoded, const Image* page, KitFileInfo* info)
 
 bool WithinLimits(const KitFileInfo& info)
 {
-    return info.Width > 0 && info.Height > 0 && info.Width <= kitmagick::kMaxSide
-        && info.Height <= kitmagick::kMaxSide
-        && (long long)(info.Width) * info.Height <= kitmagick::kMaxPixels;
+    return info.Width > 0 && info.Height > 0 && KitSizeWithinLimit(info.Width, info.Height);
 }
 
 int InfoFromBytes(const QByteArray& bytes, const kitformats::ReadFormat* named, int page, KitFileInfo* info)
@@ -142,26 +227,70 @@ int DecodePage(const QByteArray& bytes, const kitformats::ReadFormat* named, int
     if (result == KIT_SUCCESS)
         result = Decode(bytes, named, false, decoded);
     if (result == KIT_SUCCESS)
-        result = Coalesce(decoded);
+        result = Coalesce(decoded, page);
     *frame = result == KIT_SUCCESS ? GetImageFromList(decoded->m_list, page - 1) : nullptr;
     if (result == KIT_SUCCESS && !*frame)
         result = KIT_ERROR_INVALID;
+    const int orientation = *frame ? int((*frame)->orientation) : 0;
     if (result == KIT_SUCCESS)
+        result = Normalise(decoded, frame);
+    if (result == KIT_SUCCESS) {
         Describe(*decoded, *frame, info);
+        info->Orientation = orientation;
+    }
     return result;
+}
+
+const kitformats::ReadFormat* PngReader(const QByteArray& bytes, const kitformats::ReadFormat* named)
+{
+    const kitformats::ReadFormat* format = kitformats::ChooseReader(named, bytes.left(4096));
+    return format && std::strcmp(format->Coder, "PNG") == 0 ? format : nullptr;
+}
+
+void Stamp(const kitformats::ReadFormat* format, KitFileInfo* info)
+{
+    info->Format = format->Format;
+    info->TypeIndex = format->TypeIndex;
+}
+
+int DescribeFile(const QByteArray& bytes, const kitformats::ReadFormat* named, int page, KitFileInfo* info)
+{
+    if (const kitformats::ReadFormat* png = PngReader(bytes, named)) {
+        const int result = page == 1 ? kitpng::ReadPngInfo(bytes, info) : KIT_ERROR_INVALID;
+        Stamp(png, info);
+        return result;
+    }
+    DecodedList decoded;
+    Image* frame = nullptr;
+    return DecodePage(bytes, named, page, &decoded, &frame, info);
+}
+
+int DecodeToBitmap(const QByteArray& bytes, const kitformats::ReadFormat* named, int bits, int page,
+                   KitBitmapHandle* bitmap, KitFileInfo* info)
+{
+    if (const kitformats::ReadFormat* png = PngReader(bytes, named)) {
+        const int result = page == 1 ? kitpng::ReadPng(bytes, bits, bitmap, info) : KIT_ERROR_INVALID;
+        Stamp(png, info);
+        return result;
+    }
+    DecodedList decoded;
+    Image* frame = nullptr;
+    const int result = DecodePage(bytes, named, page, &decoded, &frame, info);
+    return result == KIT_SUCCESS ? kitpixels::ImageToBitmap(frame, bits, bitmap, info) : result;
+}
+
+bool IsLoadableDepth(int bits)
+{
+    return bits == 0 || bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 24 || bits == 32;
 }
 
 int LoadFromBytes(const QByteArray& bytes, const kitformats::ReadFormat* named, KitBitmapHandle* bitmap, int bits,
                   KitRowCallback callback, void* data, int page, KitFileInfo* out)
 {
-    if (!bitmap || page < 1)
+    if (!bitmap || page < 1 || !IsLoadableDepth(bits))
         return KIT_ERROR_INVALID;
     KitFileInfo info;
-    DecodedList decoded;
-    Image* frame = nullptr;
-    int result = DecodePage(bytes, named, page, &decoded, &frame, &info);
-    if (result == KIT_SUCCESS)
-        result = kitpixels::ImageToBitmap(frame, bits, bitmap, &info);
+    int result = DecodeToBitmap(bytes, named, bits, page, bitmap, &info);
     if (result == KIT_SUCCESS) {
         result = DeliverRows(bitmap, callback, data, info);
         if (result != KIT_SUCCESS)
@@ -185,10 +314,8 @@ int KitGetFileInfo(const QString& path, KitFileInfo* info, int page)
     int result = ReadBytes(path, &bytes);
     if (result != KIT_SUCCESS)
         return result;
-    DecodedList decoded;
-    Image* frame = nullptr;
     KitFileInfo found;
-    result = DecodePage(bytes, named, page, &decoded, &frame, &found);
+    result = DescribeFile(bytes, named, page, &found);
     if (result == KIT_SUCCESS)
         *info = found;
     return result;

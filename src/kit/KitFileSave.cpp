@@ -4,6 +4,7 @@
 
 #include "kit/KitFile.h"
 
+#include "kit/KitEpsWriter.h"
 #include "kit/KitMagick.h"
 #include "kit/KitMagickPixels.h"
 
@@ -136,22 +137,78 @@ int EncodeIndexedPng(const KitBitmapHandle* bitmap, const KitSaveOptions* option
     return WriteQtPng(image, pngQuality, out);
 }
 
-// True-colour blocks in memory: the rows are wrapped, not copied.
-int EncodeTrueColourPng(const KitBitmapHandle* bitmap, const KitSaveOptions* options, QByteArray* out)
+// True-colour rows are wrapped, not copied; 32-bit rows hold blue, green, red, alpha.
+int EncodeTrueColourPng(const KitBitmapHandle* bitmap, const KitSaveOptions* options, int pngQuality, QByteArray* out)
 {
-    QImage image(bitmap->Data, bitmap->Width, bitmap->Height, bitmap->BytesPerLine, QImage::Format_BGR888);
+    QImage image(bitmap->Data, bitmap->Width, bitmap->Height, bitmap->BytesPerLine,
+                 bitmap->BitsPerPixel == 32 ? QImage::Format_ARGB32 : QImage::Format_BGR888);
     SetPngResolution(bitmap, options, &image);
-    return WriteQtPng(image, kFastPngQuality, out);
+    return WriteQtPng(image, pngQuality, out);
+}
+
+// The icon coder writes a cursor as an icon; a cursor file has type 2 and,
+// where an icon keeps planes and bit count, the hot spot (the top-left pixel).
+void MakeCursor(QByteArray* file)
+{
+    constexpr int kHeader = 6;
+    constexpr int kEntry = 16;
+    if (file->size() < kHeader)
+        return;
+    (*file)[2] = 2;
+    const int count = quint8(file->at(4)) | (quint8(file->at(5)) << 8);
+    for (int i = 0; i < count && kHeader + (i + 1) * kEntry <= file->size(); ++i)
+        for (int b = 4; b < 8; ++b)
+            (*file)[kHeader + i * kEntry + b] = 0;
+}
+
+// A writer that cannot take a picture of that size says so; the user is told the
+// picture is too large for the format rather than that writing failed.
+bool IsSizeRefusal(const ExceptionInfo* exception)
+{
+    return exception->severity == ResourceLimitError
+        || (exception->severity == ImageError && exception->reason
+            && std::strstr(exception->reason, "exceeds limit") != nullptr);
+}
+
+int EncodeWithLibrary(const kitformats::WriteFormat& format, const KitBitmapHandle* bitmap, int depth, int quality,
+                      const KitSaveOptions* options, QByteArray* out)
+{
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    Image* image = kitpixels::BitmapToImage(bitmap, depth == bitmap->BitsPerPixel ? 0 : depth, options, exception);
+    int result = image ? KIT_SUCCESS : IsSizeRefusal(exception) ? KIT_ERROR_TOO_LARGE : KIT_ERROR_INVALID;
+    if (image) {
+        ImageInfo* info = AcquireImageInfo();
+        // The rows are top first; a writer that records an origin (TGA, TIFF) must say so.
+        image->orientation = TopLeftOrientation;
+        ApplyTransparency(options, image);
+        ApplyFormat(format, quality, options, depth, info, image);
+        size_t length = 0;
+        void* blob = ImageToBlob(info, image, &length, exception);
+        if (blob && length > 0 && exception->severity < ErrorException)
+            *out = QByteArray(static_cast<const char*>(blob), qsizetype(length));
+        else
+            result = IsSizeRefusal(exception) ? KIT_ERROR_TOO_LARGE : KIT_ERROR_FILE_FORMAT;
+        if (blob)
+            RelinquishMagickMemory(blob);
+        DestroyImageInfo(info);
+        DestroyImage(image);
+    }
+    DestroyExceptionInfo(exception);
+    if (result == KIT_SUCCESS && format.Code == KIT_FORMAT_CUR)
+        MakeCursor(out);
+    return result;
 }
 
 int Encode(const KitBitmapHandle* bitmap, int code, int bits, int quality, const KitSaveOptions* options,
            QByteArray* out, bool fastPng = false)
 {
     const kitformats::WriteFormat* format = kitformats::FindWriteFormat(code);
-    if (!format || !format->Coder || !kitmagick::IsUsableCoder(format->Coder))
+    if (!kitformats::HasWriter(format) || (format->Coder && !kitmagick::IsUsableCoder(format->Coder)))
         return KIT_ERROR_FILE_FORMAT;
     if (!bitmap || !bitmap->Data || bitmap->Width <= 0 || bitmap->Height <= 0)
         return KIT_ERROR_INVALID;
+    if (code == KIT_FORMAT_EPS)
+        return kiteps::EncodeEps(bitmap, out);
     if (bits != 0 && bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return KIT_ERROR_INVALID;
     int depth = bits == 0 ? bitmap->BitsPerPixel : bits == 16 ? 32 : bits;
@@ -162,29 +219,12 @@ int Encode(const KitBitmapHandle* bitmap, int code, int bits, int quality, const
         depth = 24;
     if (std::strcmp(format->Coder, "PNG") == 0 && depth == bitmap->BitsPerPixel && depth < 24)
         return EncodeIndexedPng(bitmap, options, fastPng ? kFastPngQuality : -1, out);
-    const bool transparent = options && options->TransparentColor != KIT_NO_TRANSPARENT_COLOR;
-    if (fastPng && std::strcmp(format->Coder, "PNG") == 0 && depth == 24 && bitmap->BitsPerPixel == 24 && !transparent)
-        return EncodeTrueColourPng(bitmap, options, out);
-    ExceptionInfo* exception = AcquireExceptionInfo();
-    Image* image = kitpixels::BitmapToImage(bitmap, depth == bitmap->BitsPerPixel ? 0 : depth, options, exception);
-    int result = image ? KIT_SUCCESS : KIT_ERROR_INVALID;
-    if (image) {
-        ImageInfo* info = AcquireImageInfo();
-        ApplyTransparency(options, image);
-        ApplyFormat(*format, quality, options, depth, info, image);
-        size_t length = 0;
-        void* blob = ImageToBlob(info, image, &length, exception);
-        if (blob && length > 0 && exception->severity < ErrorException)
-            *out = QByteArray(static_cast<const char*>(blob), qsizetype(length));
-        else
-            result = KIT_ERROR_FILE_FORMAT;
-        if (blob)
-            RelinquishMagickMemory(blob);
-        DestroyImageInfo(info);
-        DestroyImage(image);
-    }
-    DestroyExceptionInfo(exception);
-    return result;
+    // True-colour PNG goes through Qt too, so its size limit is the program's, not the system policy's.
+    const bool plainPng = std::strcmp(format->Coder, "PNG") == 0 && depth == bitmap->BitsPerPixel
+        && (!options || (options->TransparentColor == KIT_NO_TRANSPARENT_COLOR && !(options->Flags & KIT_SAVE_INTERLACE)));
+    if (plainPng)
+        return EncodeTrueColourPng(bitmap, options, fastPng ? kFastPngQuality : -1, out);
+    return EncodeWithLibrary(*format, bitmap, depth, quality, options, out);
 }
 
 } // namespace

@@ -23,8 +23,9 @@ constexpr std::array<WriteFormat, 24> kWriteFormats{{
     {KIT_FORMAT_TIF, "TIFF", nullptr, true, true},
     {KIT_FORMAT_TIF_LZW, "TIFF", "LZW", true, true},
     {KIT_FORMAT_PNG, "PNG", nullptr, true, true},
-    {KIT_FORMAT_PCX, "PCX", nullptr, true, true},
-    {KIT_FORMAT_DCX, "DCX", nullptr, true, true},
+    // Every PCX reader takes run-length rows (encoding 1); encoding 0 is not defined.
+    {KIT_FORMAT_PCX, "PCX", "RLE", true, true},
+    {KIT_FORMAT_DCX, "DCX", "RLE", true, true},
     // The PSD coder cannot read back the indexed files it writes.
     {KIT_FORMAT_PSD, "PSD", nullptr, true, false},
     {KIT_FORMAT_ICO, "ICO", nullptr, true, false},
@@ -33,8 +34,9 @@ constexpr std::array<WriteFormat, 24> kWriteFormats{{
     {KIT_FORMAT_XWD, "XWD", nullptr, true, false},
     {KIT_FORMAT_RAS, "SUN", nullptr, true, true},
     {KIT_FORMAT_PCT, "PICT", nullptr, true, false},
-    // Metafiles, PostScript and FlashPix: no writer without a vector coder or an
-    // outside program, so these saves fail and the caller reports it.
+    // Metafiles and FlashPix: no writer without a vector coder or an outside
+    // program, so these saves fail and the caller reports it. PostScript has
+    // no coder here either: the toolkit writes it itself (KitEpsWriter).
     {KIT_FORMAT_WMF, nullptr, nullptr, false, false},
     {KIT_FORMAT_EPS, nullptr, nullptr, false, false},
     {KIT_FORMAT_FPX, nullptr, nullptr, false, false},
@@ -125,6 +127,11 @@ const WriteFormat* FindWriteFormat(int code)
         if (f.Code == code)
             return &f;
     return nullptr;
+}
+
+bool HasWriter(const WriteFormat* format)
+{
+    return format && (format->Coder || format->Code == KIT_FORMAT_EPS);
 }
 
 const ReadFormat* FindReadFormat(int typeIndex)

@@ -60,6 +60,8 @@ struct ReadFormat {
 };
 
 const WriteFormat* FindWriteFormat(int code);
+// Whether the format is written: by its coder, or by the toolkit itself (PostScript).
+bool HasWriter(const WriteFormat* format);
 const ReadFormat* FindReadFormat(int typeIndex);
 // The table entry of a path's last four characters ("photo.JPG" -> JPG), or nullptr.
 const ReadFormat* FindReadFormatForPath(const QString& path);

@@ -1,6 +1,7 @@
 #include "kit/KitMagick.h"
 
 #include "kit/KitFormats.h"
+#include "kit/KitLimits.h"
 
 #include <Magick++.h>
 
@@ -14,10 +15,12 @@ namespace {
 void SetLimits()
 {
     using namespace MagickCore;
-    // The system policy may lower these further; it can never raise them.
-    SetMagickResourceLimit(WidthResource, kMaxSide);
-    SetMagickResourceLimit(HeightResource, kMaxSide);
-    SetMagickResourceLimit(AreaResource, MagickSizeType(kMaxPixels));
+    // The system policy may lower these further; it can never raise them. A
+    // file the library then refuses is reported as too large, as is one
+    // beyond the program's own limit.
+    SetMagickResourceLimit(WidthResource, KIT_MAX_IMAGE_SIDE);
+    SetMagickResourceLimit(HeightResource, KIT_MAX_IMAGE_SIDE);
+    SetMagickResourceLimit(AreaResource, MagickSizeType(KIT_MAX_IMAGE_PIXELS));
     SetMagickResourceLimit(MemoryResource, MagickSizeType(1) << 30);
     SetMagickResourceLimit(MapResource, MagickSizeType(2) << 30);
     SetMagickResourceLimit(DiskResource, MagickSizeType(4) << 30);

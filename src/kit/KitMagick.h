@@ -23,9 +23,6 @@ void SetDecodeDeadline(MagickCore::_ImageInfo* info, int seconds);
 // True when the deadline set on the decode has passed (a cut-short decode).
 bool DeadlinePassed(const MagickCore::_ImageInfo* info);
 
-// Limits in force, so tests and callers can check a size before decoding.
-constexpr int kMaxSide = 16000;
-constexpr long long kMaxPixels = 128LL * 1000 * 1000;
 constexpr int kDecodeSeconds = 60;
 
 } // namespace kitmagick

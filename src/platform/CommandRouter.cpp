@@ -1,10 +1,31 @@
 #include "platform/CommandRouter.h"
 
 #include "platform/Commands.h"
+#include "platform/MessageBox.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+
+#include <new>
+
+namespace {
+
+constexpr UINT IDS_OUT_OF_MEMORY = 59702;
+
+// An allocation that fails inside a command must not unwind into Qt's event
+// loop, which cannot carry exceptions: the command ends with the message.
+bool RouteGuarded(const CommandRouter::Chain& chain, UINT id)
+{
+    try {
+        return CommandRouter::RouteCommand(chain, id);
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox(IDS_OUT_OF_MEMORY, MB_OK | MB_ICONSTOP);
+        return true;
+    }
+}
+
+} // namespace
 
 CommandRouter::CommandRouter(QObject* parent) : QObject(parent)
 {
@@ -39,7 +60,7 @@ bool CommandRouter::Execute(UINT id)
     const Chain chain = CurrentChain();
     CCmdUI probe(id);
     RouteUpdate(chain, &probe);
-    const bool done = probe.IsEnabled() && RouteCommand(chain, id);
+    const bool done = probe.IsEnabled() && RouteGuarded(chain, id);
     RequestIdleUpdate();
     return done;
 }

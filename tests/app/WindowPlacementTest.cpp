@@ -37,13 +37,26 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"LeftBeyondTheScreenIsPulledBack", "1,0,1900,300,2300", SW_SHOWNORMAL, QRect(1248, 24, 400, 300)},
         PlacementCase{"TopBeyondTheScreenIsPulledBack", "1,900,0,1200,400", SW_SHOWNORMAL, QRect(0, 768, 400, 300)},
         PlacementCase{"NegativeCornerStaysInTheWorkArea", "1,-500,-300,-100,100", SW_SHOWNORMAL, QRect(0, 24, 400, 400)},
-        PlacementCase{"BlanksAndSignsAsScanfReadsThem", " 1, +5,-0, 105,200", SW_SHOWNORMAL, QRect(0, 29, 200, 100)}),
+        PlacementCase{"BlanksAndSignsAsScanfReadsThem", " 1, +5,-0, 105,200", SW_SHOWNORMAL, QRect(0, 29, 200, 100)},
+        // Sums that leave int are clamped, not wrapped into a window off the screen or of no size.
+        PlacementCase{"CornerSumsBeyondIntAreClamped", "1,2147483600,2147483600,-2147483600,2147483647", SW_SHOWNORMAL,
+                      QRect(1248, 768, 47, 1)},
+        PlacementCase{"SidesBeyondIntAreClamped", "1,-2147483648,-2147483648,2147483647,2147483647", SW_SHOWNORMAL,
+                      QRect(0, 24, 2147483647, 2147483647 - 24)}),
     [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
 TEST(WindowPlacement, FewerThanFiveNumbersAreIgnored)
 {
     for (const char* text : {"1,2,3,4", "1,2,3,4,", "a,1,2,3,4", "1;2;3;4;5"})
         EXPECT_FALSE(ParseWindowPlacement(QString::fromLatin1(text))) << text;
+}
+
+TEST(WindowPlacement, RecordOfAFarWindowIsClamped)
+{
+    const QRect far(2147483000, 0, 600, 10);
+    const SavedPlacement saved = PlacementToSave(SW_SHOWNORMAL, far, QRect(-2000, 0, 100, 100));
+    EXPECT_EQ(saved.left, 2147483647);
+    EXPECT_EQ(saved.right, 2147483647);
 }
 
 TEST(WindowPlacement, SavedRecordReadsBackToTheSameWindow)

@@ -1,4 +1,5 @@
 #include "kit/KitFile.h"
+#include "kit/KitLimits.h"
 
 #include "KitFileTestSupport.h"
 
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <list>
 #include <string>
 #include <vector>
 
@@ -86,14 +86,17 @@ QByteArray TruncatedPng()
     return png.left(png.size() / 2);
 }
 
-QByteArray TruncatedBmp()
+// The first bytes of a file of the pattern; keep 0 keeps half. A JPEG decoder
+// that meets the end early only warns and fills the rest grey.
+QByteArray TruncatedFile(const char* name, int code, qsizetype keep)
 {
     Bitmap source;
     kittest::FillPattern(source.get(), 64, 64, 24);
     QTemporaryDir dir;
-    const QString path = dir.filePath("t.bmp");
-    KitSaveFile(path, source.get(), KIT_FORMAT_BMP, 0, 0);
-    return kittest::ReadBytes(path).left(200);
+    const QString path = dir.filePath(name);
+    KitSaveFile(path, source.get(), code, 0, 2);
+    const QByteArray whole = kittest::ReadBytes(path);
+    return whole.left(keep > 0 ? keep : whole.size() / 2);
 }
 
 const BadFile kBadFiles[] = {
@@ -109,9 +112,11 @@ const BadFile kBadFiles[] = {
      QByteArray("<?xml version=\"1.0\"?><image><read filename=\"/etc/passwd\"/><write filename=\"x.png\"/></image>"),
      KIT_ERROR_FILE_FORMAT, true},
     {"TruncatedPng", "cut.png", TruncatedPng(), KIT_ERROR_FILE_FORMAT, false},
-    {"TruncatedBmp", "cut.bmp", TruncatedBmp(), KIT_ERROR_FILE_FORMAT, false},
+    {"TruncatedBmp", "cut.bmp", TruncatedFile("t.bmp", KIT_FORMAT_BMP, 200), KIT_ERROR_FILE_FORMAT, false},
     {"HugePngHeader", "huge.png", kittest::PngFile(100000, 100000, false), 0, true},
-    {"TooWidePng", "wide.png", kittest::PngFile(17000, 2, true), 0, true},
+    {"TooWidePng", "wide.png", kittest::PngFile(KIT_MAX_IMAGE_SIDE + 1, 2, true), KIT_ERROR_TOO_LARGE, true},
+    {"TooTallPng", "tall.png", kittest::PngFile(1, KIT_MAX_IMAGE_SIDE + 1, true), KIT_ERROR_TOO_LARGE, true},
+    {"TruncatedJpeg", "cut.jpg", TruncatedFile("t.jpg", KIT_FORMAT_JPEG, 0), KIT_ERROR_FILE_FORMAT, false},
     {"UnsupportedEmf", "drawing.emf", QByteArray(64, '\1'), KIT_ERROR_FILE_FORMAT, true},
     {"UnsupportedEps", "page.eps", QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 8 8\n"),
      KIT_ERROR_FILE_FORMAT, true},
@@ -181,32 +186,9 @@ int LogRows(const KitFileInfo*, KitBitmapHandle*, BYTE* rows, int flags, int fir
     return log->stopAfter >= 0 && int(log->firstRows.size()) > log->stopAfter ? 0 : 1;
 }
 
-// Frame n is filled with a colour of its own; later frames cover only part of the canvas.
-void WriteAnimation(const QString& path, int frames)
-{
-    std::list<Magick::Image> list;
-    for (int n = 0; n < frames; ++n) {
-        const size_t side = n == 0 ? 70 : 30;
-        std::vector<unsigned char> rgb(side * side * 3);
-        for (std::size_t i = 0; i < rgb.size(); i += 3) {
-            rgb[i] = static_cast<unsigned char>(n * 100);
-            rgb[i + 1] = static_cast<unsigned char>(255 - n * 100);
-            rgb[i + 2] = 50;
-        }
-        Magick::Image frame(side, side, "RGB", Magick::CharPixel, rgb.data());
-        frame.magick("GIF");
-        frame.page(Magick::Geometry(side, side, 0, 0));
-        list.push_back(frame);
-    }
-    list.front().page(Magick::Geometry(70, 70, 0, 0));
-    Magick::Blob blob;
-    Magick::writeImages(list.begin(), list.end(), &blob);
-    ASSERT_TRUE(kittest::WriteBytes(path, QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()))));
-}
-
 TEST_F(KitFileLoad, GifPageThroughRowCallback)
 {
-    ASSERT_NO_FATAL_FAILURE(WriteAnimation(Path("anim.gif"), 3));
+    ASSERT_TRUE(kittest::WriteAnimation(Path("anim.gif"), 3));
     KitFileInfo info;
     ASSERT_EQ(KitGetFileInfo(Path("anim.gif"), &info, 3), KIT_SUCCESS);
     EXPECT_EQ(info.PageCount, 3);

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <list>
 #include <cstdlib>
 
 namespace kittest {
@@ -59,10 +60,12 @@ RGBQUAD PixelColour(const KitBitmapHandle* bitmap, const RGBQUAD* palette, int x
     }
     case 8:
         return palette[row[x]];
-    case 4:
-        return palette[x & 1 ? row[x / 2] & 0x0f : row[x / 2] >> 4];
-    default:
-        return palette[(row[x / 8] >> (7 - (x & 7))) & 1];
+    default: {
+        // 1, 2 or 4 bits: the leftmost pixel in the high bits.
+        const int bits = bitmap->BitsPerPixel;
+        const int perByte = 8 / bits;
+        return palette[(row[x / perByte] >> (8 - bits * (x % perByte + 1))) & ((1 << bits) - 1)];
+    }
     }
 }
 
@@ -97,6 +100,29 @@ QByteArray ReadBytes(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+bool WriteAnimation(const QString& path, int frames)
+{
+    std::list<Magick::Image> list;
+    for (int n = 0; n < frames; ++n) {
+        const size_t side = n == 0 ? 70 : 30;
+        std::vector<unsigned char> rgb(side * side * 3);
+        for (std::size_t i = 0; i < rgb.size(); i += 3) {
+            rgb[i] = static_cast<unsigned char>(n * 100);
+            rgb[i + 1] = static_cast<unsigned char>(255 - n * 100);
+            rgb[i + 2] = 50;
+        }
+        Magick::Image frame(side, side, "RGB", Magick::CharPixel, rgb.data());
+        frame.magick("GIF");
+        frame.page(Magick::Geometry(side, side, 0, 0));
+        list.push_back(frame);
+    }
+    list.front().page(Magick::Geometry(70, 70, 0, 0));
+    Magick::Blob blob;
+    Magick::writeImages(list.begin(), list.end(), &blob);
+    return WriteBytes(path, QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length())));
+}
+
 
 bool WriteWithLibrary(const QString& path, const char* coder, int width, int height)
 {

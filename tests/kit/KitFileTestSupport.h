@@ -38,6 +38,9 @@ bool WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);
 // A file the codec library writes itself, of the pattern at the given size.
 bool WriteWithLibrary(const QString& path, const char* coder, int width, int height);
+// An animated GIF of a 70 x 70 canvas; frame n is filled with red n * 100,
+// green 255 - n * 100, blue 50, and frames after the first are 30 x 30 at the top left.
+bool WriteAnimation(const QString& path, int frames);
 // A black RGB PNG of the given size with valid checksums; without pixels, only
 // the header and an empty data chunk.
 QByteArray PngFile(int width, int height, bool withPixels);

@@ -1,4 +1,5 @@
 #include "platform/Commands.h"
+#include "platform/MessageBoxHook.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,6 +203,18 @@ TEST_F(RouterTest, TriggeredActionRunsItsCommandAndIdleUpdateRefreshesAll)
 
     delete action;
     router.UpdateAllActions(); // a deleted action is forgotten, not touched
+}
+
+// An allocation that fails in a command ends it with the message; nothing reaches the event loop.
+TEST_F(RouterTest, OutOfMemoryInACommandShowsTheMessage)
+{
+    doc.MapCommand(ID_EDIT_COPY, [] { throw std::bad_alloc(); });
+    MessageBoxHook boxes;
+    bool taken = false;
+    EXPECT_NO_THROW(taken = router.Execute(ID_EDIT_COPY));
+    EXPECT_TRUE(taken);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("ﾒﾓﾘが不足しています。"));
 }
 
 TEST(Commands, ActionWithoutIdHasCommandZero)

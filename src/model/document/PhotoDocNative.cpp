@@ -12,7 +12,7 @@
 #include <QSaveFile>
 
 #include "kit/KitFile.h"
-#include "kit/KitMagick.h"
+#include "kit/KitLimits.h"
 #include "model/layers/C3DTextLayer.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/layers/CTextLayer.h"
@@ -186,8 +186,7 @@ void CPhotoDoc::ReadDocumentBlock(CArchive& ar)
     // The canvas must fit the toolkit's limits, and the mask channel's
     // decoded coverage must match it: the display cache, the stroke buffer
     // and every canvas loop rely on that size.
-    const bool fits = width > 0 && height > 0 && width <= kitmagick::kMaxSide && height <= kitmagick::kMaxSide &&
-                      qint64(width) * height <= kitmagick::kMaxPixels;
+    const bool fits = width > 0 && height > 0 && KitSizeWithinLimit(width, height);
     if (!fits || colorMode > kLastColorMode)
         throw CArchiveException(CArchiveException::genericException);
     const bool channelFits =

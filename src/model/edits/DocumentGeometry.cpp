@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "kit/KitLimits.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/undo/CUndoManager.h"
 #include "model/edits/DocumentOps.h"
@@ -138,7 +139,8 @@ BOOL ReplaceCropped(CPhotoDoc& doc, CSize size, const LayerTransform& crop, CUnd
 
 BOOL ResizeCanvas(CPhotoDoc& doc, int width, int height, int anchor, CUndoManager* history)
 {
-    if (width <= 0 || height <= 0 || anchor < 0 || anchor > 8 || docops::InTemporaryMode(doc))
+    if (width <= 0 || height <= 0 || !KitSizeWithinLimit(width, height) || anchor < 0 || anchor > 8 ||
+        docops::InTemporaryMode(doc))
         return FALSE;
     docops::BeginChange(doc, history);
     const CSize oldSize(doc.m_nWidth, doc.m_nHeight);
@@ -163,7 +165,8 @@ BOOL ResizeCanvas(CPhotoDoc& doc, int width, int height, int anchor, CUndoManage
 
 BOOL ResizeImage(CPhotoDoc& doc, SIZE size, int resolution, int resample, CUndoManager* history)
 {
-    if (size.cx <= 0 || size.cy <= 0 || doc.m_nWidth <= 0 || doc.m_nHeight <= 0 || docops::InTemporaryMode(doc))
+    if (size.cx <= 0 || size.cy <= 0 || !KitSizeWithinLimit(size.cx, size.cy) || doc.m_nWidth <= 0 ||
+        doc.m_nHeight <= 0 || docops::InTemporaryMode(doc))
         return FALSE;
     docops::BeginChange(doc, history);
     std::optional<Copies> copies = CopyUserLayers(doc);

@@ -3,6 +3,7 @@
 #include "kit/KitBitmapOps.h"
 #include "kit/KitColorResolution.h"
 #include "kit/KitFile.h"
+#include "kit/KitLimits.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/formats/FileHelpers.h"
 #include "model/document/ICancelProgress.h"
@@ -83,6 +84,8 @@ void ReportLoadFailure(int result, const QString& path)
         return;
     if (result == KIT_ERROR_FILE_OPEN)
         AfxMessageBox(QStringLiteral("%1 を開くことができません。").arg(path), MB_OK | MB_ICONSTOP);
+    else if (result == KIT_ERROR_TOO_LARGE)
+        AfxMessageBox(ImageTooLargeText(), MB_OK);
     else
         AfxMessageBox(native::FormatErrorText(), MB_OK);
 }
@@ -291,6 +294,10 @@ BOOL OnOpenDocument(CPhotoDoc& doc, const QString& path, const DocumentRequest& 
 
 BOOL CreateNewImage(CPhotoDoc& doc, int width, int height, int resolution, int background)
 {
+    if (!KitSizeWithinLimit(width, height)) {
+        AfxMessageBox(ImageTooLargeText(), MB_OK);
+        return FALSE;
+    }
     if (!CreateCanvas(doc, width, height, resolution))
         return FALSE;
     auto layer = std::make_unique<CLayer>();

@@ -1,6 +1,8 @@
 #include "model/edits/DocumentSaver.h"
 
+#include "kit/KitFile.h"
 #include "kit/KitFormats.h"
+#include "model/formats/FileHelpers.h"
 #include "model/layers/CLayer.h"
 #include "model/document/CPhotoDoc.h"
 #include "platform/ArchiveException.h"
@@ -102,8 +104,7 @@ const ExportEntry* FindExportEntry(const QString& path)
 
 bool HasWriter(const ExportEntry& entry)
 {
-    const kitformats::WriteFormat* format = kitformats::FindWriteFormat(entry.code);
-    return format && format->Coder;
+    return kitformats::HasWriter(kitformats::FindWriteFormat(entry.code));
 }
 
 constexpr std::array<const char*, 38> kSaveFilter{{
@@ -452,7 +453,9 @@ BOOL DocumentSaver::Export(const QString& path, BOOL addToRecent, BOOL setPath, 
     const int result = WriteExport(path, &bitmap.h, askOptions);
     if (result != KIT_SUCCESS) {
         // A cancelled option dialog is the user's choice, not a failure to report.
-        if (result != IDCANCEL)
+        if (result == KIT_ERROR_TOO_LARGE)
+            AfxMessageBox(TooLargeForFormatText(), MB_OK | MB_ICONEXCLAMATION);
+        else if (result != IDCANCEL)
             ReportSaveFailure(path, CauseOfFailedWrite(path, result));
         return FALSE;
     }

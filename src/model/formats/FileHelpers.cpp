@@ -1,5 +1,8 @@
 #include "model/formats/FileHelpers.h"
 
+#include "kit/KitLimits.h"
+#include "platform/ResStrings.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -13,12 +16,25 @@ constexpr char kFileTypes[kFileTypeCount + 1][5] = {
     ".CUR", ".DCX", ".FPX", ".DIC", ".EMF", ".DXF", ".CLP", ".XWD", ".DRW", ".CGM", ".PLT",
     ".DWG", ".DGN", ".EPS", ".RAS", ".WPG", ".PCT", ".SGI", ".GIF", ".K3D", ""};
 
+constexpr UINT IDS_IMAGE_TOO_LARGE = 59700;
+constexpr UINT IDS_TOO_LARGE_FOR_FORMAT = 59701;
+
 char AsciiUpper(char c)
 {
     return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
 } // namespace
+
+QString ImageTooLargeText()
+{
+    return LoadResString(IDS_IMAGE_TOO_LARGE).replace(QLatin1String("%d"), QString::number(KIT_MAX_IMAGE_SIDE));
+}
+
+QString TooLargeForFormatText()
+{
+    return LoadResString(IDS_TOO_LARGE_FOR_FORMAT);
+}
 
 const char* FileTypeExtension(int index)
 {

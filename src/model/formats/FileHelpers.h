@@ -15,6 +15,11 @@ int GetFileTypeIndex(const QString& fileName);
 constexpr int kFileTypeCount = 31;
 const char* FileTypeExtension(int index);
 
+// The message for a picture beyond the program's size limit: its text names the limit.
+QString ImageTooLargeText();
+// The message for a picture too large for the format it is saved in.
+QString TooLargeForFormatText();
+
 // "major.minor.patch.build" of the program when modulePath names an existing
 // file; FALSE otherwise.
 BOOL GetFileVersionString(const QString& modulePath, QString* out);

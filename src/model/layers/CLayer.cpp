@@ -1,6 +1,7 @@
 #include "model/layers/CLayer.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QByteArray>
 
@@ -8,6 +9,7 @@
 #include "kit/KitBitmapOps.h"
 #include "kit/KitFile.h"
 #include "kit/KitFormats.h"
+#include "kit/KitLimits.h"
 #include "model/blend/GreyBlendTables.h"
 #include "model/layers/LayerBitmaps.h"
 #include "platform/Archive.h"
@@ -208,6 +210,19 @@ KitBitmapHandle* CLayer::ReadBitmapBlock(CArchive& ar, int bits)
     return bitmap;
 }
 
+namespace {
+
+// A layer may lie far off the canvas, but its edges, and the distance between
+// the edges of any two layers, must stay within int.
+bool PlacementFits(int x, int y, int width, int height)
+{
+    constexpr qint64 kReach = INT_MAX / 2;
+    return KitSizeWithinLimit(width, height) && qint64(x) >= -kReach && qint64(x) + width <= kReach &&
+           qint64(y) >= -kReach && qint64(y) + height <= kReach;
+}
+
+} // namespace
+
 void CLayer::Serialize(CArchive& ar)
 {
     if (m_bExcluded)
@@ -226,6 +241,8 @@ void CLayer::Serialize(CArchive& ar)
     ar >> m_strName >> id >> visible >> mode >> opacity >> x >> y >> width >> height >> flag >> fillKind;
     for (int i = 0; i < 10; ++i)
         ar >> reserved;
+    if (!PlacementFits(x, y, width, height))
+        throw CArchiveException(CArchiveException::genericException);
     FreeBitmaps();
     m_nWidth = m_nHeight = 0;
     m_pImage = ReadBitmapBlock(ar, 24);

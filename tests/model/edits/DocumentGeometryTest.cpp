@@ -9,6 +9,7 @@
 
 #include "model/undo/UndoRoundTrip.h"
 #include "model/edits/DocumentGeometry.h"
+#include "kit/KitLimits.h"
 #include "platform/CRgn.h"
 #include "platform/MessageBoxHook.h"
 
@@ -299,6 +300,20 @@ TEST(DocumentGeometryCanvasSize, GrowsALayerOfFillKindOneAroundTheOldCanvas)
     const BYTE* growth = layer->m_pImage->Row(1) + 3;
     EXPECT_EQ(RGB(growth[2], growth[1], growth[0]), f.colours.background);
     EXPECT_EQ(FindMark(f.doc, kMarkL), CPoint(7, 7));
+}
+
+// The canvas-size and image-size commands stop at the program's size limit and record nothing.
+TEST(DocumentGeometryCanvasSize, RefusesSizesBeyondTheLimit)
+{
+    GeometryDocument f;
+    const undotest::DocState before = undotest::Capture(f.doc);
+    const int steps = f.manager.GetUndoCount();
+    EXPECT_FALSE(ResizeCanvas(f.doc, KIT_MAX_IMAGE_SIDE + 1, 30, 0, &f.manager));
+    EXPECT_FALSE(ResizeImage(f.doc, SIZE{30, KIT_MAX_IMAGE_SIDE + 1}, 72, 0, &f.manager));
+    EXPECT_EQ(undotest::Diff(before, undotest::Capture(f.doc)), "");
+    EXPECT_EQ(f.manager.GetUndoCount(), steps);
+    EXPECT_TRUE(ResizeCanvas(f.doc, KIT_MAX_IMAGE_SIDE, 30, 0, &f.manager));
+    EXPECT_EQ(f.doc.m_nWidth, KIT_MAX_IMAGE_SIDE);
 }
 
 TEST(DocumentGeometryMode, RefusedWhileALayerIsResized)

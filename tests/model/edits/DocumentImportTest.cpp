@@ -5,6 +5,8 @@
 #include "kit/KitColorResolution.h"
 #include "kit/KitFile.h"
 #include "kit/KitFormats.h"
+#include "kit/KitLimits.h"
+#include "model/formats/FileHelpers.h"
 #include "model/document/ICancelProgress.h"
 #include "model/document/IProgressSink.h"
 #include "platform/MessageBoxHook.h"
@@ -12,6 +14,7 @@
 #include <Magick++.h>
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -489,6 +492,37 @@ TEST_F(Import, NewDocumentFromBitmapThenBackToValues)
         EXPECT_EQ(0, std::memcmp(layer->m_pImage->Row(y), source.handle.Row(y), 12)) << y;
     EXPECT_TRUE(request.m_bNewFromValues);
     EXPECT_TRUE(request.m_strNewTitle.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// One limit for the whole program: 30000 a side opens and is created, 30001
+// is refused with a message that says the image is too large.
+TEST_F(Import, SizeLimitForOpenAndNewImage)
+{
+    for (const int side : {KIT_MAX_IMAGE_SIDE, KIT_MAX_IMAGE_SIDE + 1}) {
+        const bool fits = side == KIT_MAX_IMAGE_SIDE;
+        QImage wide(side, 1, QImage::Format_RGB888);
+        wide.fill(Qt::red);
+        ASSERT_TRUE(wide.save(Path("wide.png"))) << side;
+        boxes.Clear();
+        CPhotoDoc opened;
+        EXPECT_EQ(OnOpenDocument(opened, Path("wide.png"), request), fits) << side;
+        EXPECT_EQ(opened.m_nWidth, fits ? side : 0);
+        EXPECT_EQ(boxes.Count(), fits ? 0u : 1u) << side;
+        if (!fits)
+            EXPECT_EQ(boxes.Last().text, ImageTooLargeText());
+
+        boxes.Clear();
+        CPhotoDoc created;
+        EXPECT_EQ(CreateNewImage(created, 1, side, 72, FILL_WHITE), fits) << side;
+        EXPECT_EQ(created.GetLayerCount(), fits ? 1 : 0);
+        EXPECT_EQ(boxes.Count(), fits ? 0u : 1u) << side;
+        if (!fits)
+            EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("30000"))) << boxes.Last().text.toStdString();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // driven through a scripted save host.
 
 #include "model/edits/SaveTestSupport.h"
+#include "model/formats/FileHelpers.h"
 
 #include "kit/KitBitmapOps.h"
 #include "platform/MessageBoxHook.h"
@@ -287,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Limit, IconSizeTest,
 TEST_F(DocumentSaverTest, ExportOfUnknownExtensionSaysSo)
 {
     MakeOpenedDocument(m_doc, QString());
-    for (const char* name : {"x.jpeg", "x.emf", "x.wmf", "x.fpx", "x.eps"}) {
+    for (const char* name : {"x.jpeg", "x.emf", "x.wmf", "x.fpx"}) {
         m_boxes.Clear();
         EXPECT_FALSE(m_saver.Export(Path(name), TRUE, TRUE, FALSE)) << name;
         EXPECT_FALSE(QFile::exists(Path(name)));
@@ -295,6 +296,22 @@ TEST_F(DocumentSaverTest, ExportOfUnknownExtensionSaysSo)
     }
     EXPECT_TRUE(m_host.recent.empty());
     EXPECT_TRUE(m_doc.GetPathName().isEmpty());
+}
+
+// PostScript is written; a picture too wide for the PICT writer is refused with
+// a message that says so, not the write error.
+TEST_F(DocumentSaverTest, ExportSaysWhenTheFormatCannotTakeTheSize)
+{
+    MakeOpenedDocument(m_doc, QString(), 10000, 1);
+    EXPECT_FALSE(m_saver.Export(Path("wide.pct"), FALSE, FALSE, FALSE));
+    EXPECT_FALSE(QFile::exists(Path("wide.pct")));
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.Last().text, TooLargeForFormatText());
+
+    m_boxes.Clear();
+    EXPECT_TRUE(m_saver.Export(Path("wide.eps"), FALSE, FALSE, FALSE));
+    EXPECT_TRUE(savetest::ReadAll(Path("wide.eps")).startsWith("%!PS-Adobe-3.0 EPSF-3.0"));
+    EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
 TEST_F(DocumentSaverTest, CancelledOptionDialogFailsWithoutMessage)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 #include "model/selection/RegionTestSupport.h"
 #include "kit/KitBitmapOps.h"
 #include "kit/KitFile.h"
+#include "kit/KitLimits.h"
 #include "model/layers/C3DTextLayer.h"
 #include "model/layers/CTextLayer.h"
 #include "model/layers/LayerBitmaps.h"
@@ -499,6 +502,37 @@ INSTANTIATE_TEST_SUITE_P(
                        return f.replace(at, 4, QByteArray::fromHex("ffffff7f"));
                    }}),
     [](const auto& info) { return info.param.label; });
+
+// A canvas the program can make reopens, however wide: every layer, mask and
+// the channel are PNG blocks that must come back at the program's limit.
+TEST_F(NativeFormat, CanvasesUpToTheSizeLimitReopen)
+{
+    for (const int width : {16001, KIT_MAX_IMAGE_SIDE}) {
+        CPhotoDoc doc;
+        doctest::MakeNewDocument(doc, width, 2);
+        CPhotoDoc read;
+        ASSERT_TRUE(LoadFromBytes(read, SaveToBytes(doc))) << width;
+        EXPECT_EQ(read.m_nWidth, width);
+        ASSERT_EQ(read.GetLayerCount(), 1);
+        EXPECT_EQ(read.GetUserLayerAt(0)->m_nWidth, width);
+        EXPECT_EQ(boxes.Count(), 0u);
+    }
+}
+
+// A layer's rectangle is worked out from its position and size in int.
+TEST_F(NativeFormat, LayerWhoseRectangleLeavesIntIsRefused)
+{
+    for (const int x : {INT_MAX - 10, INT_MIN + 1}) {
+        CPhotoDoc doc;
+        doctest::MakeNewDocument(doc, 4, 4);
+        doc.GetUserLayerAt(0)->m_nX = x;
+        boxes.Clear();
+        CPhotoDoc read;
+        EXPECT_FALSE(LoadFromBytes(read, SaveToBytes(doc))) << x;
+        EXPECT_EQ(read.m_Layers.size(), 0u);
+        EXPECT_EQ(boxes.Count(), 1u);
+    }
+}
 
 TEST_F(NativeFormat, FileWithoutResolutionOpensAt72)
 {

@@ -1,8 +1,10 @@
 #include "model/selection/RegionFile.h"
 
 #include "model/selection/RegionTestSupport.h"
+#include "kit/KitBitmapOps.h"
 #include "kit/KitColorResolution.h"
 #include "kit/KitFile.h"
+#include "kit/KitLimits.h"
 #include "platform/Archive.h"
 #include "platform/MessageBoxHook.h"
 
@@ -166,6 +168,21 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"CutInImage", Truncated(-5), true},
                     BadFile{"LengthPastTheEnd", FileBytes(kHeader, 0, 0, QByteArray()).left(33) + "\xff\xff\xff\x7f", true}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+// The program writes selections as wide as its canvases, up to 30000 a side; they reopen.
+TEST_F(RegionFile, SelectionWiderThanTheCodecPolicyReopens)
+{
+    KitBitmapHandle wide;
+    InitBitmapHandle(&wide);
+    ASSERT_EQ(KitAllocateBitmap(&wide, KIT_MAX_IMAGE_SIDE, 1, 8), 1);
+    KitFillBitmap(&wide, RGB(255, 255, 255));
+    QByteArray png;
+    ASSERT_EQ(KitSaveBitmapToMemory(&wide, &png, KIT_FORMAT_PNG, 0, 0), KIT_SUCCESS);
+    KitFreeBitmap(&wide);
+    ASSERT_TRUE(LoadFromBytes(region, FileBytes(kHeader, 0, 0, png), REGION_NEW));
+    EXPECT_TRUE(region.HasSelection());
+    EXPECT_EQ(boxes.Count(), 0u);
+}
 
 TEST_F(RegionFile, SaveWithoutSelectionFailsAndKeepsTheOldFile)
 {

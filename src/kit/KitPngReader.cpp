@@ -1,0 +1,199 @@
+#include "kit/KitPngReader.h"
+
+#include "kit/KitColorResolution.h"
+#include "kit/KitLimits.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kitpng {
+namespace {
+
+// The largest decoded picture, 32 bits a pixel, in the unit the reader takes.
+constexpr int kAllocationLimitMb = int(KIT_MAX_IMAGE_PIXELS * 4 / (1024 * 1024)) + 1;
+
+int IndexBitsFor(qsizetype colours)
+{
+    return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+}
+
+bool IsIndexed(QImage::Format format)
+{
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8;
+}
+
+bool IsGrey(QImage::Format format)
+{
+    return format == QImage::Format_Grayscale8 || format == QImage::Format_Grayscale16;
+}
+
+int StoredBits(QImage::Format format, bool alpha, qsizetype colours)
+{
+    if (IsIndexed(format))
+        return IndexBitsFor(colours);
+    if (IsGrey(format))
+        return 8;
+    return alpha ? 32 : 24;
+}
+
+// Qt gives a file without a resolution the screen's; the program's default is 72.
+bool HasResolution(const QByteArray& bytes)
+{
+    constexpr qsizetype kSignature = 8;
+    for (qsizetype at = kSignature; at + 8 <= bytes.size();) {
+        const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + at;
+        const quint32 length = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+        const QByteArray type = bytes.mid(at + 4, 4);
+        if (type == "pHYs")
+            return true;
+        if (type == "IDAT")
+            return false;
+        at += 12 + qsizetype(length);
+    }
+    return false;
+}
+
+int Dpi(int dotsPerMeter, bool given)
+{
+    const double dpi = dotsPerMeter * 0.0254;
+    return given && dpi >= 1.0 && dpi < 100000.0 ? int(std::lround(dpi)) : 72;
+}
+
+void GreyRamp(KitFileInfo* info)
+{
+    info->PaletteSize = 256;
+    for (int i = 0; i < 256; ++i)
+        info->Palette[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
+}
+
+void TakePalette(const QList<QRgb>& table, KitFileInfo* info)
+{
+    info->PaletteSize = int(std::min<qsizetype>(table.size(), 256));
+    for (int i = 0; i < info->PaletteSize; ++i)
+        info->Palette[i] = RGBQUAD{BYTE(qBlue(table[i])), BYTE(qGreen(table[i])), BYTE(qRed(table[i])), 0};
+}
+
+void Describe(int width, int height, int bits, KitFileInfo* info)
+{
+    info->Width = width;
+    info->Height = height;
+    info->BitsPerPixel = bits;
+    info->Order = 1;
+    info->ViewPerspective = 0;
+    info->Orientation = 0;
+    info->PageCount = 1;
+    info->PaletteSize = 0;
+}
+
+void PutIndex(BYTE* row, int x, int bits, int index)
+{
+    const int perByte = 8 / bits;
+    const int shift = 8 - bits * (x % perByte + 1);
+    row[x / perByte] = BYTE((row[x / perByte] & ~(((1 << bits) - 1) << shift)) | (index << shift));
+}
+
+void CopyIndexes(const QImage& indexed, int bits, KitBitmapHandle* bitmap)
+{
+    const int last = std::max(0, int(indexed.colorCount()) - 1);
+    for (int y = 0; y < bitmap->Height; ++y) {
+        const uchar* src = indexed.constScanLine(y);
+        for (int x = 0; x < bitmap->Width; ++x)
+            PutIndex(bitmap->Row(y), x, bits, std::min<int>(src[x], last));
+    }
+}
+
+void CopyRows(const QImage& image, int bytesPerPixel, KitBitmapHandle* bitmap)
+{
+    const std::size_t length = std::size_t(bitmap->Width) * std::size_t(bytesPerPixel);
+    for (int y = 0; y < bitmap->Height; ++y)
+        std::memcpy(bitmap->Row(y), image.constScanLine(y), length);
+}
+
+int Fill(const QImage& image, int bits, KitBitmapHandle* bitmap, KitFileInfo* info)
+{
+    if (!KitAllocateBitmap(bitmap, image.width(), image.height(), bits))
+        return KIT_ERROR_TOO_LARGE;
+    info->PaletteSize = 0;
+    if (bits == 32) {
+        CopyRows(image.convertToFormat(QImage::Format_ARGB32), 4, bitmap);  // B, G, R, A in memory
+    } else if (bits == 24) {
+        CopyRows(image.convertToFormat(QImage::Format_BGR888), 3, bitmap);
+    } else if (IsGrey(image.format())) {
+        CopyRows(image.convertToFormat(QImage::Format_Grayscale8), 1, bitmap);
+        GreyRamp(info);
+    } else {
+        const QImage indexed = image.convertToFormat(QImage::Format_Indexed8);
+        CopyIndexes(indexed, bits, bitmap);
+        TakePalette(indexed.colorTable(), info);
+    }
+    bitmap->PaletteCount = bits < 24 ? info->PaletteSize : 0;
+    std::copy_n(info->Palette, 256, bitmap->Palette);
+    bitmap->XResolution = info->XResolution;
+    bitmap->YResolution = info->YResolution;
+    return KIT_SUCCESS;
+}
+
+// The size is checked from the header before a pixel is decoded.
+int Decode(const QByteArray& bytes, QImage* image, KitFileInfo* info)
+{
+    QImageReader::setAllocationLimit(kAllocationLimitMb);
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return KIT_ERROR_FILE_FORMAT;
+    if (!KitSizeWithinLimit(size.width(), size.height()))
+        return KIT_ERROR_TOO_LARGE;
+    if (!reader.read(image) || image->size() != size)
+        return KIT_ERROR_FILE_FORMAT;
+    Describe(image->width(), image->height(),
+             StoredBits(image->format(), image->hasAlphaChannel(), image->colorCount()), info);
+    const bool given = HasResolution(bytes);
+    info->XResolution = Dpi(image->dotsPerMeterX(), given);
+    info->YResolution = Dpi(image->dotsPerMeterY(), given);
+    if (IsIndexed(image->format()))
+        TakePalette(image->colorTable(), info);
+    else if (IsGrey(image->format()))
+        GreyRamp(info);
+    return KIT_SUCCESS;
+}
+
+} // namespace
+
+int ReadPngInfo(const QByteArray& bytes, KitFileInfo* info)
+{
+    QImage image;
+    return Decode(bytes, &image, info);
+}
+
+int ReadPng(const QByteArray& bytes, int bits, KitBitmapHandle* bitmap, KitFileInfo* info)
+{
+    QImage image;
+    int result = Decode(bytes, &image, info);
+    if (result != KIT_SUCCESS)
+        return result;
+    const int stored = info->BitsPerPixel;
+    const int target = bits == 0 ? stored : bits;
+    if (target == stored || target >= 24)
+        return Fill(image, target, bitmap, info);
+    // Fewer colours than the file has: reduced here, like any other depth change.
+    result = Fill(image, stored, bitmap, info);
+    if (result == KIT_SUCCESS)
+        result = KitChangeColorResolution(bitmap, bitmap, target, KIT_CRF_OPTIMIZED_PALETTE, nullptr, 0);
+    if (result != KIT_SUCCESS) {
+        KitFreeBitmap(bitmap);
+        return KIT_ERROR_FILE_FORMAT;
+    }
+    info->PaletteSize = bitmap->PaletteCount;
+    std::copy_n(bitmap->Palette, 256, info->Palette);
+    return KIT_SUCCESS;
+}
+
+} // namespace kitpng
