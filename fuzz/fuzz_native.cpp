@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,23 @@ void ReadPreviews(const QString& path, const QByteArray& bytes)
 }
 
 } // namespace
+
+// Documents with several layers run to hundreds of kilobytes, far beyond
+// libFuzzer's default input size; without a -max_len of its own the run takes
+// inputs up to 1 MB. libFuzzer reads its flags after this call.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static std::vector<char*> args(*argv, *argv + *argc);
+    static char maxLen[] = "-max_len=1048576";
+    for (char* arg : args)
+        if (std::strncmp(arg, "-max_len=", 9) == 0)
+            return 0;
+    args.insert(args.begin() + 1, maxLen);
+    args.push_back(nullptr);
+    *argc = int(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -15,6 +15,7 @@
 #include "model/layers/C3DTextLayer.h"
 #include "model/layers/CTextLayer.h"
 #include "model/layers/LayerBitmaps.h"
+#include "model/formats/FileHelpers.h"
 #include "model/formats/NativeFormat.h"
 #include "model/formats/ScrambleTag.h"
 #include "platform/Cp932.h"
@@ -517,6 +518,18 @@ TEST_F(NativeFormat, CanvasesUpToTheSizeLimitReopen)
         EXPECT_EQ(read.GetUserLayerAt(0)->m_nWidth, width);
         EXPECT_EQ(boxes.Count(), 0u);
     }
+}
+
+// A canvas beyond the limit is refused as too large, not as a damaged file.
+TEST_F(NativeFormat, CanvasBeyondTheSizeLimitSaysTheImageIsTooLarge)
+{
+    CPhotoDoc doc;
+    doctest::MakeNewDocument(doc, 4, 4);
+    CPhotoDoc read;
+    EXPECT_FALSE(LoadFromBytes(read, PatchDocumentWord(SaveToBytes(doc), 0, KIT_MAX_IMAGE_SIDE + 1)));
+    EXPECT_EQ(read.m_Layers.size(), 0u);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, ImageTooLargeText());
 }
 
 // A layer's rectangle is worked out from its position and size in int.
