@@ -29,6 +29,8 @@ class CUndoManager;
 class IViewTool;
 class IViewToolHost;
 class QPainter;
+struct ViewCommandState;
+enum class ViewCommandRule;
 
 // Tool indices the view treats specially.
 enum : int {
@@ -188,6 +190,9 @@ public:
     void OnVertScrollPos(int pos);
     void OnFrameResized();
 
+    // --- command enabling (PhotoViewEnabling.cpp) ---
+    ViewCommandState GetCommandState() const;
+
     // --- input (PhotoViewInput.cpp) ---
     BOOL CanToolActOnLayer() const;
     void UpdateToolCursor(int mode);
@@ -234,6 +239,8 @@ private:
     void ShowScrollBars(bool show);
     void ShowBarsForExtent();
     void PaintComposite(CDC* dc, const RECT& clip);
+    void MapCommandRules();
+    void ApplyCommandRule(ViewCommandRule rule, CCmdUI* ui);
 
     IViewTool* CurrentTool() const;
     int CurrentToolIndex() const;
