@@ -147,6 +147,8 @@ public:
 
     // --- painting (PhotoViewPaint.cpp) ---
     void DrawFrameLines(CDC* dc);
+    // The grey around the image and its frame line, within the DC's clip.
+    void FillMargin(CDC* dc);
     BOOL DrawSelectionOutline();
     void BuildRegionTransform(KitRegionTransform* transform, BOOL identity) const;
     void DrawGuideLine(BOOL vertical, int x, int y, CDC* dc, const RECT* clip);
