@@ -102,6 +102,19 @@ CSize CChildFrame::GetBarsClientSize() const
     return CSize(m_client->width() - kRulerThickness, m_client->height() - kRulerThickness);
 }
 
+void CChildFrame::ResizeForClient(int cx, int cy)
+{
+    // The frame around the client is the style's and the window manager's:
+    // measured, not assumed.
+    const QSize frame = size() - m_client->size();
+    resize(frame + QSize(cx + kRulerThickness, cy + kRulerThickness));
+}
+
+QSize CChildFrame::sizeHint() const
+{
+    return size().expandedTo(minimumSizeHint());
+}
+
 void CChildFrame::RecalcBars(int cx, int cy)
 {
     const bool horz = m_horzBar->GetInfo().nMax != 0;

@@ -49,6 +49,11 @@ public:
     void RecalcBars(int cx, int cy);
     // The area the bars are laid out in (the view's client area).
     CSize GetBarsClientSize() const;
+    // Sizes the window (not moving it) so that the view's client area is
+    // cx x cy while no scroll bar shows.
+    void ResizeForClient(int cx, int cy);
+    // Window > Cascade sizes the windows to this: the size they have.
+    QSize sizeHint() const override;
     // The rulers' origins are the scroll position (zoomed pixels).
     void SetRulerOrigin(int ruler, int origin);
     int GetRulerOrigin(int ruler) const { return ruler == 1 ? m_nTopOrigin : m_nLeftOrigin; }

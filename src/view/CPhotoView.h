@@ -234,12 +234,17 @@ private:
     void RecalcFrameBars();
     // The zoom changes only with no render running for this view.
     void SetZoom(double zoom);
+    // True (after a repaint) when zoom would leave the zoom as it is.
+    bool ZoomStaysAt(double zoom);
     // The top-left scroll position that puts image point c in the middle.
     CPoint ScrollForCentre(const POINT* c);
     CSize ZoomedImageSize() const;
+    CSize ClientSizeForBars(CSize zoomed) const;
     CPoint ClientCentreImagePoint();
     void ShowScrollBars(bool show);
     void ShowBarsForExtent();
+    static constexpr int kImageSlack = 4;
+    void SizeFrameToImage();
     void PaintComposite(CDC* dc, const RECT& clip);
     void MapCommandRules();
     void ApplyCommandRule(ViewCommandRule rule, CCmdUI* ui);

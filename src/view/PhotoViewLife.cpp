@@ -72,10 +72,7 @@ CPhotoView::~CPhotoView()
 void CPhotoView::OnInitialUpdate()
 {
     SetZoom(CalcFitZoom());
-    if (m_pFrame) {
-        m_pFrame->resize(int(m_pDoc->m_nWidth * m_dZoom + 0.5) + 30, int(m_pDoc->m_nHeight * m_dZoom + 0.5) + 49);
-        m_pFrame->show();
-    }
+    SizeFrameToImage();
     CalcCentringOffset();
     m_pDoc->ApplyStoredGuides();
     m_bInitialised = TRUE;
