@@ -40,7 +40,12 @@ CMainFrame::CMainFrame(CMerPhotoApp* app)
     MapFrameCommands();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The document windows' views still ask the frame for its tools while
+    // they go; they must go while the frame is whole.
+    qDeleteAll(m_mdiClient->subWindowList());
+}
 
 BOOL CMainFrame::LoadFrame(UINT resource)
 {

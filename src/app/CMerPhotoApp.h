@@ -22,6 +22,7 @@
 
 class CMainFrame;
 class QPrinter;
+class QTranslator;
 
 constexpr UINT IDR_MAINFRAME = 128;
 constexpr UINT IDR_PHOTOTYPE = 129;
@@ -98,6 +99,7 @@ protected:
 
 private:
     void MapAppCommands();
+    void LoadQtTranslations();
     CommandRouter::Chain RoutingChain() const;
     void OnRecentFile(UINT id);
     struct OpenChoice {
@@ -117,5 +119,6 @@ private:
     CRecentFileList m_recentFiles;
     CommandRouter m_router;
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QTranslator> m_qtTranslator;
     std::unique_ptr<CMainFrame> m_pMainWnd;
 };

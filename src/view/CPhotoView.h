@@ -29,6 +29,8 @@ class CUndoManager;
 class IViewTool;
 class IViewToolHost;
 class QPainter;
+struct ViewCommandState;
+enum class ViewCommandRule;
 
 // Tool indices the view treats specially.
 enum : int {
@@ -145,6 +147,8 @@ public:
 
     // --- painting (PhotoViewPaint.cpp) ---
     void DrawFrameLines(CDC* dc);
+    // The grey around the image and its frame line, within the DC's clip.
+    void FillMargin(CDC* dc);
     BOOL DrawSelectionOutline();
     void BuildRegionTransform(KitRegionTransform* transform, BOOL identity) const;
     void DrawGuideLine(BOOL vertical, int x, int y, CDC* dc, const RECT* clip);
@@ -188,6 +192,9 @@ public:
     void OnVertScrollPos(int pos);
     void OnFrameResized();
 
+    // --- command enabling (PhotoViewEnabling.cpp) ---
+    ViewCommandState GetCommandState() const;
+
     // --- input (PhotoViewInput.cpp) ---
     BOOL CanToolActOnLayer() const;
     void UpdateToolCursor(int mode);
@@ -227,13 +234,20 @@ private:
     void RecalcFrameBars();
     // The zoom changes only with no render running for this view.
     void SetZoom(double zoom);
+    // True (after a repaint) when zoom would leave the zoom as it is.
+    bool ZoomStaysAt(double zoom);
     // The top-left scroll position that puts image point c in the middle.
     CPoint ScrollForCentre(const POINT* c);
     CSize ZoomedImageSize() const;
+    CSize ClientSizeForBars(CSize zoomed) const;
     CPoint ClientCentreImagePoint();
     void ShowScrollBars(bool show);
     void ShowBarsForExtent();
+    static constexpr int kImageSlack = 4;
+    void SizeFrameToImage();
     void PaintComposite(CDC* dc, const RECT& clip);
+    void MapCommandRules();
+    void ApplyCommandRule(ViewCommandRule rule, CCmdUI* ui);
 
     IViewTool* CurrentTool() const;
     int CurrentToolIndex() const;

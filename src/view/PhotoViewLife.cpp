@@ -54,6 +54,7 @@ CPhotoView::CPhotoView(CPhotoDoc* doc, IViewToolHost* host, QWidget* parent)
     MapCommand(ID_VIEW_FIT_WINDOW, &CPhotoView::OnViewFitWindow);
     MapCommand(ID_FILE_PRINT, &CPhotoView::OnFilePrint);
     MapCommand(ID_FILE_PRINT_DIRECT, &CPhotoView::OnFilePrintDirect);
+    MapCommandRules();
 }
 
 CPhotoView::~CPhotoView()
@@ -71,10 +72,7 @@ CPhotoView::~CPhotoView()
 void CPhotoView::OnInitialUpdate()
 {
     SetZoom(CalcFitZoom());
-    if (m_pFrame) {
-        m_pFrame->resize(int(m_pDoc->m_nWidth * m_dZoom + 0.5) + 30, int(m_pDoc->m_nHeight * m_dZoom + 0.5) + 49);
-        m_pFrame->show();
-    }
+    SizeFrameToImage();
     CalcCentringOffset();
     m_pDoc->ApplyStoredGuides();
     m_bInitialised = TRUE;

@@ -23,6 +23,9 @@ void CPhotoView::OnDraw(CDC* dc)
     CalcCentringOffset();
     CRect clip;
     dc->GetClipBox(&clip);
+    // Every paint, not only the erasing ones: the back buffer keeps what was
+    // there before, the image at an earlier zoom or place among it.
+    FillMargin(dc);
     DrawFrameLines(dc);
     PaintComposite(dc, clip);
     DrawSelectionOutline();
@@ -90,6 +93,13 @@ void CPhotoView::DrawFrameLines(CDC* dc)
 
 BOOL CPhotoView::OnEraseBkgnd(CDC* dc)
 {
+    CalcCentringOffset();
+    FillMargin(dc);
+    return TRUE;
+}
+
+void CPhotoView::FillMargin(CDC* dc)
+{
     CRect r(0, 0, m_pDoc->m_nWidth, m_pDoc->m_nHeight);
     ImageToClientRect(&r);
     OffsetRectByMinusScroll(&r);
@@ -106,7 +116,6 @@ BOOL CPhotoView::OnEraseBkgnd(CDC* dc)
     for (int i = 0; i < 4; ++i)
         if (wanted[i])
             dc->FillRect(&parts[i], &brush);
-    return TRUE;
 }
 
 void CPhotoView::BuildRegionTransform(KitRegionTransform* transform, BOOL identity) const

@@ -10,6 +10,7 @@
 #include "platform/MessageBoxHook.h"
 #include "ViewTestSupport.h"
 
+using viewtest::ExpectOnlyMarginAround;
 using viewtest::ViewWindow;
 
 namespace {
@@ -57,6 +58,27 @@ TEST(ViewPaint, FrameLineAndMarginSurroundTheImage)
     EXPECT_EQ(Pixel(w.view, o.x + 5, o.y + 40), 0u);          // first row below it
     EXPECT_EQ(Pixel(w.view, o.x + 5, o.y + 5), 0xFFFFFFu);    // the white image
     EXPECT_EQ(Pixel(w.view, 2, 2), 0xC0C0C0u);                // margin
+}
+
+TEST(ViewPaint, MarginHoldsNoStalePixelsAfterZoomingOutOrAPaintWithoutErasing)
+{
+    ViewWindow w(160, 100, 300, 200);
+    doctest::AddPlainLayer(w.doc, "red", CRect(0, 0, 160, 100), RGB(255, 0, 0));
+    w.Init();
+    w.view->SetZoomAt(1.0, 80, 50);
+    w.view->UpdateWindow();
+    ExpectOnlyMarginAround(w.view, CSize(160, 100), "zoom 1");
+
+    const POINT centre{80, 50};
+    w.view->ZoomOut(&centre);
+    ASSERT_EQ(w.view->GetZoom(), 0.5);
+    w.view->UpdateWindow();
+    ExpectOnlyMarginAround(w.view, CSize(160, 100), "zoomed out");
+
+    w.view->BackBuffer().fill(Qt::red);
+    w.view->Invalidate(FALSE);
+    w.view->UpdateWindow();
+    ExpectOnlyMarginAround(w.view, CSize(160, 100), "repainted without erasing");
 }
 
 TEST(ViewPaint, LargeImageFillsTheClientWithoutMargin)
