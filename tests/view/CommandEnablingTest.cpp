@@ -62,8 +62,15 @@ const Row kTable[] = {
     {32955 /* help */,             {true,  true,  true,  true,  true}},
     {ID_APP_ABOUT,                 {true,  true,  true,  true,  false}},
     {ID_VIEW_STATUS_BAR,           {true,  true,  true,  true,  false}},
-    {ID_WINDOW_CASCADE,            {true,  true,  true,  true,  false}},
-    {ID_WINDOW_TILE_HORZ,          {true,  true,  true,  true,  false}},
+    {ID_WINDOW_CASCADE,            {false, true,  true,  true,  false}},
+    {ID_WINDOW_TILE_HORZ,          {false, true,  true,  true,  false}},
+    {32778 /* preferences */,      {false, true,  true,  true,  false}},
+    // The viewer's folder list: an item acts whenever it is listed.
+    {49152,                        {true,  true,  true,  true,  true}},
+    {49153,                        {true,  true,  true,  true,  true}},
+    {49154,                        {true,  true,  true,  true,  true}},
+    {49155,                        {true,  true,  true,  true,  true}},
+    {49156,                        {true,  true,  true,  true,  true}},
     {ID_VIEW_ZOOM_IN,              {false, true,  true,  false, false}},
     {ID_VIEW_ZOOM_OUT,             {false, true,  true,  true,  true}},
     {ID_VIEW_ACTUAL_PIXELS,        {false, true,  true,  true,  true}},
@@ -106,9 +113,16 @@ protected:
         });
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+
+    // Afresh in every state: opening a file rebuilds the menus' lists.
+    std::vector<QAction*> Commands() const
+    {
+        std::vector<QAction*> commands;
         for (QAction* top : main->menuBar()->actions())
             if (top->menu())
                 CollectCommands(top->menu(), &commands);
+        return commands;
     }
     void TearDown() override { app.ExitInstance(); }
 
@@ -137,7 +151,6 @@ protected:
     CMerPhotoApp app;
     CommandSpy spy;
     CMainFrame* main = nullptr;
-    std::vector<QAction*> commands;
     QString m_path;
 };
 
@@ -146,11 +159,11 @@ TEST_F(CommandEnabling, EveryMenuCommandIsEnabledAndItsShortcutActsExactlyWhenIt
     std::map<UINT, const Row*> rows;
     for (const Row& row : kTable)
         rows[row.id] = &row;
-    ASSERT_GT(commands.size(), 90u);
+    ASSERT_GT(Commands().size(), 90u);
     for (int state = 0; state < kStateCount; ++state) {
         Enter(State(state));
         app.GetRouter().UpdateAllActions();
-        for (QAction* action : commands) {
+        for (QAction* action : Commands()) {
             const UINT id = GetCommandId(action);
             const auto row = rows.find(id);
             const bool expected = row != rows.end() && row->second->enabled[state];
