@@ -67,6 +67,7 @@ void CPanelWnd::FocusMainWindow()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (dynamic_cast<CMainFrame*>(window)) {
+            window->activateWindow();
             window->setFocus(Qt::OtherFocusReason);
             return;
         }
