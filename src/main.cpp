@@ -3,6 +3,7 @@
 #include "app/CNewImageDlg.h"
 #include "app/PhotoShellDocument.h"
 #include "panels/CProgressBar.h"
+#include "panels/CPropertyBars.h"
 #include "platform/widgets/QtMessageBox.h"
 #include "tools/PaintingTools.h"
 #include "view/PhotoWindows.h"
@@ -13,6 +14,11 @@
 // message loop, and its exit processing.
 int main(int argc, char** argv)
 {
+    // The floating bars place themselves; a Wayland session does not let a
+    // program place its windows, so the program runs through its X server.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication qtApp(argc, argv);
     InstallQtMessageBox();
     // Outlives the application object, which destroys the documents.
@@ -22,6 +28,7 @@ int main(int argc, char** argv)
         [&progress] { return std::make_unique<PhotoShellDocument>(DocumentPanels{nullptr, &progress, nullptr}); });
     app.SetNewImageDialog([&app](NewImageSettings& settings) { return CNewImageDlg::Ask(settings, app.GetMainFrame()); });
     photowindows::Install(app);
+    app.SetPanelsFactory([](CMainFrame& frame) { return std::make_unique<CPropertyBars>(&frame); });
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();
     if (CMainFrame* frame = app.GetMainFrame())
