@@ -155,6 +155,30 @@ void CPropertyBars::HideBar(int code)
         bar->GetFloatingFrame()->ShowBar(false);
 }
 
+bool CPropertyBars::IsBarVisible(UINT barId) const
+{
+    const CPropertyBar* bar = GetBar(barId);
+    return bar && bar->GetFloatingFrame() && bar->GetFloatingFrame()->isVisible();
+}
+
+void CPropertyBars::ShowBar(UINT barId, bool show)
+{
+    if (CPropertyBar* bar = GetBar(barId); bar && bar->GetFloatingFrame())
+        bar->GetFloatingFrame()->ShowBar(show);
+}
+
+int CPropertyBars::GetActivePageIndex(UINT barId) const
+{
+    CPropertyBar* bar = GetBar(barId);
+    return bar ? bar->GetSheet().GetActivePageIndex() : 0;
+}
+
+void CPropertyBars::SelectPage(UINT barId, int page)
+{
+    if (CPropertyBar* bar = GetBar(barId))
+        bar->GetSheet().SelectPage(page);
+}
+
 void CPropertyBars::FloatBar(UINT barId, CPoint topLeft)
 {
     if (CPropertyBar* bar = GetBar(barId))

@@ -51,6 +51,10 @@ public:
     void SetBarLinks(int code, int parentLink, int childLink) override;
     void RestoreTabState(UINT barId) override;
     void SaveBarState(UINT barId) override;
+    bool IsBarVisible(UINT barId) const override;
+    void ShowBar(UINT barId, bool show) override;
+    int GetActivePageIndex(UINT barId) const override;
+    void SelectPage(UINT barId, int page) override;
 
 private:
     QWidget* m_pMainWindow;

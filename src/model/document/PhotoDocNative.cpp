@@ -18,7 +18,7 @@
 #include "model/layers/CTextLayer.h"
 #include "model/layers/LayerBitmaps.h"
 #include "model/formats/FileHelpers.h"
-#include "model/formats/ImageTooLargeException.h"
+#include "platform/ImageTooLargeException.h"
 #include "model/formats/NativeFormat.h"
 #include "model/formats/ScrambleTag.h"
 #include "platform/Archive.h"

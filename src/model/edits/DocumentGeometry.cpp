@@ -12,23 +12,12 @@
 #include "model/edits/DocumentOps.h"
 #include "model/layers/Geometry.h"
 #include "model/layers/LayerBitmaps.h"
+#include "model/undo/UndoActions.h"
 #include "platform/CRgn.h"
 #include "platform/MessageBox.h"
 
 namespace docgeometry {
 namespace {
-
-enum : int {
-    CODE_CROP = 8,
-    CODE_IMAGE_RESIZE = 66,
-    CODE_CANVAS_RESIZE = 67,
-    CODE_ROTATE_LAYER = 68,
-    CODE_ROTATE_CANVAS = 70,
-    CODE_CANVAS_FLIP = 71,
-    CODE_CANVAS_MIRROR = 72,
-    CODE_LAYER_MIRROR = 73,
-    CODE_LAYER_FLIP = 74,
-};
 
 const QString kNothingToCrop = QStringLiteral("切り取る領域が選択されていません。");
 
@@ -131,7 +120,7 @@ BOOL ReplaceCropped(CPhotoDoc& doc, CSize size, const LayerTransform& crop, CUnd
     crop(doc.m_MaskChannel);
     SetCanvasSize(doc, size.cx, size.cy);
     Redraw(doc, 1.0);
-    docops::RecordStep(history, CODE_CROP, doc.m_pCurrentLayer, std::move(set));
+    docops::RecordStep(history, UNDO_CROP, doc.m_pCurrentLayer, std::move(set));
     return TRUE;
 }
 
@@ -159,7 +148,7 @@ BOOL ResizeCanvas(CPhotoDoc& doc, int width, int height, int anchor, CUndoManage
     ResizeChannelAnchored(doc.m_MaskChannel, oldSize, CSize(width, height), anchor);
     SetCanvasSize(doc, width, height);
     Redraw(doc, 1.0);
-    docops::RecordStep(history, CODE_CANVAS_RESIZE, doc.m_pCurrentLayer, std::move(block));
+    docops::RecordStep(history, UNDO_CANVAS_RESIZE, doc.m_pCurrentLayer, std::move(block));
     return TRUE;
 }
 
@@ -180,7 +169,7 @@ BOOL ResizeImage(CPhotoDoc& doc, SIZE size, int resolution, int resample, CUndoM
     SetCanvasSize(doc, size.cx, size.cy);
     doc.m_nResolution = set.resolutionAfter = resolution;
     Redraw(doc, 1.0);
-    docops::RecordStep(history, CODE_IMAGE_RESIZE, doc.m_pCurrentLayer, std::move(set));
+    docops::RecordStep(history, UNDO_IMAGE_RESIZE, doc.m_pCurrentLayer, std::move(set));
     return TRUE;
 }
 
@@ -199,7 +188,7 @@ BOOL FlipCanvas(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
     // The selection would no longer lie over what it selected.
     doc.ClearSelection();
     Redraw(doc, zoom);
-    docops::RecordStep(history, kind == 0 ? CODE_CANVAS_FLIP : CODE_CANVAS_MIRROR, doc.m_pCurrentLayer, std::move(set));
+    docops::RecordStep(history, kind == 0 ? UNDO_CANVAS_FLIP : UNDO_CANVAS_MIRROR, doc.m_pCurrentLayer, std::move(set));
     return TRUE;
 }
 
@@ -211,7 +200,7 @@ BOOL FlipLayer(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
     docops::BeginChange(doc, history);
     layer->Flip(doc.m_nWidth, doc.m_nHeight, kind);
     Redraw(doc, zoom);
-    static constexpr int kCodes[] = {CODE_LAYER_FLIP, CODE_LAYER_MIRROR, CODE_ROTATE_LAYER};
+    static constexpr int kCodes[] = {UNDO_LAYER_FLIP, UNDO_LAYER_MIRROR, UNDO_ROTATE_LAYER};
     if (history)
         history->RecordAction(kCodes[kind]);
     return TRUE;
@@ -241,7 +230,7 @@ BOOL RotateCanvas(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
     doc.ClearSelection();
     SetCanvasSize(doc, turned.cx, turned.cy);
     Redraw(doc, zoom);
-    docops::RecordStep(history, CODE_ROTATE_CANVAS, doc.m_pCurrentLayer, std::move(set));
+    docops::RecordStep(history, UNDO_ROTATE_CANVAS, doc.m_pCurrentLayer, std::move(set));
     return TRUE;
 }
 
@@ -255,7 +244,7 @@ BOOL RotateLayer(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
     layer->Rotate(angle, centre.x, centre.y, centre.x, centre.y, TRUE, docops::BackgroundColour(doc), 4);
     Redraw(doc, zoom);
     if (history)
-        history->RecordAction(CODE_ROTATE_LAYER);
+        history->RecordAction(UNDO_ROTATE_LAYER);
     return TRUE;
 }
 

@@ -6,18 +6,11 @@
 
 #include "model/document/CPhotoDoc.h"
 #include "model/edits/DocumentOps.h"
+#include "model/undo/UndoActions.h"
 #include "platform/MessageBox.h"
 
 namespace docmerge {
 namespace {
-
-enum : int {
-    CODE_MERGE_ALL = 56,
-    CODE_MERGE_DOWN = 57,
-    CODE_MERGE_VISIBLE = 58,
-    CODE_FLATTEN_TEXT = 61,
-    CODE_FLATTEN_3DTEXT = 62,
-};
 
 // A merge of layers reaching past the canvas loses what lies outside:
 // the user decides. true to go on.
@@ -92,7 +85,7 @@ BOOL MergeDown(CPhotoDoc& doc, CUndoManager* history)
     current->SetExcluded(TRUE);
     CLayer* result = merged.release();
     Install(doc, pos, result, -1.0);
-    docops::RecordStep(history, CODE_MERGE_DOWN, result, UndoLayers{current, lower});
+    docops::RecordStep(history, UNDO_MERGE_DOWN, result, UndoLayers{current, lower});
     return TRUE;
 }
 
@@ -125,7 +118,7 @@ BOOL MergeVisibleLayers(CPhotoDoc& doc, CUndoManager* history)
         layer->SetExcluded(TRUE);
     CLayer* result = merged.release();
     Install(doc, after, result, -1.0);
-    docops::RecordStep(history, CODE_MERGE_VISIBLE, result, UndoLayers(visible));
+    docops::RecordStep(history, UNDO_MERGE_VISIBLE, result, UndoLayers(visible));
     return TRUE;
 }
 
@@ -154,7 +147,7 @@ BOOL MergeAll(CPhotoDoc& doc, CUndoManager* history)
         layer->SetExcluded(TRUE);
     CLayer* result = merged.release();
     Install(doc, doc.GetTailPosition(), result, 1.0);
-    docops::RecordStep(history, CODE_MERGE_ALL, result, UndoLayers(layers));
+    docops::RecordStep(history, UNDO_MERGE_ALL, result, UndoLayers(layers));
     return TRUE;
 }
 
@@ -177,7 +170,7 @@ BOOL FlattenTextLayer(CPhotoDoc& doc, int index, CUndoManager* history, CLayer**
     doc.m_pCurrentLayer = doc.m_pTargetLayer = result;
     doc.m_DisplayCache.Update(doc.m_Layers, -1.0, nullptr);
     doc.RepaintLayerList();
-    docops::RecordStep(history, kind == LAYER_KIND_TEXT ? CODE_FLATTEN_TEXT : CODE_FLATTEN_3DTEXT, result, text);
+    docops::RecordStep(history, kind == LAYER_KIND_TEXT ? UNDO_FLATTEN_TEXT : UNDO_FLATTEN_3D_TEXT, result, text);
     return TRUE;
 }
 

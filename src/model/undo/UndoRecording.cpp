@@ -50,24 +50,24 @@ BOOL CUndoManager::Record(RecordPtr record, bool callerBuilt)
 
 bool CUndoManager::MergeWithNewest(int code)
 {
-    if (code < 35 || code > 63 || m_History.empty() || m_nUndoCount != int(m_History.size()))
+    if (code < UNDO_MOVE_REGION || code > UNDO_OPACITY || m_History.empty() || m_nUndoCount != int(m_History.size()))
         return false;
     CUndoRecord& newest = *m_History.back();
     if (newest.m_nAction != code)
         return false;
     CPhotoDoc* doc = Doc();
     CLayer* layer = doc->m_pCurrentLayer;
-    if (!layer && code != 35 && code != 36)
+    if (!layer && code != UNDO_MOVE_REGION && code != UNDO_DESELECT)
         return false;
     switch (code) {
-    case 35:
+    case UNDO_MOVE_REGION:
         newest.m_nSelectionX = doc->m_Region.GetOffset().x;
         newest.m_nSelectionY = doc->m_Region.GetOffset().y;
         return true;
-    case 36:
+    case UNDO_DESELECT:
         return true;
-    case 48:
-    case 52:
+    case UNDO_TEXT_LAYER_MOVE:
+    case UNDO_3D_TEXT_MOVE:
         // Moving keeps the pixels: the snapshot only follows the layer.
         if (newest.m_pLayer != layer || newest.m_nLayerWidth != layer->m_nWidth ||
             newest.m_nLayerHeight != layer->m_nHeight)
@@ -76,7 +76,7 @@ bool CUndoManager::MergeWithNewest(int code)
         newest.m_nLayerY = layer->m_nY;
         newest.m_rcSnapshot.OffsetRect(layer->m_nX - newest.m_rcSnapshot.left, layer->m_nY - newest.m_rcSnapshot.top);
         return true;
-    case 63:
+    case UNDO_OPACITY:
         if (newest.m_pLayer != layer)
             return false;
         newest.m_nOpacity = layer->m_nOpacity;
@@ -244,7 +244,7 @@ bool CUndoManager::StoreRecord(CUndoRecord& record, bool callerBuilt) const
             record.TakeSelection(*doc->m_Region.GetMask(), doc->m_Region.GetOffset());
         return true;
     };
-    if (record.m_nAction == 86)
+    if (record.m_nAction == UNDO_NOT_STORED)
         return false;
     if (callerBuilt && info.store != UndoStore::CallerWhole)
         return true;

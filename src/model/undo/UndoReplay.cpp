@@ -117,7 +117,7 @@ bool CUndoManager::CanStep(const CUndoRecord& record, int index) const
     }
     case UndoStepKind::ColorMode: {
         const auto* data = std::get_if<ColorModeUndoData>(&record.m_Extra);
-        return data && (data->hasLayerLists || record.m_nAction != 27 ||
+        return data && (data->hasLayerLists || record.m_nAction != UNDO_MODE_RGB ||
                         self->RebuildLayer(record.m_pLayer, index, false));
     }
     case UndoStepKind::CanvasSize: {

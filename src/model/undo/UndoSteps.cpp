@@ -160,7 +160,7 @@ void CUndoManager::StepCreate(CUndoRecord& record, bool undo)
         return;
     }
     Include(record.m_pLayer, true);
-    if (record.m_nAction == 50)
+    if (record.m_nAction == UNDO_3D_TEXT_CREATE)
         m_pHost->RedrawTextTracker();
 }
 
@@ -247,7 +247,7 @@ void CUndoManager::SwapMergedLayers(CUndoRecord& record, bool undo)
         layer->SetExcluded(FALSE);
     Exclude(record.m_pLayer);
     if (!listed->empty())
-        SetCurrent(record.m_nAction == 57 ? listed->front() : listed->back());
+        SetCurrent(record.m_nAction == UNDO_MERGE_DOWN ? listed->front() : listed->back());
 }
 
 void CUndoManager::SwapFlattened(CUndoRecord& record, bool undo)
@@ -269,7 +269,7 @@ void CUndoManager::SwapColorModeLayers(CUndoRecord& record, int index, bool undo
         return;
     CPhotoDoc* doc = Doc();
     if (!data->hasLayerLists) {
-        if (record.m_nAction == 27) {
+        if (record.m_nAction == UNDO_MODE_RGB) {
             RebuildLayer(record.m_pLayer, index, true);
             doc->m_nColorMode = undo ? data->oldColorMode : data->newColorMode;
         }
@@ -364,7 +364,7 @@ void CUndoManager::RestoreSelectionAt(int index)
     const int code = record.m_nAction;
     // A "Move Region" state is its own mask at its own place: the merge of
     // successive moves keeps that place current.
-    if (code == 4 || (IsSelectionActionCode(code) && code != 36)) {
+    if (code == UNDO_MOVE || (IsSelectionActionCode(code) && code != UNDO_DESELECT)) {
         RestoreSelection(record);
         return;
     }
