@@ -179,6 +179,14 @@ TEST_F(BarsTest, PagesSizeTheFrameToWhatTheyRemember)
     EXPECT_EQ(BarSize(), CSize(204, 128)) << "never below the minimum";
 }
 
+TEST_F(BarsTest, APageSizeOfNoneOrDamagedStartsTheBarAtThePagesMinimum)
+{
+    WriteProfileInt(QStringLiteral("ToolBarState\\LMPropertyBar\\LayerBar\\"), QStringLiteral("Width"), 0);
+    WriteProfileInt(QStringLiteral("ToolBarState\\LMPropertyBar\\LayerBar\\"), QStringLiteral("Height"), -500);
+    Float();
+    EXPECT_EQ(BarSize(), CSize(204, 128));
+}
+
 TEST_F(BarsTest, TheMinimiseBoxCyclesMinimumCollapsedMinimum)
 {
     Float();
