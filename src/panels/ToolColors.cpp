@@ -51,8 +51,16 @@ void ToolColors::Save(const QString& section) const
     WriteProfileInt(section, kBackgroundKey, int(m_background));
 }
 
+int ToolColors::AddListener(Listener listener)
+{
+    m_listeners[m_nextListener] = std::move(listener);
+    return m_nextListener++;
+}
+
 void ToolColors::Changed(Which which)
 {
-    if (m_listener)
-        m_listener(which);
+    // A listener may remove itself while it is told.
+    const std::map<int, Listener> listeners = m_listeners;
+    for (const auto& [id, listener] : listeners)
+        listener(which);
 }

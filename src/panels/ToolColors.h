@@ -2,7 +2,7 @@
 
 // The foreground and background colours that tools, dialogs and plug-ins
 // paint with (red in the low byte), kept by the tool palette and saved
-// under its profile section. Every change is reported to the listener, so
+// under its profile section. Every change is reported to the listeners, so
 // the palette's and the colour page's swatches follow it.
 
 #include "model/document/IPaintColors.h"
@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 
 class ToolColors : public IPaintColors {
 public:
@@ -26,7 +27,9 @@ public:
     void Reset();
     void Swap();
 
-    void SetListener(Listener listener) { m_listener = std::move(listener); }
+    // A listener stays until removed by the id this gives.
+    int AddListener(Listener listener);
+    void RemoveListener(int id) { m_listeners.erase(id); }
 
     // "ForegroundColor" (black) and "BackgroundColor" (white).
     void Load(const QString& section);
@@ -37,5 +40,6 @@ private:
 
     COLORREF m_foreground = RGB(0, 0, 0);
     COLORREF m_background = RGB(255, 255, 255);
-    Listener m_listener;
+    std::map<int, Listener> m_listeners;
+    int m_nextListener = 1;
 };

@@ -1,6 +1,7 @@
 #include "model/dialogs/DialogItems.h"
 #include "panels/CColorPickerDlg.h"
 #include "panels/CColorPickerField.h"
+#include "panels/CColorWellButton.h"
 #include "platform/Profile.h"
 #include "platform/ProfileSandbox.h"
 #include "platform/widgets/ModalDialog.h"
@@ -101,6 +102,34 @@ TEST(ColorPickerModal, AnsweredThroughTheHook)
     CColorPickerDlg dialog(RGB(0, 0, 0));
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetColor(), RGB(12, 0, 0));
+}
+
+TEST(ColorWellButton, TakesThePickedColourOnOkOnly)
+{
+    ProfileSandbox sandbox;
+    CColorWellButton well;
+    well.resize(20, 10);
+    well.FitToArrow();
+    EXPECT_EQ(well.width(), 36);
+    EXPECT_EQ(well.height(), 20);
+    well.SetColor(RGB(1, 2, 3));
+    std::vector<COLORREF> told;
+    well.SetColorPicked([&](COLORREF c) { told.push_back(c); });
+    int answer = IDCANCEL;
+    ModalDialogHook hook([&](QDialog* dialog) {
+        EXPECT_TRUE(well.IsPressed());
+        auto* edit = GetDlgItem<QLineEdit>(dialog, 1105);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("99"));
+        return answer;
+    });
+    QTest::mouseClick(&well, Qt::LeftButton);
+    EXPECT_EQ(well.GetColor(), RGB(1, 2, 3));
+    answer = IDOK;
+    QTest::mouseClick(&well, Qt::LeftButton);
+    EXPECT_EQ(well.GetColor(), RGB(1, 99, 3));
+    EXPECT_EQ(told, std::vector<COLORREF>{RGB(1, 99, 3)});
+    EXPECT_FALSE(well.IsPressed());
 }
 
 } // namespace

@@ -13,7 +13,7 @@ TEST(ToolColors, KeptSwappedResetAndEachChangeReported)
     ProfileSandbox sandbox;
     ToolColors colors;
     std::vector<int> changes;
-    colors.SetListener([&](ToolColors::Which which) { changes.push_back(which); });
+    const int id = colors.AddListener([&](ToolColors::Which which) { changes.push_back(which); });
     colors.Load(kSection);
     EXPECT_EQ(colors.GetForegroundColor(), RGB(0, 0, 0));
     EXPECT_EQ(colors.GetBackgroundColor(), RGB(255, 255, 255));
@@ -29,6 +29,10 @@ TEST(ToolColors, KeptSwappedResetAndEachChangeReported)
     EXPECT_EQ(colors.Get(ToolColors::Background), RGB(255, 255, 255));
     EXPECT_EQ(changes, (std::vector<int>{ToolColors::Both, ToolColors::Foreground, ToolColors::Background,
                                          ToolColors::Both, ToolColors::Both}));
+
+    colors.RemoveListener(id);
+    colors.Swap();
+    EXPECT_EQ(changes.size(), 5u);
 
     ToolColors read;
     read.Load(kSection);
