@@ -2,7 +2,8 @@
 #include "app/CMerPhotoApp.h"
 #include "app/PhotoShellDocument.h"
 #include "panels/CProgressBar.h"
-#include "panels/CPropertyBars.h"
+#include "panels/CToolPalettePanels.h"
+#include "panels/ToolColors.h"
 #include "platform/widgets/QtMessageBox.h"
 #include "tools/PaintingTools.h"
 #include "view/PhotoWindows.h"
@@ -17,11 +18,14 @@ int main(int argc, char** argv)
     InstallQtMessageBox();
     // Outlives the application object, which destroys the documents.
     CProgressBar progress;
+    // The painting colours, kept by the tool palette, read by the documents.
+    ToolColors colors;
     CMerPhotoApp app;
-    app.SetDocumentFactory(
-        [&progress] { return std::make_unique<PhotoShellDocument>(DocumentPanels{nullptr, &progress, nullptr}); });
+    app.SetDocumentFactory([&progress, &colors] {
+        return std::make_unique<PhotoShellDocument>(DocumentPanels{&colors, &progress, nullptr});
+    });
     photowindows::Install(app);
-    app.SetPanelsFactory([](CMainFrame& frame) { return std::make_unique<CPropertyBars>(&frame); });
+    app.SetPanelsFactory([&colors](CMainFrame& frame) { return std::make_unique<CToolPalettePanels>(&frame, colors); });
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();
     if (CMainFrame* frame = app.GetMainFrame())
