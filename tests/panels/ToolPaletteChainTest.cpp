@@ -63,8 +63,7 @@ protected:
     {
         CCustomIconButton* button = Button(group);
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(14, 14));
-        QTest::qWait(CCustomIconButton::kHoldMs + 150);
-        ASSERT_TRUE(button->IsFlyoutShown());
+        ASSERT_TRUE(QTest::qWaitFor([button] { return button->IsFlyoutShown(); }, 5000));
         CToolExpandMenu* flyout = Dlg()->Flyout(group);
         ASSERT_NE(flyout, nullptr);
         ASSERT_TRUE(flyout->GetFloatingFrame() && flyout->GetFloatingFrame()->isVisible());
@@ -170,6 +169,10 @@ TEST_F(ToolPaletteChainTest, TheTemporaryMoveToolShowsItsButtonUntilItEnds)
 TEST_F(ToolPaletteChainTest, ARefusedSwitchKeepsTheToolAndItsButton)
 {
     FakeDocumentWindow* window = OpenWindow();
+    // With a document and nothing pending, a held button of another group
+    // still opens its flyout.
+    Hold(1095, 0);
+    EXPECT_EQ(Tool(), 2);
     Hold(1059, 2);
     EXPECT_EQ(Tool(), 20);
     window->cropPending = true;
