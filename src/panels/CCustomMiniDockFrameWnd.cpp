@@ -23,7 +23,7 @@ CCustomMiniDockFrameWnd::CCustomMiniDockFrameWnd(CControlBar* bar, QWidget* main
     bar->EnableDocking(0);
 }
 
-CCustomMiniDockFrameWnd* CCustomMiniDockFrameWnd::FloatBar(CControlBar* bar, QWidget* mainWindow, CPoint topLeft)
+CCustomMiniDockFrameWnd* CCustomMiniDockFrameWnd::FloatBar(CControlBar* bar, QWidget* mainWindow, CPoint topLeft, bool show)
 {
     CCustomMiniDockFrameWnd* frame = bar->GetFloatingFrame();
     const bool first = frame == nullptr;
@@ -34,7 +34,7 @@ CCustomMiniDockFrameWnd* CCustomMiniDockFrameWnd::FloatBar(CControlBar* bar, QWi
         frame->LayOutBar();
     }
     frame->SetWindowPos(topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    frame->ShowBar(true);
+    frame->ShowBar(show);
     return frame;
 }
 
