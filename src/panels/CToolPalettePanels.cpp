@@ -8,21 +8,21 @@
 
 namespace {
 
-CPropertyBars::BarFactory PaletteBars(CMainFrame* frame, ToolColors& colors)
+CPropertyBars::BarFactory PaletteBars(CMainFrame* frame, ToolColors& colors, const CPropertyBars::BarFactory& others)
 {
-    return [frame, &colors](const PropertyBarPlace& place) -> std::unique_ptr<CPropertyBar> {
+    return [frame, &colors, others](const PropertyBarPlace& place) -> std::unique_ptr<CPropertyBar> {
         if (place.id == IDB_MAIN_TOOL_BAR)
             return std::make_unique<CMainToolBar>(place, frame, colors);
         if (place.id == IDB_COLORS_BAR)
             return std::make_unique<CCPBPropertyBar>(place, frame, colors);
-        return nullptr;
+        return others ? others(place) : nullptr;
     };
 }
 
 } // namespace
 
-CToolPalettePanels::CToolPalettePanels(CMainFrame* frame, ToolColors& colors)
-    : CPropertyBars(frame, PaletteBars(frame, colors))
+CToolPalettePanels::CToolPalettePanels(CMainFrame* frame, ToolColors& colors, const BarFactory& otherBars)
+    : CPropertyBars(frame, PaletteBars(frame, colors, otherBars))
 {
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The main window's bars with the tool palette and the colours and palettes
-// bar in their places: the tool shortcuts and the sub-tool the main frame
-// asks about go to the palette.
+// bar in their places (other bars from the factory given, if any): the tool
+// shortcuts and the sub-tool the main frame asks about go to the palette.
 
 #include "panels/CPropertyBars.h"
 
@@ -13,7 +13,7 @@ class ToolColors;
 
 class CToolPalettePanels : public CPropertyBars {
 public:
-    CToolPalettePanels(CMainFrame* frame, ToolColors& colors);
+    CToolPalettePanels(CMainFrame* frame, ToolColors& colors, const BarFactory& otherBars = {});
 
     CMainToolBar* MainToolBar() const;
     CCPBPropertyBar* ColorsBar() const;
