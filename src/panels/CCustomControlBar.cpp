@@ -97,7 +97,7 @@ void CCustomControlBar::OnPaint()
 
 void CCustomControlBar::OnLButtonDown(UINT, CPoint point)
 {
-    ClientToScreen(&point);
+    point = ScreenPoint(point);
     const UINT hit = OnNcHitTest(point);
     if (hit != HTCLIENT) {
         OnNcLButtonDown(hit, point);
@@ -110,14 +110,14 @@ void CCustomControlBar::OnLButtonDown(UINT, CPoint point)
 
 void CCustomControlBar::OnMouseMove(UINT, CPoint point)
 {
-    ClientToScreen(&point);
+    point = ScreenPoint(point);
     if (CCustomDockContext* drag = GetDockContext(); drag && drag->IsDragging())
         drag->Move(point);
 }
 
 void CCustomControlBar::OnLButtonUp(UINT, CPoint point)
 {
-    ClientToScreen(&point);
+    point = ScreenPoint(point);
     if (CCustomDockContext* drag = GetDockContext(); drag && drag->IsDragging()) {
         drag->EndDrag(point);
         return;

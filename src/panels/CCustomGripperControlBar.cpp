@@ -34,7 +34,7 @@ CCustomGripperControlBar::~CCustomGripperControlBar() = default;
 
 void CCustomGripperControlBar::SetGradientCaptions(bool on) { s_gradientCaptions = on; }
 
-BOOL CCustomGripperControlBar::CreateClient(UINT clientId)
+BOOL CCustomGripperControlBar::CreateClient(UINT clientId, bool withSheet)
 {
     m_pClientWindow = new QWidget(this);
     m_pClientWindow->setObjectName(QStringLiteral("IDC_%1").arg(clientId));
@@ -45,7 +45,7 @@ BOOL CCustomGripperControlBar::CreateClient(UINT clientId)
     m_pClientWindow->setPalette(palette);
     m_pClientWindow->show();
     SetClientWindow(m_pClientWindow);
-    return m_sheet.Create(m_pClientWindow, face);
+    return !withSheet || m_sheet.Create(m_pClientWindow, face);
 }
 
 void CCustomGripperControlBar::CalcInsideRect(CRect& rc, UINT dockBarId)

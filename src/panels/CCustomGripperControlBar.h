@@ -62,8 +62,9 @@ public:
     bool HasActiveCaption() const { return m_bFocus; }
 
 protected:
-    // The client window and the sheet in it; FALSE when either fails.
-    BOOL CreateClient(UINT clientId);
+    // The client window, with the sheet in it for a bar with tabs; FALSE
+    // when either fails.
+    BOOL CreateClient(UINT clientId, bool withSheet = true);
     void DrawNonClient(CDC* dc, CRect rcClient) override;
     void OnNcLButtonUp(UINT hitTest, CPoint screenPoint) override;
     void OnClientSize(UINT type, int cx, int cy) override;

@@ -20,8 +20,11 @@ BOOL CPropertyBar::CreateBar(QWidget* mainWindow)
         return FALSE;
     EnableDocking(0);
     SetFocusedTab(m_place.tabbed ? GetProfileInt(GetSection(), Key("FocusedTab"), 0) : 0);
-    if (!CreateClient(m_place.clientId) || !CreatePages())
+    if (!CreateClient(m_place.clientId, m_place.tabbed) || !CreatePages())
         return FALSE;
+    // No page to ask for a menu yet.
+    if (m_pages.empty())
+        GetSheet().ShowOptionButton(FALSE);
     const int focused = GetFocusedTab();
     const CSize remembered = focused >= 0 && focused < int(m_pages.size())
                                  ? m_pages[size_t(focused)]->GetRememberedSize()

@@ -1,4 +1,5 @@
 #include "PanelTestSupport.h"
+#include "TwoPageBar.h"
 #include "panels/CBarPageDlg.h"
 #include "panels/CCustomMiniDockFrameWnd.h"
 #include "panels/CPropertyBar.h"
@@ -13,57 +14,9 @@
 #include <gtest/gtest.h>
 
 using paneltest::Recorder;
+using paneltest::TwoPageBar;
 
 namespace {
-
-// A page that notes the sheet's messages before the base acts on them.
-class NotingPage : public CBarPageDlg {
-public:
-    LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        heard.push_back(msg);
-        if (msg == UM_PAGE_MENU)
-            menuAt = lParam;
-        return CBarPageDlg::OnUserMessage(msg, wParam, lParam);
-    }
-    std::vector<UINT> heard;
-    LPARAM menuAt = 0;
-};
-
-struct PageSpec {
-    const char* title;
-    const char* subsection;
-    CSize minimum, maximum;
-    bool resizable;
-    bool optionButton;
-};
-
-// A bar with two pages as the property bars build theirs.
-class TwoPageBar : public CPropertyBar {
-public:
-    static constexpr PropertyBarPlace kPlace{"Layers, Channels", 32906, 32826, "ToolBarState\\LMPropertyBar\\",
-                                             235, CSize(206, 163), true};
-    TwoPageBar() : CPropertyBar(kPlace) {}
-
-    PageSpec specs[2] = {{"レイヤー", "LayerBar\\", CSize(204, 128), CSize(0, 0), true, true},
-                         {"", "ChannelBar\\", CSize(204, 100), CSize(204, 100), false, false}};
-    NotingPage pages[2];
-
-protected:
-    BOOL CreatePages() override
-    {
-        for (int i = 0; i < 2; ++i) {
-            const PageSpec& s = specs[i];
-            const CSize remembered = RememberedPageSize(QString::fromLatin1(s.subsection));
-            if (!pages[i].Create(QString::fromUtf8(s.title), GetClientWindow(), s.maximum.cx, s.maximum.cy, s.minimum.cx,
-                                 s.minimum.cy, remembered.cx, remembered.cy, FALSE, s.resizable, TRUE, s.optionButton, i,
-                                 0))
-                return FALSE;
-            AddPage(&pages[i], QString::fromLatin1(s.subsection));
-        }
-        return TRUE;
-    }
-};
 
 class BarsTest : public testing::Test {
 protected:
@@ -274,6 +227,22 @@ TEST_F(BarsTest, HoverOverABoxIsTakenAtIdleTime)
     QCursor::setPos(bar.mapToGlobal(QPoint(100, 60)));
     bar.OnUpdateCmdUI();
     EXPECT_FALSE(bar.GetCloseBox().hover);
+}
+
+TEST_F(BarsTest, TheCaptionIsAGradientUnlessTheDesktopTurnsThemOff)
+{
+    Float();
+    const int right = bar.GetMinimizeBox().at.x - 4;
+    QImage strip = paneltest::Painted(bar).copy();
+    EXPECT_EQ(paneltest::PixelAt(strip, 2, 8), GetSysColor(COLOR_INACTIVECAPTION)) << "nothing has the focus";
+    EXPECT_NE(paneltest::PixelAt(strip, right, 8), GetSysColor(COLOR_INACTIVECAPTION));
+    CCustomGripperControlBar::SetGradientCaptions(false);
+    bar.Invalidate(FALSE);
+    strip = paneltest::Painted(bar).copy();
+    CCustomGripperControlBar::SetGradientCaptions(true);
+    EXPECT_EQ(paneltest::PixelAt(strip, 2, 8), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(paneltest::PixelAt(strip, right, 8), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(paneltest::PixelAt(strip, 2, 16), GetSysColor(COLOR_BTNFACE)) << "the strip is 16 high";
 }
 
 TEST_F(BarsTest, ACollapsedBarComesBackOnItsTabWithoutActivatingIt)
