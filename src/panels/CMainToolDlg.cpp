@@ -230,13 +230,14 @@ bool CMainToolDlg::event(QEvent* event)
         id = IDC_FOREGROUND_TIP;
     else if (m_swatches.backgroundSquare.PtInRect(at))
         id = IDC_BACKGROUND_TIP;
-    else if (QWidget* child = childAt(help->pos()))
-        if (auto* button = dynamic_cast<CPanelWnd*>(child))
-            id = int(button->GetDlgCtrlID());
+    else if (auto* button = dynamic_cast<CPanelWnd*>(childAt(help->pos())))
+        id = int(button->GetDlgCtrlID());
     const QString text = ToolTipText(id);
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         QToolTip::hideText();
-    else
-        QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    // The tips are as narrow as a word: every blank breaks the line.
+    QToolTip::showText(help->globalPos(), QString(text).replace(u' ', u'\n'), this);
     return true;
 }

@@ -15,7 +15,10 @@
 #include "platform/UserMessages.h"
 #include "platform/widgets/ModalDialog.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QMdiArea>
+#include <QToolTip>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -70,8 +73,9 @@ protected:
         const QPoint at = pick >= 0 ? flyout->Panel()->Button(pick)->mapToGlobal(QPoint(14, 14))
                                     : button->mapToGlobal(QPoint(-200, 300));
         QTest::mouseMove(button, button->mapFromGlobal(at));
-        if (pick >= 0)
+        if (pick >= 0) {
             EXPECT_EQ(flyout->Panel()->Button(pick)->GetCheck(), BST_CHECKED);
+        }
         QTest::mouseRelease(button, Qt::LeftButton, {}, button->mapFromGlobal(at));
         EXPECT_FALSE(flyout->GetFloatingFrame()->isVisible());
         Idle();
@@ -136,6 +140,10 @@ TEST_F(ToolPaletteChainTest, ButtonsHoldsAndKeysSelectTheToolTheyShow)
     Key('B');
     EXPECT_EQ(Tool(), 22);
     EXPECT_EQ(Dlg()->ToolTipText(1095), QString::fromUtf8("ｽﾀﾝﾌﾟ(B)"));
+    const QPoint brush = Button(1095)->geometry().center();
+    QHelpEvent help(QEvent::ToolTip, brush, Dlg()->mapToGlobal(brush));
+    QApplication::sendEvent(Dlg(), &help);
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8("ｽﾀﾝﾌﾟ(B)"));
     EXPECT_EQ(Dlg()->ToolTipText(1101), QString::fromUtf8("塗り潰し(F)"));
 }
 
