@@ -9,6 +9,7 @@
 #include "panels/CToolMenuDlg.h"
 #include "panels/CToolPalettePanels.h"
 #include "panels/ToolColors.h"
+#include "panels/ToolGroupTable.h"
 #include "platform/MessageBoxHook.h"
 #include "platform/Profile.h"
 #include "platform/ProfileSandbox.h"
@@ -73,11 +74,18 @@ protected:
         const QPoint at = pick >= 0 ? flyout->Panel()->Button(pick)->mapToGlobal(QPoint(14, 14))
                                     : button->mapToGlobal(QPoint(-200, 300));
         QTest::mouseMove(button, button->mapFromGlobal(at));
-        if (pick >= 0) {
-            EXPECT_EQ(flyout->Panel()->Button(pick)->GetCheck(), BST_CHECKED);
+        // The group's current tool is greyed while the pointer is over the
+        // flyout, the one under the pointer highlighted.
+        const ToolGroupInfo& info = *FindToolGroup(group);
+        for (int i = 0; i < info.count; ++i) {
+            CCustomIconButton* tool = flyout->Panel()->Button(i);
+            EXPECT_EQ(tool->isEnabled(), info.subTools[size_t(i)].id != Dlg()->State().SubToolOf(group));
+            EXPECT_EQ(tool->GetCheck(), i == pick ? BST_CHECKED : BST_UNCHECKED);
         }
         QTest::mouseRelease(button, Qt::LeftButton, {}, button->mapFromGlobal(at));
         EXPECT_FALSE(flyout->GetFloatingFrame()->isVisible());
+        for (int i = 0; i < info.count; ++i)
+            EXPECT_TRUE(flyout->Panel()->Button(i)->isEnabled());
         Idle();
     }
     void Key(char letter)
