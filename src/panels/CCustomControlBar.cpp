@@ -84,7 +84,6 @@ void CCustomControlBar::DrawNonClient(CDC*, CRect) {}
 
 UINT CCustomControlBar::OnNcHitTest(CPoint) { return HTCLIENT; }
 
-void CCustomControlBar::OnNcLButtonDown(UINT, CPoint) {}
 void CCustomControlBar::OnNcLButtonUp(UINT, CPoint) {}
 
 void CCustomControlBar::OnPaint()
@@ -98,11 +97,9 @@ void CCustomControlBar::OnPaint()
 void CCustomControlBar::OnLButtonDown(UINT, CPoint point)
 {
     point = ScreenPoint(point);
-    const UINT hit = OnNcHitTest(point);
-    if (hit != HTCLIENT) {
-        OnNcLButtonDown(hit, point);
+    // A press on a box waits for its release.
+    if (OnNcHitTest(point) != HTCLIENT)
         return;
-    }
     if (CCustomDockContext* drag = GetDockContext(); drag && GetDockBarId() != 0)
         drag->StartDrag(point);
     FocusMainWindow();

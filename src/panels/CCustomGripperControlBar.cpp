@@ -61,11 +61,6 @@ void CCustomGripperControlBar::CalcInsideRect(CRect& rc, UINT dockBarId)
     m_minimize.at = CPoint(m_close.at.x - 12, m_close.at.y);
 }
 
-void CCustomGripperControlBar::OnClientSize(UINT, int, int)
-{
-    // The sheet lays the pages out under itself as the client window resizes.
-}
-
 UINT CCustomGripperControlBar::OnNcHitTest(CPoint screenPoint)
 {
     if (!m_bShowBoxes)

@@ -67,7 +67,6 @@ protected:
     BOOL CreateClient(UINT clientId, bool withSheet = true);
     void DrawNonClient(CDC* dc, CRect rcClient) override;
     void OnNcLButtonUp(UINT hitTest, CPoint screenPoint) override;
-    void OnClientSize(UINT type, int cx, int cy) override;
 
 private:
     void DrawCaption(CDC* dc, CRect rcClient);

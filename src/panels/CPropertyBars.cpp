@@ -1,5 +1,7 @@
 #include "panels/CPropertyBars.h"
 
+#include "app/CMainFrame.h"
+
 #include "panels/CBarPageDlg.h"
 #include "panels/CCustomMiniDockFrameWnd.h"
 #include "panels/CPropertyBar.h"
@@ -7,22 +9,16 @@
 #include <QAbstractEventDispatcher>
 #include <QWidget>
 
-namespace {
-
-constexpr UINT kMainToolBar = 32828;
-
-} // namespace
-
 const std::vector<PropertyBarPlace>& CPropertyBars::Places()
 {
     static const std::vector<PropertyBarPlace> places = {
-        {"Main Tool", kMainToolBar, 1204, "ToolBarState\\MainToolBar\\", kLinkNone, CSize(76, 352), false},
-        {"Colors, Palettes, Brushes", 32905, 32825, "ToolBarState\\CPBPropertyBar\\", kLinkColorsPalettes,
+        {"Main Tool", IDB_MAIN_TOOL_BAR, 1204, "ToolBarState\\MainToolBar\\", kLinkNone, CSize(76, 352), false},
+        {"Colors, Palettes, Brushes", IDB_COLORS_BAR, 32825, "ToolBarState\\CPBPropertyBar\\", kLinkColorsPalettes,
          CSize(206, 122), true},
-        {"Layers, Channels", 32906, 32826, "ToolBarState\\LMPropertyBar\\", kLinkLayersChannels, CSize(206, 163), true},
-        {"Navigator, Info, Options", 32907, 32827, "ToolBarState\\NIOPropertyBar\\", kLinkNavigatorOptions,
+        {"Layers, Channels", IDB_LAYERS_BAR, 32826, "ToolBarState\\LMPropertyBar\\", kLinkLayersChannels, CSize(206, 163), true},
+        {"Navigator, Info, Options", IDB_NAVIGATOR_BAR, 32827, "ToolBarState\\NIOPropertyBar\\", kLinkNavigatorOptions,
          CSize(206, 122), true},
-        {"Brush, Fattern Brush", 32937, 32938, "ToolBarState\\BFPropertyBar\\", kLinkBrush, CSize(206, 144), true},
+        {"Brush, Fattern Brush", IDB_BRUSH_BAR, 32938, "ToolBarState\\BFPropertyBar\\", kLinkBrush, CSize(206, 144), true},
     };
     return places;
 }
@@ -75,6 +71,36 @@ void CPropertyBars::OnIdle()
             if (page->isVisible())
                 page->OnIdleUpdate();
     }
+}
+
+int CPropertyBars::CurrentSubToolButton() const
+{
+    const CPropertyBar* bar = GetBar(IDB_MAIN_TOOL_BAR);
+    return bar ? bar->CurrentSubToolButton() : 0;
+}
+
+void CPropertyBars::SendToolKey(WPARAM virtualKey, LPARAM keyData)
+{
+    if (CPropertyBar* bar = GetBar(IDB_MAIN_TOOL_BAR))
+        bar->SendToolKey(virtualKey, keyData);
+}
+
+void CPropertyBars::ShowToolOptions(int tool)
+{
+    if (CPropertyBar* bar = GetBar(IDB_NAVIGATOR_BAR))
+        bar->ShowToolOptions(tool);
+}
+
+void CPropertyBars::SetHardEdged(BOOL hardEdged)
+{
+    if (CPropertyBar* bar = GetBar(IDB_BRUSH_BAR))
+        bar->SetHardEdged(hardEdged);
+}
+
+void CPropertyBars::SelectBrush(int index)
+{
+    if (CPropertyBar* bar = GetBar(IDB_BRUSH_BAR))
+        bar->SelectBrush(index);
 }
 
 bool CPropertyBars::HaveTabbedBars() const

@@ -4,6 +4,7 @@
 #include "panels/CCustomMiniDockFrameWnd.h"
 #include "panels/CPopup.h"
 #include "panels/CPopupSliderButton.h"
+#include "platform/SysColors.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -86,6 +87,11 @@ TEST_F(ThumbnailPopupTest, RestingOnARowShowsItsLayerUntilTheTimeRunsOut)
     EXPECT_EQ(popup.size(), QSize(100, 120));
     EXPECT_EQ(popup.GetThumbnailRect(), CRect(26, 3, 73, 97));
     EXPECT_TRUE(popup.HasTimer(CPopup::kHideTimer));
+    const QImage shown = paneltest::Painted(popup);
+    EXPECT_EQ(paneltest::PixelAt(shown, 10, 50), GetSysColor(COLOR_INFOBK));
+    EXPECT_EQ(paneltest::PixelAt(shown, 0, 0), RGB(0, 0, 0)) << "the popup's outline";
+    EXPECT_EQ(paneltest::PixelAt(shown, 25, 50), GetSysColor(COLOR_INFOBK)) << "left of the thumbnail";
+    EXPECT_EQ(paneltest::PixelAt(shown, 50, 50), RGB(255, 255, 255)) << "the white background layer";
     popup.OnTimer(CPopup::kHideTimer);
     EXPECT_FALSE(popup.isVisible());
 }

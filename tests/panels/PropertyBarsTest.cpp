@@ -32,6 +32,35 @@ protected:
     CPropertyBars* bars = nullptr;
 };
 
+// A navigator bar and a brush bar that note what the main window asks of them.
+class AskedBar : public CPropertyBar {
+public:
+    using CPropertyBar::CPropertyBar;
+    void ShowToolOptions(int tool) override { asked << QStringLiteral("options %1").arg(tool); }
+    void SetHardEdged(BOOL on) override { asked << QStringLiteral("hard %1").arg(on); }
+    void SelectBrush(int index) override { asked << QStringLiteral("brush %1").arg(index); }
+    QStringList asked;
+};
+
+TEST(PropertyBarsServices, TheMainWindowsCallsReachTheBarsThatHoldThePages)
+{
+    ProfileSandbox profile;
+    CMainFrame frame(nullptr);
+    std::vector<AskedBar*> made;
+    auto owned = std::make_unique<CPropertyBars>(&frame, [&made](const PropertyBarPlace& place) -> std::unique_ptr<CPropertyBar> {
+        if (place.id != IDB_NAVIGATOR_BAR && place.id != IDB_BRUSH_BAR)
+            return nullptr;
+        auto bar = std::make_unique<AskedBar>(place);
+        made.push_back(bar.get());
+        return bar;
+    });
+    frame.InstallPanels(std::move(owned));
+    ASSERT_EQ(made.size(), 2u);
+    frame.SetCurrentTool(kToolPencil);
+    EXPECT_EQ(made[0]->asked, QStringList{QStringLiteral("options 3")}) << "the navigator bar holds the option page";
+    EXPECT_EQ(made[1]->asked, QStringList{QStringLiteral("hard 1")});
+}
+
 TEST_F(PropertyBarsTest, TheBarsFloatShownAtTheScreensRightEdge)
 {
     ASSERT_TRUE(bars->HaveTabbedBars());
