@@ -2,7 +2,8 @@
 #include "app/CMerPhotoApp.h"
 #include "app/PhotoShellDocument.h"
 #include "panels/CProgressBar.h"
-#include "panels/CToolPalettePanels.h"
+#include "panels/CPropertyBars.h"
+#include "panels/PaletteBars.h"
 #include "panels/ToolColors.h"
 #include "platform/widgets/QtMessageBox.h"
 #include "tools/PaintingTools.h"
@@ -30,7 +31,11 @@ int main(int argc, char** argv)
         return std::make_unique<PhotoShellDocument>(DocumentPanels{&colors, &progress, nullptr});
     });
     photowindows::Install(app);
-    app.SetPanelsFactory([&colors](CMainFrame& frame) { return std::make_unique<CToolPalettePanels>(&frame, colors); });
+    app.SetPanelsFactory([&colors](CMainFrame& frame) {
+        return std::make_unique<CPropertyBars>(&frame, [&frame, &colors](const PropertyBarPlace& place) {
+            return MakePaletteBar(place, &frame, colors);
+        });
+    });
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();
     if (CMainFrame* frame = app.GetMainFrame())

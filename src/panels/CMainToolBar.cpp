@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "panels/CMainToolDlg.h"
+#include "platform/UserMessages.h"
 
 CMainToolBar::CMainToolBar(const PropertyBarPlace& place, CMainFrame* frame, ToolColors& colors)
     : CPropertyBar(place), m_pFrame(frame), m_colors(colors)
@@ -48,4 +49,14 @@ void CMainToolBar::OnUpdateCmdUI()
     m_pDlg->SyncPressedGroup();
     const IActiveDocumentWindow* window = m_pFrame->GetActiveDocumentWindow();
     m_pDlg->SetColorMode(window ? window->ColorMode() : 0);
+}
+
+int CMainToolBar::CurrentSubToolButton() const
+{
+    return m_pDlg ? m_pDlg->CurrentSubToolButton() : 0;
+}
+
+void CMainToolBar::SendToolKey(WPARAM virtualKey, LPARAM keyData)
+{
+    SendUserMessage(m_pDlg, UM_TOOL_KEY, virtualKey, keyData);
 }

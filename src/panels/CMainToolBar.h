@@ -20,6 +20,9 @@ public:
     CMainToolDlg* GetToolDlg() const { return m_pDlg; }
     void SaveState() override;
     void OnUpdateCmdUI() override;
+    // What the main frame asks of the tool palette.
+    int CurrentSubToolButton() const override;
+    void SendToolKey(WPARAM virtualKey, LPARAM keyData) override;
 
 protected:
     BOOL CreatePages() override;

@@ -7,7 +7,8 @@
 #include "panels/CMainToolDlg.h"
 #include "panels/CToolExpandMenu.h"
 #include "panels/CToolMenuDlg.h"
-#include "panels/CToolPalettePanels.h"
+#include "panels/CPropertyBars.h"
+#include "panels/PaletteBars.h"
 #include "panels/ToolColors.h"
 #include "panels/ToolGroupTable.h"
 #include "platform/MessageBoxHook.h"
@@ -41,9 +42,7 @@ protected:
         frame->resize(900, 700);
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        panels = std::make_unique<CToolPalettePanels>(frame.get(), colors);
-        frame->SetPanels(panels.get());
-        frame->RestoreBarState();
+        MakePanels();
         ASSERT_NE(Dlg(), nullptr);
     }
     void TearDown() override
@@ -52,7 +51,19 @@ protected:
         panels.reset();
         frame.reset();
     }
-    CMainToolDlg* Dlg() const { return panels->MainToolBar() ? panels->MainToolBar()->GetToolDlg() : nullptr; }
+    void MakePanels()
+    {
+        CMainFrame* main = frame.get();
+        panels = std::make_unique<CPropertyBars>(
+            main, [this, main](const PropertyBarPlace& place) { return MakePaletteBar(place, main, colors); });
+        frame->SetPanels(panels.get());
+        frame->RestoreBarState();
+    }
+    CMainToolDlg* Dlg() const
+    {
+        const auto* bar = dynamic_cast<CMainToolBar*>(panels->GetBar(IDB_MAIN_TOOL_BAR));
+        return bar ? bar->GetToolDlg() : nullptr;
+    }
     CCustomIconButton* Button(int group) const { return Dlg()->GroupButton(group); }
     void Idle() { panels->OnIdle(); }
     void Click(int group)
@@ -106,7 +117,7 @@ protected:
     ProfileSandbox sandbox;
     ToolColors colors;
     std::unique_ptr<CMainFrame> frame;
-    std::unique_ptr<CToolPalettePanels> panels;
+    std::unique_ptr<CPropertyBars> panels;
 };
 
 TEST_F(ToolPaletteChainTest, FirstStartSelectsTheRectangleWithBlackOnWhite)
@@ -213,9 +224,7 @@ TEST_F(ToolPaletteChainTest, TheChoiceSurvivesARestart)
     panels.reset();
     frame->SetPanels(nullptr);
     colors.Reset();
-    panels = std::make_unique<CToolPalettePanels>(frame.get(), colors);
-    frame->SetPanels(panels.get());
-    frame->RestoreBarState();
+    MakePanels();
     EXPECT_EQ(Tool(), 18);
     EXPECT_EQ(colors.GetForegroundColor(), RGB(3, 2, 1));
     Key('B');
