@@ -1,6 +1,7 @@
 #include "panels/CColorBarDlg.h"
 
 #include "app/CMainFrame.h"
+#include "model/dialogs/DialogItems.h"
 #include "model/document/PaletteHelpers.h"
 #include "panels/CColorSlider.h"
 #include "panels/CImageList.h"
@@ -51,11 +52,13 @@ CColorBarDlg::CColorBarDlg(CMainFrame* frame, ToolColors& colors, QWidget* paren
     for (int channel = 0; channel < 4; ++channel) {
         const size_t i = size_t(channel);
         m_labels[i] = new QLabel(QString::fromLatin1(kLabels[i]), this);
+        ::SetDlgCtrlID(m_labels[i], kLabelIds[i]);
         m_labels[i]->setGeometry(42, kRowY[i], 10, 15);
         m_sliders[i] = new CColorSlider(this);
+        m_sliders[i]->SetDlgCtrlID(UINT(kSliderIds[i]));
         m_sliders[i]->Create(CRect(53, kRowY[i], 161, kRowY[i] + 15), this, channel, RGB(0, 0, 0));
         m_edits[i] = new QLineEdit(this);
-        m_edits[i]->setObjectName(QString::number(kEditIds[i]));
+        ::SetDlgCtrlID(m_edits[i], kEditIds[i]);
         m_edits[i]->setGeometry(161, kRowY[i] - 2, 32, 18);
         m_edits[i]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,4}")),
                                                                  m_edits[i]));

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-CColorSlider::CColorSlider(QWidget* parent) : CWnd(parent)
+CColorSlider::CColorSlider(QWidget* parent) : CPanelWnd(parent)
 {
     SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
 }

@@ -6,9 +6,9 @@
 // UM_CHANNEL_SLIDER (channel, value).
 
 #include "platform/UserMessage.h"
-#include "platform/widgets/CWnd.h"
+#include "panels/CPanelWnd.h"
 
-class CColorSlider : public CWnd {
+class CColorSlider : public CPanelWnd {
 public:
     enum Channel { Red = 0, Green = 1, Blue = 2, Grey = 3 };
 

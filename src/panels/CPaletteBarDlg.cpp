@@ -1,5 +1,6 @@
 #include "panels/CPaletteBarDlg.h"
 
+#include "model/dialogs/DialogItems.h"
 #include "model/document/IPaintColors.h"
 #include "panels/CColorPickerDlg.h"
 #include "panels/CGlyphButton.h"
@@ -58,8 +59,8 @@ CPaletteBarDlg::CPaletteBarDlg(IPaintColors* colors, QWidget* parent)
     : CBarPageDlg(IDD, parent), m_pColors(colors), m_pGrid(new CPaletteGrid(this)), m_pScrollBar(new QScrollBar(Qt::Vertical, this)),
       m_pNew(new CGlyphButton), m_pDelete(new CGlyphButton), m_currentFile(DefaultCurrentFile())
 {
-    m_pGrid->setObjectName(QString::number(IDC_GRID));
-    m_pScrollBar->setObjectName(QString::number(IDC_SCROLL));
+    m_pGrid->SetDlgCtrlID(IDC_GRID);
+    ::SetDlgCtrlID(m_pScrollBar, int(IDC_SCROLL));
     m_pScrollBar->setPageStep(1);
     m_pGrid->SetPaintColors(colors);
     m_pGrid->SetOwner(this, m_pScrollBar);

@@ -22,7 +22,7 @@ constexpr UINT IDC_ADD_COLOR = 254;
 
 } // namespace
 
-CPaletteGrid::CPaletteGrid(QWidget* parent) : CWnd(parent)
+CPaletteGrid::CPaletteGrid(QWidget* parent) : CPanelWnd(parent)
 {
     SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
     RebuildRegion();

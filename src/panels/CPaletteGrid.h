@@ -7,8 +7,7 @@
 
 #include "panels/PaletteColors.h"
 #include "platform/CRgn.h"
-#include "platform/UserMessage.h"
-#include "platform/widgets/CWnd.h"
+#include "panels/CPanelWnd.h"
 
 #include <optional>
 
@@ -24,7 +23,7 @@ constexpr UINT SB_THUMBPOSITION = 4;
 constexpr UINT SB_THUMBTRACK = 5;
 constexpr UINT SB_ENDSCROLL = 8;
 
-class CPaletteGrid : public CWnd {
+class CPaletteGrid : public CPanelWnd {
 public:
     explicit CPaletteGrid(QWidget* parent = nullptr);
 
