@@ -6,9 +6,9 @@
 // (CBarPageDlg), the collapse to a 45-pixel strip and back, and the two
 // magnetic links the main window keeps.
 //
-// A derived bar creates, in its Create: the client window (CreateClient),
-// the sheet in it, then each page with CBarPageDlg::Create under
-// GetClientWindow() in tab order. The close box sends UM_BAR_CLOSE (wParam
+// A bar is created with the client window (CreateClient), the sheet in it,
+// then each page with CBarPageDlg::Create under GetClientWindow() in tab
+// order; CPropertyBar does this for the main window's bars. The close box sends UM_BAR_CLOSE (wParam
 // the bar, lParam MAKELONG(parent link, child link)) to the main window.
 // The main window calls OnUpdateCmdUI at idle time for the boxes' hover.
 
