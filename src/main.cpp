@@ -4,6 +4,8 @@
 #include "app/PhotoShellDocument.h"
 #include "panels/CProgressBar.h"
 #include "panels/CPropertyBars.h"
+#include "panels/PaletteBars.h"
+#include "panels/ToolColors.h"
 #include "platform/widgets/QtMessageBox.h"
 #include "tools/PaintingTools.h"
 #include "view/PhotoWindows.h"
@@ -23,12 +25,19 @@ int main(int argc, char** argv)
     InstallQtMessageBox();
     // Outlives the application object, which destroys the documents.
     CProgressBar progress;
+    // The painting colours, kept by the tool palette, read by the documents.
+    ToolColors colors;
     CMerPhotoApp app;
-    app.SetDocumentFactory(
-        [&progress] { return std::make_unique<PhotoShellDocument>(DocumentPanels{nullptr, &progress, nullptr}); });
+    app.SetDocumentFactory([&progress, &colors] {
+        return std::make_unique<PhotoShellDocument>(DocumentPanels{&colors, &progress, nullptr});
+    });
     app.SetNewImageDialog([&app](NewImageSettings& settings) { return CNewImageDlg::Ask(settings, app.GetMainFrame()); });
     photowindows::Install(app);
-    app.SetPanelsFactory([](CMainFrame& frame) { return std::make_unique<CPropertyBars>(&frame); });
+    app.SetPanelsFactory([&colors](CMainFrame& frame) {
+        return std::make_unique<CPropertyBars>(&frame, [&frame, &colors](const PropertyBarPlace& place) {
+            return MakePaletteBar(place, &frame, colors);
+        });
+    });
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();
     if (CMainFrame* frame = app.GetMainFrame())
