@@ -4,6 +4,7 @@
 #include "app/CCustomStatusBar.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMerPhotoApp.h"
+#include "app/QtScreenCapture.h"
 #include "app/WindowPlacement.h"
 #include "platform/CommandIds.h"
 #include "platform/Commands.h"
@@ -31,7 +32,8 @@ constexpr QSize kIconSize(32, 32);
 } // namespace
 
 CMainFrame::CMainFrame(CMerPhotoApp* app)
-    : m_app(app), m_statusBar(new CCustomStatusBar(this)), m_mdiClient(new CMDIClientWnd(this))
+    : m_app(app), m_statusBar(new CCustomStatusBar(this)), m_mdiClient(new CMDIClientWnd(this)),
+      m_capture(std::make_unique<QtScreenCapture>())
 {
     setWindowTitle(LoadResString(IDS_APP_TITLE));
     setCentralWidget(m_mdiClient);
@@ -69,6 +71,7 @@ void CMainFrame::ReadSettings()
     m_strPluginFolder = GetProfileString(QStringLiteral("File Path"), QStringLiteral("PluginPath"),
                                          AppFoldersFor(m_app->m_strProgramFolder).plugins);
     m_nRulerUnit = GetProfileInt(QStringLiteral("Ruler Section"), QStringLiteral("Ruler Unit"), 3);
+    LoadCaptureSettings();
 }
 
 void CMainFrame::MapFrameCommands()
@@ -81,6 +84,7 @@ void CMainFrame::MapFrameCommands()
     MapWindowCommands();
     MapViewerCommands();
     MapPreferencesCommand();
+    MapCaptureCommands();
 }
 
 // The recent files take the place of the list's first item, as many as

@@ -9,6 +9,7 @@
 #include "app/IFrameTool.h"
 #include "app/PrintSettings.h"
 #include "app/ToolSettings.h"
+#include "kit/IKitScreenCapture.h"
 #include "platform/CCmdTarget.h"
 #include "platform/WinTypes.h"
 
@@ -109,6 +110,17 @@ public:
     // Files dropped on the window open one after the other.
     void OnDropFiles(const QList<QUrl>& files);
 
+    // Screen capture: the kit's capture (Qt's screens unless a test gives
+    // another) and its options from the profile.
+    void SetScreenCapture(std::unique_ptr<IKitScreenCapture> capture);
+    IKitScreenCapture& GetScreenCapture() { return *m_capture; }
+    BOOL LoadCaptureSettings();
+    void SaveCaptureSettings();
+    void OnCapture(UINT id);
+    void OnCaptureOptions();
+    const KitCaptureOptions& GetCaptureOptions() const { return m_captureOptions; }
+    const KitCaptureAreaOptions& GetCaptureAreaOptions() const { return m_captureArea; }
+
     // File > 設定, while a document window is active.
     void OnPreferences();
     // Every open document window, the active one among them.
@@ -142,6 +154,7 @@ private:
     void MapWindowCommands();
     void MapViewerCommands();
     void MapPreferencesCommand();
+    void MapCaptureCommands();
     QMenu* FileMenu() const;
     void FillViewerMenu(const QStringList& folders);
     bool IsActiveWindowInPendingEdit() const;
@@ -172,6 +185,10 @@ private:
     int m_nRulerUnit = 3;
 
     QMenu* m_viewerMenu = nullptr;
+    std::unique_ptr<IKitScreenCapture> m_capture;
+    KitCaptureOptions m_captureOptions;
+    KitCaptureAreaOptions m_captureArea;
+    UINT m_nLastCapture = 0;
     QBasicTimer m_idleWake;
     // Set while the frame moves bar frames itself, so their move reports
     // are not snapped again.
