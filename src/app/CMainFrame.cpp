@@ -5,6 +5,7 @@
 #include "app/CMDIClientWnd.h"
 #include "app/CMerPhotoApp.h"
 #include "app/QtScreenCapture.h"
+#include "app/SaneScanner.h"
 #include "app/WindowPlacement.h"
 #include "platform/CommandIds.h"
 #include "platform/Commands.h"
@@ -33,7 +34,7 @@ constexpr QSize kIconSize(32, 32);
 
 CMainFrame::CMainFrame(CMerPhotoApp* app)
     : m_app(app), m_statusBar(new CCustomStatusBar(this)), m_mdiClient(new CMDIClientWnd(this)),
-      m_capture(std::make_unique<QtScreenCapture>())
+      m_capture(std::make_unique<QtScreenCapture>()), m_scanner(std::make_unique<SaneScanner>())
 {
     setWindowTitle(LoadResString(IDS_APP_TITLE));
     setCentralWidget(m_mdiClient);
@@ -85,6 +86,7 @@ void CMainFrame::MapFrameCommands()
     MapViewerCommands();
     MapPreferencesCommand();
     MapCaptureCommands();
+    MapScanCommands();
 }
 
 // The recent files take the place of the list's first item, as many as

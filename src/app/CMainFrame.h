@@ -9,6 +9,7 @@
 #include "app/IFrameTool.h"
 #include "app/PrintSettings.h"
 #include "app/ToolSettings.h"
+#include "kit/IKitScanner.h"
 #include "kit/IKitScreenCapture.h"
 #include "platform/CCmdTarget.h"
 #include "platform/WinTypes.h"
@@ -121,6 +122,10 @@ public:
     const KitCaptureOptions& GetCaptureOptions() const { return m_captureOptions; }
     const KitCaptureAreaOptions& GetCaptureAreaOptions() const { return m_captureArea; }
 
+    // Scanning: SANE's devices unless a test gives another scanner.
+    void SetScanner(std::unique_ptr<IKitScanner> scanner);
+    void OnTwainAcquire();
+
     // File > 設定, while a document window is active.
     void OnPreferences();
     // Every open document window, the active one among them.
@@ -155,6 +160,7 @@ private:
     void MapViewerCommands();
     void MapPreferencesCommand();
     void MapCaptureCommands();
+    void MapScanCommands();
     QMenu* FileMenu() const;
     void FillViewerMenu(const QStringList& folders);
     bool IsActiveWindowInPendingEdit() const;
@@ -186,6 +192,7 @@ private:
 
     QMenu* m_viewerMenu = nullptr;
     std::unique_ptr<IKitScreenCapture> m_capture;
+    std::unique_ptr<IKitScanner> m_scanner;
     KitCaptureOptions m_captureOptions;
     KitCaptureAreaOptions m_captureArea;
     UINT m_nLastCapture = 0;
