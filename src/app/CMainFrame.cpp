@@ -61,6 +61,7 @@ BOOL CMainFrame::LoadFrame(UINT resource)
     }
     m_app->m_nCmdShow = LoadWindowPlacement();
     ReadSettings();
+    LoadPlugIns();
     m_idleWake.start(kIdleWakePeriodMs, this);
     return TRUE;
 }
@@ -87,6 +88,7 @@ void CMainFrame::MapFrameCommands()
     MapPreferencesCommand();
     MapCaptureCommands();
     MapScanCommands();
+    MapPlugInCommands();
 }
 
 // The recent files take the place of the list's first item, as many as

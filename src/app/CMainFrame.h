@@ -4,6 +4,7 @@
 // bar, the tools and which one is current, the bars' magnetic links, the
 // window placement and the questions and saves on closing.
 
+#include "app/CPlugInManager.h"
 #include "app/IActiveDocumentWindow.h"
 #include "app/IFramePanels.h"
 #include "app/IFrameTool.h"
@@ -122,6 +123,9 @@ public:
     const KitCaptureOptions& GetCaptureOptions() const { return m_captureOptions; }
     const KitCaptureAreaOptions& GetCaptureAreaOptions() const { return m_captureArea; }
 
+    // The plug-ins read from the plug-in folder at start-up.
+    CPlugInManager& GetPlugIns() { return m_plugIns; }
+
     // Scanning: SANE's devices unless a test gives another scanner.
     void SetScanner(std::unique_ptr<IKitScanner> scanner);
     void OnTwainAcquire();
@@ -161,6 +165,9 @@ private:
     void MapPreferencesCommand();
     void MapCaptureCommands();
     void MapScanCommands();
+    void MapPlugInCommands();
+    void LoadPlugIns();
+    bool CanRunPlugIn() const;
     QMenu* FileMenu() const;
     void FillViewerMenu(const QStringList& folders);
     bool IsActiveWindowInPendingEdit() const;
@@ -193,6 +200,7 @@ private:
     QMenu* m_viewerMenu = nullptr;
     std::unique_ptr<IKitScreenCapture> m_capture;
     std::unique_ptr<IKitScanner> m_scanner;
+    CPlugInManager m_plugIns;
     KitCaptureOptions m_captureOptions;
     KitCaptureAreaOptions m_captureArea;
     UINT m_nLastCapture = 0;
