@@ -101,4 +101,29 @@ TEST_F(PlugInRunTest, AnswersDecideWhatIsTaken)
     EXPECT_EQ(boxes.Last().text, QStringLiteral("ﾌﾟﾗｸﾞｲﾝの結果が正しくないため、ｲﾒｰｼﾞは変更されませんでした。"));
 }
 
+// Pixels lifted and moved as a floating selection: a run that is cancelled
+// or answers 2 leaves them floating where they were, over the layer as it was.
+TEST_F(PlugInRunTest, AFloatingSelectionIsPutBackUnlessTheResultIsTaken)
+{
+    CPhotoDoc* doc = view->GetDocument();
+    ASSERT_TRUE(doc->m_Region.CreateRect(10, 10, 20, 20, 0, 0));
+    doc->FloatSelectionForMove(0);
+    ASSERT_TRUE(doc->m_bFloating);
+    doc->m_RgnLayer.m_nX += 5;
+    const QByteArray layerBefore(reinterpret_cast<const char*>(Layer()->m_pImage->Data),
+                                 Layer()->m_pImage->BytesPerLine * Layer()->m_pImage->Height);
+    for (const char* effect : {"Cancel", "Keep"}) {
+        app.GetRouter().Execute(Effect(effect));
+        ASSERT_TRUE(doc->m_bFloating) << effect;
+        EXPECT_EQ(doc->m_RgnLayer.m_nX, 15) << effect;
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Layer()->m_pImage->Data), layerBefore.size()), layerBefore)
+            << effect;
+    }
+    EXPECT_FALSE(view->GetUndoManager()->CanUndo());
+
+    app.GetRouter().Execute(Effect("Invert"));
+    EXPECT_FALSE(doc->m_bFloating) << "taken: the pixels stay merged into the result";
+    EXPECT_EQ(BlueAt(16, 12), 0);
+}
+
 } // namespace
