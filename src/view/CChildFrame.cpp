@@ -265,6 +265,12 @@ void CChildFrame::UpdateRulers()
         m_pView->UpdateRulers(0);
 }
 
+void CChildFrame::RefreshComposite()
+{
+    if (m_pView)
+        m_pView->RefreshComposite();
+}
+
 bool CChildFrame::AnswerPendingEdits()
 {
     const bool crop = IsCropPending();

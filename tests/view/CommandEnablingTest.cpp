@@ -65,6 +65,17 @@ const Row kTable[] = {
     {ID_WINDOW_CASCADE,            {false, true,  true,  true,  false}},
     {ID_WINDOW_TILE_HORZ,          {false, true,  true,  true,  false}},
     {32778 /* preferences */,      {false, true,  true,  true,  false}},
+    {32935 /* print options */,    {false, true,  true,  true,  false}},
+    {32886 /* scanner choice */,   {true,  true,  true,  true,  false}},
+    {32887 /* scan */,             {true,  true,  true,  true,  false}},
+    // Screen capture: the five kinds and the options.
+    {32888,                        {true,  true,  true,  true,  false}},
+    {32889,                        {true,  true,  true,  true,  false}},
+    {32890,                        {true,  true,  true,  true,  false}},
+    {32891,                        {true,  true,  true,  true,  false}},
+    {32892,                        {true,  true,  true,  true,  false}},
+    {32893,                        {true,  true,  true,  true,  false}},
+    {32894,                        {true,  true,  true,  true,  false}},
     // The viewer's folder list: an item acts whenever it is listed.
     {49152,                        {true,  true,  true,  true,  true}},
     {49153,                        {true,  true,  true,  true,  true}},
