@@ -1,6 +1,8 @@
+#include "app/CMainFrame.h"
 #include "app/CMerPhotoApp.h"
 #include "app/PhotoShellDocument.h"
 #include "panels/CProgressBar.h"
+#include "panels/CPropertyBars.h"
 #include "platform/widgets/QtMessageBox.h"
 #include "tools/PaintingTools.h"
 #include "view/PhotoWindows.h"
@@ -19,6 +21,7 @@ int main(int argc, char** argv)
     app.SetDocumentFactory(
         [&progress] { return std::make_unique<PhotoShellDocument>(DocumentPanels{nullptr, &progress, nullptr}); });
     photowindows::Install(app);
+    app.SetPanelsFactory([](CMainFrame& frame) { return std::make_unique<CPropertyBars>(&frame); });
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();
     if (CMainFrame* frame = app.GetMainFrame())

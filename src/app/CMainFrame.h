@@ -10,6 +10,7 @@
 #include "app/PrintSettings.h"
 #include "app/ToolSettings.h"
 #include "platform/CCmdTarget.h"
+#include "platform/UserMessage.h"
 #include "platform/WinTypes.h"
 
 #include <QBasicTimer>
@@ -43,7 +44,7 @@ constexpr UINT IDB_BRUSH_BAR = 32937;
 // Keeps the message loop waking every 3 seconds, so idle work runs again.
 constexpr int kIdleWakePeriodMs = 3000;
 
-class CMainFrame : public QMainWindow, public CCmdTarget {
+class CMainFrame : public QMainWindow, public CCmdTarget, public CMessageTarget {
 public:
     explicit CMainFrame(CMerPhotoApp* app);
     ~CMainFrame() override;
@@ -62,8 +63,12 @@ public:
     int LoadWindowPlacement();
     void SaveWindowPlacement();
 
-    // The bars (installed by the panels once they exist).
+    // The bars (installed by the panels once they exist); the frame owns
+    // the ones installed with InstallPanels.
     void SetPanels(IFramePanels* panels) { m_panels = panels; }
+    void InstallPanels(std::unique_ptr<IFramePanels> panels);
+    // The floating frames' move reports and the bars' close boxes.
+    LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Floats the bars at their saved places (a free place at the screen's
     // right edge for a tabbed bar never placed), restores their links and
     // tabs, and selects the current tool.
@@ -128,6 +133,7 @@ private:
     CCustomStatusBar* m_statusBar;
     CMDIClientWnd* m_mdiClient;
     IFramePanels* m_panels = nullptr;
+    std::unique_ptr<IFramePanels> m_ownedPanels;
 
     int m_nPrevTool = 0;
     // -1 matches no button, so the first selection always notifies the bars.
