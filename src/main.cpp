@@ -2,7 +2,7 @@
 #include "app/CMerPhotoApp.h"
 #include "app/PhotoShellDocument.h"
 #include "panels/CProgressBar.h"
-#include "panels/CPropertyBars.h"
+#include "panels/MainPanels.h"
 #include "platform/widgets/QtMessageBox.h"
 #include "tools/PaintingTools.h"
 #include "view/PhotoWindows.h"
@@ -21,11 +21,14 @@ int main(int argc, char** argv)
     app.SetDocumentFactory(
         [&progress] { return std::make_unique<PhotoShellDocument>(DocumentPanels{nullptr, &progress, nullptr}); });
     photowindows::Install(app);
-    app.SetPanelsFactory([](CMainFrame& frame) { return std::make_unique<CPropertyBars>(&frame); });
+    app.SetPanelsFactory(MakeMainPanels);
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();
-    if (CMainFrame* frame = app.GetMainFrame())
+    if (CMainFrame* frame = app.GetMainFrame()) {
         InstallPaintingTools(*frame);
+        // The brush bar chose the stored brush before the tools were there.
+        frame->LoadToolSettings();
+    }
     const int result = qtApp.exec();
     const int exitResult = app.ExitInstance();
     return result != 0 ? result : exitResult;

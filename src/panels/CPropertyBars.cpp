@@ -1,5 +1,6 @@
 #include "panels/CPropertyBars.h"
 
+#include "panels/CBFPropertyBar.h"
 #include "panels/CBarPageDlg.h"
 #include "panels/CCustomMiniDockFrameWnd.h"
 #include "panels/CPropertyBar.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr UINT kMainToolBar = 32828;
+constexpr UINT kBrushBar = 32937;
 
 } // namespace
 
@@ -146,6 +148,24 @@ void CPropertyBars::SetBarLinks(int code, int parentLink, int childLink)
 {
     if (CPropertyBar* bar = GetBarByCode(code))
         bar->SetLinks(parentLink, childLink);
+}
+
+CBrushBarDlg* CPropertyBars::BrushPage() const
+{
+    auto* bar = dynamic_cast<CBFPropertyBar*>(GetBar(kBrushBar));
+    return bar ? &bar->GetBrushPage() : nullptr;
+}
+
+void CPropertyBars::SetHardEdged(BOOL hardEdged)
+{
+    if (CBrushBarDlg* page = BrushPage())
+        page->SetHardEdged(hardEdged);
+}
+
+void CPropertyBars::SelectBrush(int index)
+{
+    if (CBrushBarDlg* page = BrushPage())
+        page->GetBrushList().SelectBrush(index);
 }
 
 void CPropertyBars::RestoreTabState(UINT barId)

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class CBrushBarDlg;
 class CPropertyBar;
 class QWidget;
 
@@ -39,8 +40,8 @@ public:
     int CurrentSubToolButton() const override { return 0; }
     void SendToolKey(WPARAM, LPARAM) override {}
     void ShowToolOptions(int) override {}
-    void SetHardEdged(BOOL) override {}
-    void SelectBrush(int) override {}
+    void SetHardEdged(BOOL hardEdged) override;
+    void SelectBrush(int index) override;
     bool HaveTabbedBars() const override;
     int BarCodeOfFrame(const void* frameOrBar) const override;
     MagneticBars ReadMagneticBars() const override;
@@ -53,6 +54,8 @@ public:
     void SaveBarState(UINT barId) override;
 
 private:
+    CBrushBarDlg* BrushPage() const;
+
     QWidget* m_pMainWindow;
     std::map<UINT, std::unique_ptr<CPropertyBar>> m_bars;
     QMetaObject::Connection m_idle;
