@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,11 +172,23 @@ TEST_F(BrushBarPage, LibrariesAreSavedOpenedAndReplaced)
     EXPECT_EQ(Count(), 10);
 }
 
-TEST_F(BrushBarPage, ThePencilOrAPaletteViewAskForTheHardTips)
+TEST_F(BrushBarPage, ThePageMenuRunsItsCommandsOnThePage)
 {
-    page->OnDocumentChanged(nullptr);
-    EXPECT_FALSE(List().IsHardEdged());
-    EXPECT_FALSE(page->HasIndexedView());
+    SendUserMessage(page.get(), UM_PAGE_MENU, 0, LPARAM(MAKELONG(40u, 60u)));
+    auto* menu = page->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("ﾌﾞﾗｼの新規作成(&N)"), QStringLiteral("ﾌﾞﾗｼの初期化(&I)"), QString(),
+                                  QStringLiteral("ﾌﾞﾗｼを開く(&O)..."), QStringLiteral("ﾌﾞﾗｼの編集(&M)..."),
+                                  QStringLiteral("ﾌﾞﾗｼの保存(&S)...")}));
+    List().DeleteCurrentBrush();
+    boxes.Answer(IDNO);
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("ﾌﾞﾗｼﾃｰﾌﾞﾙを初期化しますか？"));
+    EXPECT_EQ(boxes.Last().type, UINT(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(Count(), 9);
 }
 
 } // namespace

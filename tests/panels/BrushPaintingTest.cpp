@@ -12,6 +12,8 @@
 #include "panels/MainPanels.h"
 #include "platform/MessageBoxHook.h"
 #include "platform/ProfileSandbox.h"
+#include "tools/CBrushTool.h"
+#include "tools/CViewToolBridge.h"
 #include "tools/PaintingTools.h"
 #include "tools/ToolTable.h"
 #include "view/CChildFrame.h"
@@ -120,6 +122,32 @@ TEST_F(RunningBrushes, TheChosenPresetPaintsADragWithTheBrushTool)
     EXPECT_TRUE(IsBlack(view, 80, 70));
     EXPECT_FALSE(IsBlack(view, 80, 71));
     EXPECT_FALSE(IsBlack(view, 80, 69));
+    EXPECT_FALSE(Page()->GetBrushList().IsHardEdged());
+}
+
+TEST_F(RunningBrushes, APaletteDocumentTurnsTheBrushesHardEdged)
+{
+    CPhotoView* view = WhiteDocument(40, 30);
+    ASSERT_NE(view, nullptr);
+    CBrushBarDlg* page = Page();
+    page->GetBrushList().SelectBrush(7);
+    view->GetDocument()->m_nColorMode = 3;
+    page->OnDocumentChanged(view);
+    EXPECT_TRUE(page->GetBrushList().IsHardEdged());
+    auto* bridge = dynamic_cast<CViewToolBridge*>(frame->GetTool(TOOL_BRUSH));
+    ASSERT_NE(bridge, nullptr);
+    const auto* brush = static_cast<CBrushTool*>(bridge->GetTool());
+    EXPECT_EQ(brush->m_bmTip.Width, page->GetBrushList().GetCurrentBrush()->m_bmTipB.Width);
+    // Grey is no palette mode.
+    view->GetDocument()->m_nColorMode = 2;
+    page->OnDocumentChanged(view);
+    EXPECT_FALSE(page->GetBrushList().IsHardEdged());
+    EXPECT_EQ(brush->m_bmTip.Width, page->GetBrushList().GetCurrentBrush()->m_bmTipA.Width);
+    // Without a view the pencil alone asks for them.
+    frame->SetCurrentTool(TOOL_PENCIL);
+    page->SetHardEdged(FALSE);
+    page->OnDocumentChanged(nullptr);
+    EXPECT_TRUE(page->GetBrushList().IsHardEdged());
 }
 
 } // namespace
