@@ -13,6 +13,11 @@
 // message loop, and its exit processing.
 int main(int argc, char** argv)
 {
+    // The floating bars place themselves; a Wayland session does not let a
+    // program place its windows, so the program runs through its X server.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication qtApp(argc, argv);
     InstallQtMessageBox();
     // Outlives the application object, which destroys the documents.

@@ -12,6 +12,8 @@ public:
     CBFPropertyBar(const PropertyBarPlace& place, CMainFrame* frame, const QString& brushFolder);
 
     CBrushBarDlg& GetBrushPage() { return m_page; }
+    void SetHardEdged(BOOL hardEdged) override { m_page.SetHardEdged(hardEdged); }
+    void SelectBrush(int index) override { m_page.GetBrushList().SelectBrush(index); }
 
 protected:
     BOOL CreatePages() override;

@@ -24,9 +24,8 @@ UINT CControlBar::GetDockBarId() const
     return dockBar ? dockBar->GetDlgCtrlID() : 0;
 }
 
-void CControlBar::EnableDocking(DWORD dockStyle)
+void CControlBar::EnableDocking(DWORD)
 {
-    m_dwDockStyle = dockStyle;
     if (!m_pDockContext)
         m_pDockContext = std::make_unique<CCustomDockContext>(this);
 }

@@ -46,7 +46,8 @@ public:
     // The control id of the bar's parent (AFX_IDW_DOCKBAR_FLOAT when floating).
     UINT GetDockBarId() const;
 
-    // The bar's own drag context, made once by EnableDocking.
+    // The bar's own drag context, made once; the bars never dock, so the
+    // dock style asked for is always none.
     void EnableDocking(DWORD dockStyle);
     CCustomDockContext* GetDockContext() const { return m_pDockContext.get(); }
 
@@ -59,6 +60,5 @@ protected:
     CSize m_sizeMin;
 
 private:
-    DWORD m_dwDockStyle = 0;
     std::unique_ptr<CCustomDockContext> m_pDockContext;
 };

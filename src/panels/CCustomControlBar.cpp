@@ -84,7 +84,6 @@ void CCustomControlBar::DrawNonClient(CDC*, CRect) {}
 
 UINT CCustomControlBar::OnNcHitTest(CPoint) { return HTCLIENT; }
 
-void CCustomControlBar::OnNcLButtonDown(UINT, CPoint) {}
 void CCustomControlBar::OnNcLButtonUp(UINT, CPoint) {}
 
 void CCustomControlBar::OnPaint()
@@ -97,12 +96,10 @@ void CCustomControlBar::OnPaint()
 
 void CCustomControlBar::OnLButtonDown(UINT, CPoint point)
 {
-    ClientToScreen(&point);
-    const UINT hit = OnNcHitTest(point);
-    if (hit != HTCLIENT) {
-        OnNcLButtonDown(hit, point);
+    point = ScreenPoint(point);
+    // A press on a box waits for its release.
+    if (OnNcHitTest(point) != HTCLIENT)
         return;
-    }
     if (CCustomDockContext* drag = GetDockContext(); drag && GetDockBarId() != 0)
         drag->StartDrag(point);
     FocusMainWindow();
@@ -110,14 +107,14 @@ void CCustomControlBar::OnLButtonDown(UINT, CPoint point)
 
 void CCustomControlBar::OnMouseMove(UINT, CPoint point)
 {
-    ClientToScreen(&point);
+    point = ScreenPoint(point);
     if (CCustomDockContext* drag = GetDockContext(); drag && drag->IsDragging())
         drag->Move(point);
 }
 
 void CCustomControlBar::OnLButtonUp(UINT, CPoint point)
 {
-    ClientToScreen(&point);
+    point = ScreenPoint(point);
     if (CCustomDockContext* drag = GetDockContext(); drag && drag->IsDragging()) {
         drag->EndDrag(point);
         return;

@@ -44,7 +44,6 @@ protected:
     virtual void DrawNonClient(CDC* dc, CRect rcClient);
     // The client area was laid out anew at cx x cy.
     virtual void OnClientSize(UINT type, int cx, int cy);
-    virtual void OnNcLButtonDown(UINT hitTest, CPoint screenPoint);
     virtual void OnNcLButtonUp(UINT hitTest, CPoint screenPoint);
     void SetClientWindow(QWidget* client);
 
@@ -56,10 +55,10 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point) override;
 
     bool m_bResizable = false;
-    DWORD m_dwEdges = 0;
-    int m_nEdgeWidth = 5;
 
 private:
+    DWORD m_dwEdges = 0;
+    int m_nEdgeWidth = 5;
     CRect m_rcClient;
     QWidget* m_pDockSite = nullptr;
     QWidget* m_pClient = nullptr;

@@ -34,7 +34,7 @@ CCustomGripperControlBar::~CCustomGripperControlBar() = default;
 
 void CCustomGripperControlBar::SetGradientCaptions(bool on) { s_gradientCaptions = on; }
 
-BOOL CCustomGripperControlBar::CreateClient(UINT clientId)
+BOOL CCustomGripperControlBar::CreateClient(UINT clientId, bool withSheet)
 {
     m_pClientWindow = new QWidget(this);
     m_pClientWindow->setObjectName(QStringLiteral("IDC_%1").arg(clientId));
@@ -45,7 +45,7 @@ BOOL CCustomGripperControlBar::CreateClient(UINT clientId)
     m_pClientWindow->setPalette(palette);
     m_pClientWindow->show();
     SetClientWindow(m_pClientWindow);
-    return m_sheet.Create(m_pClientWindow, face);
+    return !withSheet || m_sheet.Create(m_pClientWindow, face);
 }
 
 void CCustomGripperControlBar::CalcInsideRect(CRect& rc, UINT dockBarId)
@@ -59,11 +59,6 @@ void CCustomGripperControlBar::CalcInsideRect(CRect& rc, UINT dockBarId)
         rc.top += m_nGripperSize;
     }
     m_minimize.at = CPoint(m_close.at.x - 12, m_close.at.y);
-}
-
-void CCustomGripperControlBar::OnClientSize(UINT, int, int)
-{
-    // The sheet lays the pages out under itself as the client window resizes.
 }
 
 UINT CCustomGripperControlBar::OnNcHitTest(CPoint screenPoint)

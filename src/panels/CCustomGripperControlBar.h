@@ -6,9 +6,9 @@
 // (CBarPageDlg), the collapse to a 45-pixel strip and back, and the two
 // magnetic links the main window keeps.
 //
-// A derived bar creates, in its Create: the client window (CreateClient),
-// the sheet in it, then each page with CBarPageDlg::Create under
-// GetClientWindow() in tab order. The close box sends UM_BAR_CLOSE (wParam
+// A bar is created with the client window (CreateClient), the sheet in it,
+// then each page with CBarPageDlg::Create under GetClientWindow() in tab
+// order; CPropertyBar does this for the main window's bars. The close box sends UM_BAR_CLOSE (wParam
 // the bar, lParam MAKELONG(parent link, child link)) to the main window.
 // The main window calls OnUpdateCmdUI at idle time for the boxes' hover.
 
@@ -62,11 +62,11 @@ public:
     bool HasActiveCaption() const { return m_bFocus; }
 
 protected:
-    // The client window and the sheet in it; FALSE when either fails.
-    BOOL CreateClient(UINT clientId);
+    // The client window, with the sheet in it for a bar with tabs; FALSE
+    // when either fails.
+    BOOL CreateClient(UINT clientId, bool withSheet = true);
     void DrawNonClient(CDC* dc, CRect rcClient) override;
     void OnNcLButtonUp(UINT hitTest, CPoint screenPoint) override;
-    void OnClientSize(UINT type, int cx, int cy) override;
 
 private:
     void DrawCaption(CDC* dc, CRect rcClient);

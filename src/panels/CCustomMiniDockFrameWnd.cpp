@@ -23,7 +23,7 @@ CCustomMiniDockFrameWnd::CCustomMiniDockFrameWnd(CControlBar* bar, QWidget* main
     bar->EnableDocking(0);
 }
 
-CCustomMiniDockFrameWnd* CCustomMiniDockFrameWnd::FloatBar(CControlBar* bar, QWidget* mainWindow, CPoint topLeft)
+CCustomMiniDockFrameWnd* CCustomMiniDockFrameWnd::FloatBar(CControlBar* bar, QWidget* mainWindow, CPoint topLeft, bool show)
 {
     CCustomMiniDockFrameWnd* frame = bar->GetFloatingFrame();
     const bool first = frame == nullptr;
@@ -34,7 +34,7 @@ CCustomMiniDockFrameWnd* CCustomMiniDockFrameWnd::FloatBar(CControlBar* bar, QWi
         frame->LayOutBar();
     }
     frame->SetWindowPos(topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    frame->ShowBar(true);
+    frame->ShowBar(show);
     return frame;
 }
 
@@ -131,7 +131,7 @@ UINT CCustomMiniDockFrameWnd::OnNcHitTest(CPoint screenPoint) const
 
 void CCustomMiniDockFrameWnd::OnLButtonDown(UINT, CPoint point)
 {
-    ClientToScreen(&point);
+    point = ScreenPoint(point);
     const UINT part = OnNcHitTest(point);
     if (part == HTCAPTION) {
         if (CCustomDockContext* drag = m_pBar->GetDockContext())
@@ -147,7 +147,7 @@ void CCustomMiniDockFrameWnd::OnLButtonDown(UINT, CPoint point)
 
 void CCustomMiniDockFrameWnd::OnMouseMove(UINT, CPoint point)
 {
-    ClientToScreen(&point);
+    point = ScreenPoint(point);
     if (CCustomDockContext* drag = m_pBar->GetDockContext(); drag && drag->IsDragging()) {
         drag->Move(point);
         return;
@@ -162,7 +162,7 @@ void CCustomMiniDockFrameWnd::OnMouseMove(UINT, CPoint point)
 
 void CCustomMiniDockFrameWnd::OnLButtonUp(UINT, CPoint point)
 {
-    ClientToScreen(&point);
+    point = ScreenPoint(point);
     if (CCustomDockContext* drag = m_pBar->GetDockContext(); drag && drag->IsDragging())
         drag->EndDrag(point);
     m_nSizing = HTNOWHERE;

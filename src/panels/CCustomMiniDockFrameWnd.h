@@ -36,8 +36,9 @@ public:
     static constexpr int kBorder = 3;
 
     // The frame of the bar (made at the first call, under the main window),
-    // moved with its top-left corner to the screen point and shown.
-    static CCustomMiniDockFrameWnd* FloatBar(CControlBar* bar, QWidget* mainWindow, CPoint topLeft);
+    // moved with its top-left corner to the screen point and shown (or
+    // left hidden).
+    static CCustomMiniDockFrameWnd* FloatBar(CControlBar* bar, QWidget* mainWindow, CPoint topLeft, bool show = true);
 
     CControlBar* GetBar() const { return m_pBar; }
     CPanelWnd* GetDockBar() const { return m_dockBar; }

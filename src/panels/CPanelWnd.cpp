@@ -3,7 +3,10 @@
 #include "app/CMainFrame.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QResizeEvent>
+
+#include <cmath>
 
 CPanelWnd::CPanelWnd(QWidget* parent) : CWnd(parent) {}
 
@@ -64,6 +67,7 @@ void CPanelWnd::FocusMainWindow()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (dynamic_cast<CMainFrame*>(window)) {
+            window->activateWindow();
             window->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -73,6 +77,46 @@ void CPanelWnd::FocusMainWindow()
 CMessageTarget* CPanelWnd::TargetOf(QWidget* window)
 {
     return dynamic_cast<CMessageTarget*>(window);
+}
+
+template <class Handler>
+void CPanelWnd::WithScreenPoint(QMouseEvent* event, Handler handler)
+{
+    const QPointF global = event->globalPosition();
+    m_ptEventScreen = CPoint(int(std::floor(global.x())), int(std::floor(global.y())));
+    const bool outer = !m_bInEvent;
+    m_bInEvent = true;
+    handler();
+    if (outer)
+        m_bInEvent = false;
+}
+
+void CPanelWnd::mousePressEvent(QMouseEvent* event)
+{
+    WithScreenPoint(event, [&] { CWnd::mousePressEvent(event); });
+}
+
+void CPanelWnd::mouseReleaseEvent(QMouseEvent* event)
+{
+    WithScreenPoint(event, [&] { CWnd::mouseReleaseEvent(event); });
+}
+
+void CPanelWnd::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    WithScreenPoint(event, [&] { CWnd::mouseDoubleClickEvent(event); });
+}
+
+void CPanelWnd::mouseMoveEvent(QMouseEvent* event)
+{
+    WithScreenPoint(event, [&] { CWnd::mouseMoveEvent(event); });
+}
+
+CPoint CPanelWnd::ScreenPoint(CPoint client) const
+{
+    if (m_bInEvent)
+        return m_ptEventScreen;
+    ClientToScreen(&client);
+    return client;
 }
 
 LRESULT CPanelWnd::SendToParent(UINT msg, WPARAM wParam, LPARAM lParam) const

@@ -55,6 +55,15 @@ public:
     static CMessageTarget* TargetOf(QWidget* window);
 
 protected:
+    // The screen point of a client point of the mouse message being
+    // handled: the pointer's own place while a real event is handled (the
+    // window may have moved since the event was made), else mapped.
+    CPoint ScreenPoint(CPoint client) const;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
     // A control's creation: a child of parent with that id at rc, never
     // taking the keyboard focus.
     void CreateChild(QWidget* parent, UINT id, const RECT& rc);
@@ -67,8 +76,13 @@ protected:
     virtual void OnSetText() { Invalidate(FALSE); }
 
 private:
+    template <class Handler>
+    void WithScreenPoint(QMouseEvent* event, Handler handler);
+
     UINT m_id = 0;
     DWORD m_style = 0;
+    bool m_bInEvent = false;
+    CPoint m_ptEventScreen;
     QString m_text;
 };
 

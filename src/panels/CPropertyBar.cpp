@@ -20,12 +20,17 @@ BOOL CPropertyBar::CreateBar(QWidget* mainWindow)
         return FALSE;
     EnableDocking(0);
     SetFocusedTab(m_place.tabbed ? GetProfileInt(GetSection(), Key("FocusedTab"), 0) : 0);
-    if (!CreateClient(m_place.clientId) || !CreatePages())
+    if (!CreateClient(m_place.clientId, m_place.tabbed) || !CreatePages())
         return FALSE;
+    // No page to ask for a menu yet.
+    if (m_pages.empty())
+        GetSheet().ShowOptionButton(FALSE);
     const int focused = GetFocusedTab();
-    const CSize remembered = focused >= 0 && focused < int(m_pages.size())
-                                 ? m_pages[size_t(focused)]->GetRememberedSize()
-                                 : m_place.defaultPageSize;
+    const CBarPageDlg* page = focused >= 0 && focused < int(m_pages.size()) ? m_pages[size_t(focused)] : nullptr;
+    CSize remembered = page ? page->GetRememberedSize() : m_place.defaultPageSize;
+    // A page without a size of its own (or with a damaged one) starts at its minimum.
+    if (page && (remembered.cx <= 0 || remembered.cy <= 0))
+        remembered = page->GetMinimumSize() + CSize(2, 2);
     const CSize size = remembered - CSize(2, 2);
     SetMinimumSize(size);
     SetMaximumSize(size);

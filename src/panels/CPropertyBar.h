@@ -43,6 +43,15 @@ public:
     virtual void RestoreState();
     virtual void SaveState();
 
+    // What the main window asks of the bar that holds the tool dialog (the
+    // main tool bar), the option page (the navigator bar) or the brush page
+    // (the brush bar); nothing until a bar of its own answers.
+    virtual int CurrentSubToolButton() const { return 0; }
+    virtual void SendToolKey(WPARAM virtualKey, LPARAM keyData) { (void)virtualKey, (void)keyData; }
+    virtual void ShowToolOptions(int tool) { (void)tool; }
+    virtual void SetHardEdged(BOOL hardEdged) { (void)hardEdged; }
+    virtual void SelectBrush(int index) { (void)index; }
+
 protected:
     virtual BOOL CreatePages() { return TRUE; }
     CSize RememberedPageSize(const QString& subsection) const;

@@ -1,6 +1,7 @@
 #include "panels/CPropertyBars.h"
 
-#include "panels/CBFPropertyBar.h"
+#include "app/CMainFrame.h"
+
 #include "panels/CBarPageDlg.h"
 #include "panels/CCustomMiniDockFrameWnd.h"
 #include "panels/CPropertyBar.h"
@@ -8,23 +9,16 @@
 #include <QAbstractEventDispatcher>
 #include <QWidget>
 
-namespace {
-
-constexpr UINT kMainToolBar = 32828;
-constexpr UINT kBrushBar = 32937;
-
-} // namespace
-
 const std::vector<PropertyBarPlace>& CPropertyBars::Places()
 {
     static const std::vector<PropertyBarPlace> places = {
-        {"Main Tool", kMainToolBar, 1204, "ToolBarState\\MainToolBar\\", kLinkNone, CSize(76, 352), false},
-        {"Colors, Palettes, Brushes", 32905, 32825, "ToolBarState\\CPBPropertyBar\\", kLinkColorsPalettes,
+        {"Main Tool", IDB_MAIN_TOOL_BAR, 1204, "ToolBarState\\MainToolBar\\", kLinkNone, CSize(76, 352), false},
+        {"Colors, Palettes, Brushes", IDB_COLORS_BAR, 32825, "ToolBarState\\CPBPropertyBar\\", kLinkColorsPalettes,
          CSize(206, 122), true},
-        {"Layers, Channels", 32906, 32826, "ToolBarState\\LMPropertyBar\\", kLinkLayersChannels, CSize(206, 163), true},
-        {"Navigator, Info, Options", 32907, 32827, "ToolBarState\\NIOPropertyBar\\", kLinkNavigatorOptions,
+        {"Layers, Channels", IDB_LAYERS_BAR, 32826, "ToolBarState\\LMPropertyBar\\", kLinkLayersChannels, CSize(206, 163), true},
+        {"Navigator, Info, Options", IDB_NAVIGATOR_BAR, 32827, "ToolBarState\\NIOPropertyBar\\", kLinkNavigatorOptions,
          CSize(206, 122), true},
-        {"Brush, Fattern Brush", 32937, 32938, "ToolBarState\\BFPropertyBar\\", kLinkBrush, CSize(206, 144), true},
+        {"Brush, Fattern Brush", IDB_BRUSH_BAR, 32938, "ToolBarState\\BFPropertyBar\\", kLinkBrush, CSize(206, 144), true},
     };
     return places;
 }
@@ -77,6 +71,36 @@ void CPropertyBars::OnIdle()
             if (page->isVisible())
                 page->OnIdleUpdate();
     }
+}
+
+int CPropertyBars::CurrentSubToolButton() const
+{
+    const CPropertyBar* bar = GetBar(IDB_MAIN_TOOL_BAR);
+    return bar ? bar->CurrentSubToolButton() : 0;
+}
+
+void CPropertyBars::SendToolKey(WPARAM virtualKey, LPARAM keyData)
+{
+    if (CPropertyBar* bar = GetBar(IDB_MAIN_TOOL_BAR))
+        bar->SendToolKey(virtualKey, keyData);
+}
+
+void CPropertyBars::ShowToolOptions(int tool)
+{
+    if (CPropertyBar* bar = GetBar(IDB_NAVIGATOR_BAR))
+        bar->ShowToolOptions(tool);
+}
+
+void CPropertyBars::SetHardEdged(BOOL hardEdged)
+{
+    if (CPropertyBar* bar = GetBar(IDB_BRUSH_BAR))
+        bar->SetHardEdged(hardEdged);
+}
+
+void CPropertyBars::SelectBrush(int index)
+{
+    if (CPropertyBar* bar = GetBar(IDB_BRUSH_BAR))
+        bar->SelectBrush(index);
 }
 
 bool CPropertyBars::HaveTabbedBars() const
@@ -148,24 +172,6 @@ void CPropertyBars::SetBarLinks(int code, int parentLink, int childLink)
 {
     if (CPropertyBar* bar = GetBarByCode(code))
         bar->SetLinks(parentLink, childLink);
-}
-
-CBrushBarDlg* CPropertyBars::BrushPage() const
-{
-    auto* bar = dynamic_cast<CBFPropertyBar*>(GetBar(kBrushBar));
-    return bar ? &bar->GetBrushPage() : nullptr;
-}
-
-void CPropertyBars::SetHardEdged(BOOL hardEdged)
-{
-    if (CBrushBarDlg* page = BrushPage())
-        page->SetHardEdged(hardEdged);
-}
-
-void CPropertyBars::SelectBrush(int index)
-{
-    if (CBrushBarDlg* page = BrushPage())
-        page->GetBrushList().SelectBrush(index);
 }
 
 void CPropertyBars::RestoreTabState(UINT barId)

@@ -5,8 +5,8 @@
 // places, their frames and magnetic links, their states, and the idle
 // update of their boxes and pages. The main window owns it.
 //
-// The bars' own pages and the tool dialog come with the bars that hold
-// them; until a bar has those, the calls that reach into them do nothing.
+// The calls that reach into the tool dialog, the option page and the brush
+// page go to the bar that holds each (CPropertyBar's virtuals).
 
 #include "app/IFramePanels.h"
 
@@ -17,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-class CBrushBarDlg;
 class CPropertyBar;
 class QWidget;
 
@@ -37,9 +36,9 @@ public:
     // Hover of the boxes and the pages' update handlers, at idle time.
     void OnIdle();
 
-    int CurrentSubToolButton() const override { return 0; }
-    void SendToolKey(WPARAM, LPARAM) override {}
-    void ShowToolOptions(int) override {}
+    int CurrentSubToolButton() const override;
+    void SendToolKey(WPARAM virtualKey, LPARAM keyData) override;
+    void ShowToolOptions(int tool) override;
     void SetHardEdged(BOOL hardEdged) override;
     void SelectBrush(int index) override;
     bool HaveTabbedBars() const override;
@@ -54,8 +53,6 @@ public:
     void SaveBarState(UINT barId) override;
 
 private:
-    CBrushBarDlg* BrushPage() const;
-
     QWidget* m_pMainWindow;
     std::map<UINT, std::unique_ptr<CPropertyBar>> m_bars;
     QMetaObject::Connection m_idle;

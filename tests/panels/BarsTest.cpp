@@ -1,5 +1,7 @@
 #include "PanelTestSupport.h"
+#include "TwoPageBar.h"
 #include "panels/CBarPageDlg.h"
+#include "panels/CCustomButton.h"
 #include "panels/CCustomMiniDockFrameWnd.h"
 #include "panels/CPropertyBar.h"
 #include "panels/FrameGeometry.h"
@@ -13,57 +15,9 @@
 #include <gtest/gtest.h>
 
 using paneltest::Recorder;
+using paneltest::TwoPageBar;
 
 namespace {
-
-// A page that notes the sheet's messages before the base acts on them.
-class NotingPage : public CBarPageDlg {
-public:
-    LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        heard.push_back(msg);
-        if (msg == UM_PAGE_MENU)
-            menuAt = lParam;
-        return CBarPageDlg::OnUserMessage(msg, wParam, lParam);
-    }
-    std::vector<UINT> heard;
-    LPARAM menuAt = 0;
-};
-
-struct PageSpec {
-    const char* title;
-    const char* subsection;
-    CSize minimum, maximum;
-    bool resizable;
-    bool optionButton;
-};
-
-// A bar with two pages as the property bars build theirs.
-class TwoPageBar : public CPropertyBar {
-public:
-    static constexpr PropertyBarPlace kPlace{"Layers, Channels", 32906, 32826, "ToolBarState\\LMPropertyBar\\",
-                                             235, CSize(206, 163), true};
-    TwoPageBar() : CPropertyBar(kPlace) {}
-
-    PageSpec specs[2] = {{"レイヤー", "LayerBar\\", CSize(204, 128), CSize(0, 0), true, true},
-                         {"", "ChannelBar\\", CSize(204, 100), CSize(204, 100), false, false}};
-    NotingPage pages[2];
-
-protected:
-    BOOL CreatePages() override
-    {
-        for (int i = 0; i < 2; ++i) {
-            const PageSpec& s = specs[i];
-            const CSize remembered = RememberedPageSize(QString::fromLatin1(s.subsection));
-            if (!pages[i].Create(QString::fromUtf8(s.title), GetClientWindow(), s.maximum.cx, s.maximum.cy, s.minimum.cx,
-                                 s.minimum.cy, remembered.cx, remembered.cy, FALSE, s.resizable, TRUE, s.optionButton, i,
-                                 0))
-                return FALSE;
-            AddPage(&pages[i], QString::fromLatin1(s.subsection));
-        }
-        return TRUE;
-    }
-};
 
 class BarsTest : public testing::Test {
 protected:
@@ -190,6 +144,8 @@ TEST_F(BarsTest, TheOptionButtonAsksTheActivePageForItsMenu)
 
     frame->SetWindowPos(0, 0, 300, 200, SWP_NOMOVE);
     EXPECT_EQ(Sheet().width(), bar.GetClientWindow()->width()) << "the strip spans the bar";
+    EXPECT_EQ(option->x(), Sheet().width() - 16);
+    EXPECT_EQ(option->y(), 4);
 }
 
 // ---- pages and the bar's sizes
@@ -221,6 +177,14 @@ TEST_F(BarsTest, PagesSizeTheFrameToWhatTheyRemember)
     EXPECT_EQ(frame->GetWindowRect().Size(), CSize(10000, 10000)) << "maximum 0 is unbounded up to 10000";
     frame->SetWindowPos(0, 0, 10, 10, SWP_NOMOVE);
     EXPECT_EQ(BarSize(), CSize(204, 128)) << "never below the minimum";
+}
+
+TEST_F(BarsTest, APageSizeOfNoneOrDamagedStartsTheBarAtThePagesMinimum)
+{
+    WriteProfileInt(QStringLiteral("ToolBarState\\LMPropertyBar\\LayerBar\\"), QStringLiteral("Width"), 0);
+    WriteProfileInt(QStringLiteral("ToolBarState\\LMPropertyBar\\LayerBar\\"), QStringLiteral("Height"), -500);
+    Float();
+    EXPECT_EQ(BarSize(), CSize(204, 128));
 }
 
 TEST_F(BarsTest, TheMinimiseBoxCyclesMinimumCollapsedMinimum)
@@ -274,6 +238,22 @@ TEST_F(BarsTest, HoverOverABoxIsTakenAtIdleTime)
     QCursor::setPos(bar.mapToGlobal(QPoint(100, 60)));
     bar.OnUpdateCmdUI();
     EXPECT_FALSE(bar.GetCloseBox().hover);
+}
+
+TEST_F(BarsTest, TheCaptionIsAGradientUnlessTheDesktopTurnsThemOff)
+{
+    Float();
+    const int right = bar.GetMinimizeBox().at.x - 4;
+    QImage strip = paneltest::Painted(bar).copy();
+    EXPECT_EQ(paneltest::PixelAt(strip, 2, 8), GetSysColor(COLOR_INACTIVECAPTION)) << "nothing has the focus";
+    EXPECT_NE(paneltest::PixelAt(strip, right, 8), GetSysColor(COLOR_INACTIVECAPTION));
+    CCustomGripperControlBar::SetGradientCaptions(false);
+    bar.Invalidate(FALSE);
+    strip = paneltest::Painted(bar).copy();
+    CCustomGripperControlBar::SetGradientCaptions(true);
+    EXPECT_EQ(paneltest::PixelAt(strip, 2, 8), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(paneltest::PixelAt(strip, right, 8), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(paneltest::PixelAt(strip, 2, 16), GetSysColor(COLOR_BTNFACE)) << "the strip is 16 high";
 }
 
 TEST_F(BarsTest, ACollapsedBarComesBackOnItsTabWithoutActivatingIt)
@@ -345,6 +325,24 @@ TEST_F(BarsTest, EveryChangeOfTheFrameIsReportedOnce)
     EXPECT_EQ(main.got.size(), 1u);
 }
 
+TEST_F(BarsTest, TheBordersOfAResizableFrameSizeItLive)
+{
+    Float(CPoint(100, 100));
+    Sheet().SelectPage(0);
+    const CRect start = frame->GetWindowRect();
+    const QPoint edge(frame->width() - 1, 60);
+    main.got.clear();
+    QTest::mousePress(frame, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(frame, edge + QPoint(30, 0));
+    EXPECT_EQ(frame->GetWindowRect(), CRect(start.left, start.top, start.right + 30, start.bottom));
+    EXPECT_EQ(main.got.size(), 1u) << "one size report for the step";
+    EXPECT_EQ(main.got[0].wParam, UM_FRAME_MOVED_SIZE);
+    QTest::mouseMove(frame, edge + QPoint(-300, 0));
+    EXPECT_EQ(BarSize().cx, 204) << "not below the page's minimum";
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, edge + QPoint(-300, 0));
+    EXPECT_EQ(bar.pages[0].GetRememberedSize(), frame->GetWindowRect().Size());
+}
+
 TEST_F(BarsTest, ADragByTheCaptionMovesTheFrameAndReportsTheDropOnce)
 {
     Float(CPoint(100, 100));
@@ -360,6 +358,49 @@ TEST_F(BarsTest, ADragByTheCaptionMovesTheFrameAndReportsTheDropOnce)
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(50, 18));
     ASSERT_EQ(main.got.size(), 1u);
     EXPECT_EQ(main.got[0].wParam, UM_FRAME_MOVED_MOVE);
+}
+
+TEST(BarPage, TheSunkenFrameIsAnOutlineWithLightAndShadowLines)
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    CDC dc(&image);
+    CBarPageDlg::DrawSunkenFrame(&dc, 2, 3, 15, 16);
+    EXPECT_EQ(dc.GetPixel(2, 2), RGB(0, 0, 0)) << "outline from (l, t - 1)";
+    EXPECT_EQ(dc.GetPixel(14, 14), RGB(0, 0, 0)) << "to (r - 1, b - 2)";
+    EXPECT_EQ(dc.GetPixel(3, 8), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(dc.GetPixel(8, 13), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(dc.GetPixel(13, 8), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(dc.GetPixel(8, 8), RGB(255, 0, 0)) << "the inside stays";
+}
+
+// A page whose update handler follows a flag of its own.
+class UpdatingPage : public CBarPageDlg {
+public:
+    UpdatingPage()
+    {
+        MapUpdate(1300, [this](CCmdUI* ui) {
+            ui->Enable(allowed);
+            ui->SetCheck(allowed ? 1 : 0);
+        });
+    }
+    bool allowed = true;
+};
+
+TEST(BarPage, IdleUpdatesSetItsControlsFromItsHandlers)
+{
+    UpdatingPage page;
+    CCustomButton mapped, other;
+    mapped.Create(QStringLiteral("a"), BS_CHECKBOX, CRect(0, 0, 20, 20), &page, 1300);
+    other.Create(QStringLiteral("b"), BS_CHECKBOX, CRect(20, 0, 40, 20), &page, 1301);
+    page.allowed = false;
+    page.OnIdleUpdate();
+    EXPECT_FALSE(mapped.isEnabled());
+    EXPECT_TRUE(other.isEnabled()) << "a control without a handler is left alone";
+    page.allowed = true;
+    page.OnIdleUpdate();
+    EXPECT_TRUE(mapped.isEnabled());
+    EXPECT_EQ(mapped.GetCheck(), 1);
 }
 
 } // namespace

@@ -243,7 +243,11 @@ TEST(GlyphButton, OnlyTheCaptionAreaSendsTheCommand)
     CGlyphButton button;
     QImage glyph(15, 15, QImage::Format_RGB32);
     glyph.fill(QColor(190, 190, 190));
-    ASSERT_FALSE(button.Create(CRect(0, 0, 60, 19), &parent, 337, QImage(), QStringLiteral("x")));
+    ASSERT_FALSE(button.Create(CRect(0, 0, 60, 19), &parent, 337, 99999, QStringLiteral("x"))) << "no such bitmap";
+    for (UINT glyphId : {337u, 338u, 339u, 340u}) {
+        CGlyphButton page;
+        EXPECT_TRUE(page.Create(CRect(0, 0, 60, 19), &parent, 1205, glyphId, QStringLiteral("新規作成"))) << glyphId;
+    }
     ASSERT_TRUE(button.Create(CRect(0, 0, 60, 19), &parent, 337, glyph, QStringLiteral("新規")));
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_TRUE(parent.got.empty()) << "the glyph square does not react";
