@@ -143,6 +143,9 @@ TEST_F(RunningBrushes, APaletteDocumentTurnsTheBrushesHardEdged)
     page->OnDocumentChanged(view);
     EXPECT_FALSE(page->GetBrushList().IsHardEdged());
     EXPECT_EQ(brush->m_bmTip.Width, page->GetBrushList().GetCurrentBrush()->m_bmTipA.Width);
+    // Nor does a tool change on it show the hard tips the tools do not take.
+    frame->SetCurrentTool(TOOL_ERASER);
+    EXPECT_FALSE(page->GetBrushList().IsHardEdged());
     // Without a view the pencil alone asks for them.
     frame->SetCurrentTool(TOOL_PENCIL);
     page->SetHardEdged(FALSE);
