@@ -98,6 +98,19 @@ TEST_F(BrushBarPage, LaysOutTheListScrollBarAndButtons)
     EXPECT_EQ(page->GetScrollBar()->maximum(), 1);
 }
 
+TEST_F(BrushBarPage, TheScrollBarMovesTheGridByRows)
+{
+    QScrollBar* bar = page->GetScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(List().GetTopRow(), 1);
+    EXPECT_EQ(bar->value(), 1);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(List().GetTopRow(), 1);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(List().GetTopRow(), 0);
+    EXPECT_EQ(bar->value(), 0);
+}
+
 TEST_F(BrushBarPage, CreateOpensTheDialogOfTheCurrentKind)
 {
     List().SelectBrush(3);
