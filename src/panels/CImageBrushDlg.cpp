@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT IDS_PICTURE_UNREADABLE = 59436;
@@ -162,7 +164,9 @@ void CImageBrushDlg::OnBrowse()
     dialog.setDefaultSuffix(QStringLiteral("BMP"));
     const QStringList filters = PictureFilters();
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.value(GetProfileInt(kSection, kFilterKey, 0), filters.first()));
+    // The profile keeps the framework's 1-based index; 0 means the first.
+    const int stored = GetProfileInt(kSection, kFilterKey, 0);
+    dialog.selectNameFilter(filters.value(std::max(stored, 1) - 1, filters.first()));
     const QString folder = GetProfileString(kSection, kPathKey);
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
@@ -182,7 +186,7 @@ void CImageBrushDlg::OnBrowse()
         KitFreeBitmap(m_bmImage.get());
         return;
     }
-    WriteProfileInt(kSection, kFilterKey, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
+    WriteProfileInt(kSection, kFilterKey, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1);
 }
 
 bool CImageBrushDlg::LoadPicture(const QString& path)

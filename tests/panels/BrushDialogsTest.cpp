@@ -366,7 +366,8 @@ TEST_F(ImageBrushDialog, RemembersTheFilterAndTheFolderForTheNextRun)
         Choose(dialog, path, 7);
         EXPECT_EQ(chosenFilter, 0);
     }
-    EXPECT_EQ(GetProfileInt(QStringLiteral("Tool Section\\Brush Tool\\"), QStringLiteral("Brush Image Filter"), -1), 7);
+    // Kept as the framework's 1-based index.
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Tool Section\\Brush Tool\\"), QStringLiteral("Brush Image Filter"), -1), 8);
     EXPECT_EQ(GetProfileString(QStringLiteral("Tool Section\\Brush Tool\\"), QStringLiteral("Brush Image Path")),
               QDir(dir.path()).absolutePath());
     CImageBrushDlg next;
