@@ -7,6 +7,7 @@
 #include "kit/KitBitmapOps.h"
 #include "model/blend/BlendModes.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/PaletteHelpers.h"
 #include "model/undo/CUndoManager.h"
 #include "model/document/IPaintColors.h"
 #include "tools/CBrushInfo.h"
@@ -38,7 +39,7 @@ CBrushTool::~CBrushTool()
 
 bool CBrushTool::IsIndexedMode(int colorMode)
 {
-    return colorMode == 1 || colorMode == 3 || colorMode == 4 || colorMode == 5;
+    return IsPaletteColorMode(colorMode);
 }
 
 float CBrushTool::UsableSpacing(float spacing)
