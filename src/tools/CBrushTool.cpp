@@ -7,7 +7,7 @@
 #include "kit/KitBitmapOps.h"
 #include "model/blend/BlendModes.h"
 #include "model/document/CPhotoDoc.h"
-#include "model/document/PaletteHelpers.h"
+#include "model/formats/ColorModes.h"
 #include "model/undo/CUndoManager.h"
 #include "model/document/IPaintColors.h"
 #include "tools/CBrushInfo.h"
@@ -39,7 +39,7 @@ CBrushTool::~CBrushTool()
 
 bool CBrushTool::IsIndexedMode(int colorMode)
 {
-    return IsPaletteColorMode(colorMode);
+    return IsIndexedColorMode(colorMode);
 }
 
 float CBrushTool::UsableSpacing(float spacing)
