@@ -1,6 +1,7 @@
 #include "tools/CAirBrushTool.h"
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "tools/IToolView.h"
 #include "tools/QtToolTimer.h"
 
@@ -79,6 +80,7 @@ void CAirBrushTool::OnRepeat()
     const CRect dab = doc->m_ToolLayer.GetDabRect(&p);
     if (!TouchesCanvas(dab, doc))
         return;
+    DocumentEdit edit(*doc);
     doc->m_ToolLayer.ApplyDab(&p);
     doc->UpdateStrokeDisplay(view->GetViewSink(), &dab);
     view->InvalidateClient(nullptr, FALSE);

@@ -7,6 +7,7 @@
 #include "kit/KitBitmapOps.h"
 #include "model/blend/BlendModes.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
 #include "model/document/IPaintColors.h"
 #include "tools/CBrushInfo.h"
@@ -118,6 +119,7 @@ void CBrushTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
 void CBrushTool::BeginStroke(IToolView* view, POINT centre)
 {
     CPhotoDoc* doc = view->GetDocument();
+    DocumentEdit edit(*doc);
     UpdateColor(view);
     const bool hasTip = m_bmTip.Data != nullptr;
     m_nHalfWidth = hasTip ? m_bmTip.Width / 2 : 0;
@@ -166,6 +168,7 @@ CBrushTool::DabResult CBrushTool::AddDab(IToolView* view, POINT centre)
     }
     m_rcStroke = stroke;
     if (TouchesCanvas(dab, doc)) {
+        DocumentEdit edit(*doc);
         doc->m_ToolLayer.ApplyDab(&centre);
         doc->UpdateStrokeDisplay(view->GetViewSink(), &dab);
     }
@@ -283,6 +286,9 @@ void CBrushTool::FinishStroke(IToolView* view)
     CPhotoDoc* doc = view->GetDocument();
     if (!doc)
         return;
+    // The history's snapshot of the step before may still be copying the
+    // layer this stroke goes into.
+    DocumentEdit edit(*doc);
     CToolLayer& buffer = doc->m_ToolLayer;
     buffer.m_rcStroke = m_rcStroke;
     buffer.EndStroke();

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
 #include "platform/VirtualKey.h"
 #include "platform/widgets/MouseLeaveTracking.h"
@@ -241,12 +242,11 @@ void CPhotoView::UpdateToolCursor(int mode)
 
 void CPhotoView::NudgeSelection(int dx, int dy)
 {
-    // The render reads the layers: it stops before they move.
-    m_pDoc->m_DisplayCache.StopRender();
+    DocumentEdit edit(*m_pDoc);
     if (m_pDoc->m_bFloating)
         m_pDoc->m_RgnLayer.Offset(dx, dy);
     m_pDoc->m_Region.Offset(dx, dy);
-    m_pDoc->m_DisplayCache.StartRender(this, &m_pDoc->m_Layers, nullptr);
+    edit.RenderAfter(this);
 }
 
 void CPhotoView::OnKeyDown(UINT nChar, UINT repeatCount, UINT flags)
@@ -293,6 +293,7 @@ void CPhotoView::OnKeyUp(UINT nChar, UINT repeatCount, UINT flags)
             m_pHost->StoreCurrentToolIndex(m_pHost->GetSelectedToolIndex());
         tool->Flags().ctrl = FALSE;
     } else if (arrow && m_pDoc->HasSelection()) {
+        DocumentEdit edit(*m_pDoc);
         m_pDoc->m_Region.UpdateOutline();
         // Successive nudges merge into one step.
         m_undo->RecordAction(kUndoMoveRegion);

@@ -54,6 +54,7 @@ CPhotoView::CPhotoView(CPhotoDoc* doc, IViewToolHost* host, QWidget* parent)
     MapCommand(ID_VIEW_FIT_WINDOW, &CPhotoView::OnViewFitWindow);
     MapCommand(ID_FILE_PRINT, &CPhotoView::OnFilePrint);
     MapCommand(ID_FILE_PRINT_DIRECT, &CPhotoView::OnFilePrintDirect);
+    m_pDoc->SetUndoSaveWait(m_undo.get());
 }
 
 CPhotoView::~CPhotoView()
@@ -66,6 +67,8 @@ CPhotoView::~CPhotoView()
     if (m_pDoc->m_bLayerResize)
         m_pDoc->m_bLayerResize = FALSE;
     m_undo->WaitForSave();
+    if (m_pDoc->GetUndoSaveWait() == m_undo.get())
+        m_pDoc->SetUndoSaveWait(nullptr);
 }
 
 void CPhotoView::OnInitialUpdate()

@@ -152,6 +152,14 @@ void CDisplayCache::StopRender()
     m_bRendering.store(false, std::memory_order_release);
 }
 
+BOOL CDisplayCache::RestartRender()
+{
+    if (!m_job.view || !m_job.viewRef.IsAlive())
+        return FALSE;
+    const CRect rect = m_job.rect;
+    return StartRender(m_job.view, m_job.layers, &rect);
+}
+
 void CDisplayCache::DetachView(IPhotoViewSink* view)
 {
     if (m_job.view != view)

@@ -60,6 +60,10 @@ public:
     const DocumentPanels& GetPanels() const { return m_panels; }
     // The rulers of this document's own window, nullptr while it has none.
     void SetGuideRulers(IGuideRulers* rulers) { m_pGuideRulers = rulers; }
+    // The undo history whose pending snapshot every change waits for (see
+    // DocumentEdit); the view that owns it installs it, nullptr for none.
+    void SetUndoSaveWait(IUndoSaveWait* wait) { m_edit.undoWait = wait; }
+    IUndoSaveWait* GetUndoSaveWait() const { return m_edit.undoWait; }
 
     // --- layer list and user layers (PhotoDocLayers.cpp) ---
     POSITION AddLayer(CLayer* layer, int index);
@@ -68,6 +72,9 @@ public:
     void DeleteLayer(int index, BOOL destroy);
     void MoveLayer(int from, int to);
     BOOL SetCurrentLayer(CLayer* layer, IUndoSaveWait* view = nullptr);
+    // Makes layer current and the target of strokes as it is, the way undo
+    // and redo leave a step; nullptr leaves no current layer.
+    void SelectLayer(CLayer* layer);
     void SetLayerVisible(int index, BOOL visible);
     void SetBlendMode(int mode);
     int GetLayerCount() const;
@@ -177,6 +184,15 @@ public:
     int m_nHeight = 0;
 
 private:
+    friend class DocumentEdit;
+    // What the change gate keeps between its nested edits.
+    struct EditState {
+        IUndoSaveWait* undoWait = nullptr;
+        int depth = 0;
+        bool restart = false;                  // a render ran when the outermost edit opened
+        IPhotoViewSink* renderView = nullptr;  // a render asked for after it
+    };
+
     // The element holding layer, or the end.
     POSITION Find(const CLayer* layer);
     // Drops a floating selection (applied) and frees the selection mask:
@@ -194,4 +210,5 @@ private:
 
     DocumentPanels m_panels;
     IGuideRulers* m_pGuideRulers = nullptr;
+    EditState m_edit;
 };

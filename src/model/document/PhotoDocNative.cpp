@@ -15,6 +15,7 @@
 #include "kit/KitMagick.h"
 #include "model/layers/C3DTextLayer.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/layers/CTextLayer.h"
 #include "model/layers/LayerBitmaps.h"
 #include "model/formats/NativeFormat.h"
@@ -91,6 +92,7 @@ void CPhotoDoc::Serialize(CArchive& ar)
 
 bool CPhotoDoc::SerializeNative(CArchive& ar)
 {
+    DocumentEdit edit(*this);
     try {
         if (ar.IsStoring()) {
             ar << m_strHeader;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
 #include "model/edits/DocumentOps.h"
 #include "model/layers/Geometry.h"
@@ -138,6 +139,7 @@ BOOL ReplaceCropped(CPhotoDoc& doc, CSize size, const LayerTransform& crop, CUnd
 
 BOOL ResizeCanvas(CPhotoDoc& doc, int width, int height, int anchor, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (width <= 0 || height <= 0 || anchor < 0 || anchor > 8 || docops::InTemporaryMode(doc))
         return FALSE;
     docops::BeginChange(doc, history);
@@ -163,6 +165,7 @@ BOOL ResizeCanvas(CPhotoDoc& doc, int width, int height, int anchor, CUndoManage
 
 BOOL ResizeImage(CPhotoDoc& doc, SIZE size, int resolution, int resample, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (size.cx <= 0 || size.cy <= 0 || doc.m_nWidth <= 0 || doc.m_nHeight <= 0 || docops::InTemporaryMode(doc))
         return FALSE;
     docops::BeginChange(doc, history);
@@ -183,6 +186,7 @@ BOOL ResizeImage(CPhotoDoc& doc, SIZE size, int resolution, int resample, CUndoM
 
 BOOL FlipCanvas(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if ((kind != 0 && kind != 1) || docops::InTemporaryMode(doc))
         return FALSE;
     docops::BeginChange(doc, history);
@@ -202,6 +206,7 @@ BOOL FlipCanvas(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
 
 BOOL FlipLayer(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     CLayer* layer = LayerToTransform(doc);
     if (!layer || kind < 0 || kind > 2)
         return FALSE;
@@ -216,6 +221,7 @@ BOOL FlipLayer(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
 
 BOOL RotateCanvas(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (docops::InTemporaryMode(doc))
         return FALSE;
     docops::BeginChange(doc, history);
@@ -244,6 +250,7 @@ BOOL RotateCanvas(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
 
 BOOL RotateLayer(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     CLayer* layer = LayerToTransform(doc);
     if (!layer)
         return FALSE;
@@ -258,6 +265,7 @@ BOOL RotateLayer(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
 
 BOOL CropToRect(CPhotoDoc& doc, const RECT& rect, int n, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (docops::InTemporaryMode(doc))
         return FALSE;
     // Refused before anything changes, the selection included.
@@ -274,6 +282,7 @@ BOOL CropToRect(CPhotoDoc& doc, const RECT& rect, int n, CUndoManager* history)
 
 BOOL Crop(CPhotoDoc& doc, double angle, const CropHandles& handles, int n, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     const POINT* p = handles.points;
     CropFrame frame;
     for (int i = 0; i < 4; ++i)
@@ -302,6 +311,7 @@ BOOL Crop(CPhotoDoc& doc, double angle, const CropHandles& handles, int n, CUndo
 
 BOOL PolygonCrop(CPhotoDoc& doc, CRgn* region, double angle, const CropFrame& frame, int n, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (docops::InTemporaryMode(doc))
         return FALSE;
     CRgn canvas, inside;

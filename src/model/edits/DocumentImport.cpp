@@ -4,6 +4,7 @@
 #include "kit/KitColorResolution.h"
 #include "kit/KitFile.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/formats/FileHelpers.h"
 #include "model/document/ICancelProgress.h"
 #include "model/document/IPaintColors.h"
@@ -221,6 +222,7 @@ int ColorModeForDepth(int bits, const KitBitmapHandle& bitmap)
 
 BOOL LoadBitmapFile(CPhotoDoc& doc, const QString& path, KitBitmapHandle* image, KitBitmapHandle* alpha, int page)
 {
+    DocumentEdit edit(doc);
     const int type = GetFileTypeIndex(path);
     if (type < 0 || type == kNativeType || type == k3DTextType) {
         AfxMessageBox(IDS_UNSUPPORTED_FILE, MB_OK);
@@ -248,6 +250,7 @@ BOOL LoadBitmapFile(CPhotoDoc& doc, const QString& path, KitBitmapHandle* image,
 
 BOOL SetUpOpenedDocument(CPhotoDoc& doc, const QString& path, int page)
 {
+    DocumentEdit edit(doc);
     OwnedBitmap alpha;
     if (path.isEmpty()) {
         if (!TakeTopUserLayer(doc))
@@ -270,6 +273,7 @@ BOOL Open3DTextFile(CPhotoDoc&, const QString&)
 
 BOOL OnOpenDocument(CPhotoDoc& doc, const QString& path, const DocumentRequest& request)
 {
+    DocumentEdit edit(doc);
     const int type = GetFileTypeIndex(path);
     if (type < 0)
         return FALSE;
@@ -291,6 +295,7 @@ BOOL OnOpenDocument(CPhotoDoc& doc, const QString& path, const DocumentRequest& 
 
 BOOL CreateNewImage(CPhotoDoc& doc, int width, int height, int resolution, int background)
 {
+    DocumentEdit edit(doc);
     if (!CreateCanvas(doc, width, height, resolution))
         return FALSE;
     auto layer = std::make_unique<CLayer>();
@@ -308,6 +313,7 @@ BOOL CreateNewImage(CPhotoDoc& doc, int width, int height, int resolution, int b
 BOOL CreateFromBitmap(CPhotoDoc& doc, const KitBitmapHandle* bitmap, int width, int height, int resolution,
                       int fillKind)
 {
+    DocumentEdit edit(doc);
     if (!bitmap || !CreateCanvas(doc, width, height, resolution))
         return FALSE;
     auto layer = std::make_unique<CLayer>();
@@ -318,6 +324,7 @@ BOOL CreateFromBitmap(CPhotoDoc& doc, const KitBitmapHandle* bitmap, int width, 
 
 BOOL OnNewDocument(CPhotoDoc& doc, DocumentRequest& request)
 {
+    DocumentEdit edit(doc);
     if (request.m_bNewFromValues) {
         if (!CreateNewImage(doc, request.m_nNewWidth, request.m_nNewHeight, request.m_nNewResolution,
                             request.m_nNewBackground))

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/edits/DocumentOps.h"
 #include "platform/MessageBox.h"
 
@@ -64,6 +65,7 @@ bool BeginMerge(CPhotoDoc& doc, CUndoManager* history)
 
 BOOL MergeDown(CPhotoDoc& doc, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (!BeginMerge(doc, history))
         return FALSE;
     CLayer* current = doc.m_pCurrentLayer;
@@ -98,6 +100,7 @@ BOOL MergeDown(CPhotoDoc& doc, CUndoManager* history)
 
 BOOL MergeVisibleLayers(CPhotoDoc& doc, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (!BeginMerge(doc, history))
         return FALSE;
     std::vector<CLayer*> visible = docops::UserLayers(doc);
@@ -131,6 +134,7 @@ BOOL MergeVisibleLayers(CPhotoDoc& doc, CUndoManager* history)
 
 BOOL MergeAll(CPhotoDoc& doc, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (!BeginMerge(doc, history))
         return FALSE;
     const std::vector<CLayer*> layers = docops::UserLayers(doc);
@@ -160,6 +164,7 @@ BOOL MergeAll(CPhotoDoc& doc, CUndoManager* history)
 
 BOOL FlattenTextLayer(CPhotoDoc& doc, int index, CUndoManager* history, CLayer** replaced)
 {
+    DocumentEdit edit(doc);
     CLayer* text = index < 0 ? doc.m_pCurrentLayer : doc.GetUserLayerAt(index);
     const int kind = text ? CPhotoDoc::GetLayerKind(text) : LAYER_KIND_PLAIN;
     if ((kind != LAYER_KIND_TEXT && kind != LAYER_KIND_3DTEXT) || docops::InTemporaryMode(doc))

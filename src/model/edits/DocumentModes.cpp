@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/edits/DocumentOps.h"
 #include "model/document/ILayerResizeHost.h"
 
@@ -25,6 +26,7 @@ void Redisplay(CPhotoDoc& doc)
 
 BOOL CreatePrintBitmap(CPhotoDoc& doc)
 {
+    DocumentEdit edit(doc);
     KitFreeBitmap(&doc.m_PrintBitmap);
     CLayer flat;
     if (!flat.Create(doc.m_nWidth, doc.m_nHeight, FILL_TRANSPARENT, RGB(255, 255, 255)))
@@ -39,12 +41,14 @@ BOOL CreatePrintBitmap(CPhotoDoc& doc)
 
 BOOL FreePrintBitmap(CPhotoDoc& doc)
 {
+    DocumentEdit edit(doc);
     KitFreeBitmap(&doc.m_PrintBitmap);
     return TRUE;
 }
 
 BOOL BeginDragCopy(CPhotoDoc& doc, CLayer* layer)
 {
+    DocumentEdit edit(doc);
     if (!layer || docops::InTemporaryMode(doc) || doc.FindUserLayer(layer) == doc.NoPosition())
         return FALSE;
     CLayer& copy = doc.m_DragCopyLayer;
@@ -60,6 +64,7 @@ BOOL BeginDragCopy(CPhotoDoc& doc, CLayer* layer)
 
 BOOL EndDragCopy(CPhotoDoc& doc, BOOL keep, IUndoSaveWait* view)
 {
+    DocumentEdit edit(doc);
     if (!doc.m_bDragCopy)
         return FALSE;
     CLayer& work = doc.m_DragCopyLayer;
@@ -86,6 +91,7 @@ BOOL EndDragCopy(CPhotoDoc& doc, BOOL keep, IUndoSaveWait* view)
 
 BOOL BeginLayerResize(CPhotoDoc& doc, ILayerResizeHost* host)
 {
+    DocumentEdit edit(doc);
     CLayer* current = doc.m_pCurrentLayer;
     if (!current || docops::InTemporaryMode(doc))
         return FALSE;
@@ -104,6 +110,7 @@ BOOL BeginLayerResize(CPhotoDoc& doc, ILayerResizeHost* host)
 
 void EndLayerResize(CPhotoDoc& doc, ILayerResizeHost* host)
 {
+    DocumentEdit edit(doc);
     const CPhotoDoc::POSITION pos = Find(doc, &doc.m_ResizeLayer);
     if (pos == doc.m_Layers.end() && !doc.m_bLayerResize)
         return;

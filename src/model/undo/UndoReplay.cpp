@@ -6,6 +6,7 @@
 
 #include "model/layers/C3DTextLayer.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/layers/CTextLayer.h"
 #include "model/undo/CUndoManager.h"
 #include "model/undo/IUndoViewHost.h"
@@ -143,10 +144,16 @@ BOOL CUndoManager::Redo(int n, BOOL bIndex)
 BOOL CUndoManager::MoveBy(int n, BOOL bIndex, int direction)
 {
     WaitForSave();
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_History.empty() || !Doc())
+    CPhotoDoc* doc = Doc();
+    if (!doc)
         return FALSE;
-    if (Doc()->m_bLayerResize) {
+    // Opened before the lock: the steps' own changes of the document nest
+    // in it, and its wait must not meet the freeing job that takes the lock.
+    DocumentEdit edit(*doc);
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_History.empty())
+        return FALSE;
+    if (doc->m_bLayerResize) {
         m_pHost->CancelLayerResize();
         m_pHost->RefreshAfterUndo(IUndoViewHost::REFRESH_VIEW);
         return TRUE;

@@ -39,7 +39,7 @@ void CUndoManager::SetCurrent(CLayer* layer)
 {
     CPhotoDoc* doc = Doc();
     if (layer && CPhotoDoc::IsUserLayer(layer) && doc->FindUserLayer(layer) != doc->NoPosition())
-        doc->m_pCurrentLayer = doc->m_pTargetLayer = layer;
+        doc->SelectLayer(layer);
 }
 
 void CUndoManager::Include(CLayer* layer, bool current)
@@ -59,8 +59,7 @@ void CUndoManager::Exclude(CLayer* layer)
     const int index = doc->GetUserLayerIndex(layer);
     layer->SetExcluded(TRUE);
     if (doc->m_pCurrentLayer == layer || doc->m_pTargetLayer == layer) {
-        CLayer* below = doc->GetUserLayerAt(index > 0 ? index - 1 : 0);
-        doc->m_pCurrentLayer = doc->m_pTargetLayer = below;
+        doc->SelectLayer(doc->GetUserLayerAt(index > 0 ? index - 1 : 0));
     }
 }
 

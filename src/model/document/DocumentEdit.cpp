@@ -1,0 +1,34 @@
+#include "model/document/DocumentEdit.h"
+
+#include "model/document/CPhotoDoc.h"
+#include "model/document/IUndoSaveWait.h"
+
+DocumentEdit::DocumentEdit(CPhotoDoc& doc) : m_doc(doc)
+{
+    CPhotoDoc::EditState& state = m_doc.m_edit;
+    if (state.depth++ > 0)
+        return;
+    state.restart = m_doc.m_DisplayCache.IsRendering();
+    m_doc.m_DisplayCache.StopRender();
+    if (state.undoWait)
+        state.undoWait->WaitForUndoSave();
+}
+
+DocumentEdit::~DocumentEdit()
+{
+    CPhotoDoc::EditState& state = m_doc.m_edit;
+    if (--state.depth > 0)
+        return;
+    IPhotoViewSink* wanted = state.renderView;
+    state.renderView = nullptr;
+    if (wanted)
+        m_doc.m_DisplayCache.StartRender(wanted, &m_doc.m_Layers, nullptr);
+    else if (state.restart)
+        m_doc.m_DisplayCache.RestartRender();
+    state.restart = false;
+}
+
+void DocumentEdit::RenderAfter(IPhotoViewSink* view)
+{
+    m_doc.m_edit.renderView = view;
+}
