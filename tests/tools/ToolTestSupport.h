@@ -136,12 +136,15 @@ public:
 };
 
 // A document of width x height with one layer of the given fill kind over
-// the canvas, a synchronous undo history holding its first state, and the
-// view stand-in.
+// the canvas, an undo history holding its first state (synchronous unless
+// asked for the worker) installed as the view installs it, and the view
+// stand-in.
 struct PaintDocument {
-    PaintDocument(int width, int height, int fillKind = FILL_WHITE, COLORREF fill = RGB(255, 255, 255))
-        : undoHost(doc), manager(true), view(&doc, &manager)
+    PaintDocument(int width, int height, int fillKind = FILL_WHITE, COLORREF fill = RGB(255, 255, 255),
+                  bool synchronousUndo = true)
+        : undoHost(doc), manager(synchronousUndo), view(&doc, &manager)
     {
+        doc.SetUndoSaveWait(&manager);
         doctest::SetUpCanvas(doc, width, height);
         regionHost.size = {width, height};
         doc.m_Region.Attach(&regionHost);
@@ -154,6 +157,7 @@ struct PaintDocument {
         doc.SetPathName(QStringLiteral("/tmp/tools-test.mpd"));
         manager.Attach(&undoHost);
     }
+    ~PaintDocument() { doc.SetUndoSaveWait(nullptr); }
 
     void Select(CRect rect) { doc.m_Region.CreateRect(rect.left, rect.top, rect.right, rect.bottom, 0.0, 0); }
 

@@ -161,6 +161,30 @@ TEST(ViewInput, ArrowNudgesMoveTheSelectionAndLeaveOneStep)
     w.doc.m_DisplayCache.StopRender();
 }
 
+// The selection's step and each nudge's are followed at once by the next
+// nudge, while the history's worker still copies the large selection.
+TEST(ViewInput, NudgesRightAfterTheirStepUndoAndRedoAsOneMove)
+{
+    ViewWindow w(1024, 1024, 300, 300);
+    w.Init();
+    CUndoManager* undo = w.view->GetUndoManager();
+    constexpr int kCreateRectRegion = 29;
+    undo->WaitForSave();
+    ASSERT_TRUE(w.doc.m_Region.CreateRect(8, 8, 1000, 1000, 0.0, 0));
+    ASSERT_TRUE(undo->RecordAction(kCreateRectRegion));
+    for (int i = 0; i < 6; ++i) {
+        const UINT key = i % 2 ? VK_DOWN : VK_RIGHT;
+        w.view->OnKeyDown(key, 1, 0);
+        w.view->OnKeyUp(key, 1, KF_UP);
+    }
+    EXPECT_EQ(w.doc.GetSelectionRect(), CRect(11, 11, 1003, 1003));
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_EQ(w.doc.GetSelectionRect(), CRect(8, 8, 1000, 1000));
+    ASSERT_TRUE(undo->Redo());
+    EXPECT_EQ(w.doc.GetSelectionRect(), CRect(11, 11, 1003, 1003));
+    w.doc.m_DisplayCache.StopRender();
+}
+
 TEST(ViewInput, FocusLossEndsAPaintStrokeAsAButtonUp)
 {
     ViewWindow w(100, 100, 300, 300);

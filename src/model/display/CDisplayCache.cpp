@@ -156,8 +156,7 @@ BOOL CDisplayCache::RestartRender()
 {
     if (!m_job.view || !m_job.viewRef.IsAlive())
         return FALSE;
-    const CRect rect = m_job.rect;
-    return StartRender(m_job.view, m_job.layers, &rect);
+    return StartRender(m_job.view, m_job.layers, nullptr);
 }
 
 void CDisplayCache::DetachView(IPhotoViewSink* view)

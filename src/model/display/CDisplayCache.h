@@ -72,8 +72,9 @@ public:
     BOOL StartRender(IPhotoViewSink* view, const CLayerList* layers, const RECT* rect);
     // Asks the worker to stop before its next tile and waits until it has.
     void StopRender();
-    // Starts the last render's job again, for all of its rectangle; FALSE,
-    // with nothing started, when its view is gone or detached.
+    // Starts the last render's job again over the whole canvas, which may
+    // have changed size meanwhile; FALSE, with nothing started, when its
+    // view is gone or detached.
     BOOL RestartRender();
     // Stops a render for view and forgets the view; the view calls this
     // before it is destroyed.
