@@ -77,11 +77,11 @@ void CAirBrushTool::OnRepeat()
     }
     POINT p = s_ptLast;
     view->ClientToImage(&p, TRUE);
-    const CRect dab = doc->m_ToolLayer.GetDabRect(&p);
+    const CRect dab = doc->GetToolLayer().GetDabRect(&p);
     if (!TouchesCanvas(dab, doc))
         return;
     DocumentEdit edit(*doc);
-    doc->m_ToolLayer.ApplyDab(&p);
+    edit.ToolLayer().ApplyDab(&p);
     doc->UpdateStrokeDisplay(view->GetViewSink(), &dab);
     view->InvalidateClient(nullptr, FALSE);
 }

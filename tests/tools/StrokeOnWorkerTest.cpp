@@ -70,7 +70,7 @@ std::vector<std::string> Rounds(PaintDocument& f, const RaceCase& c)
         ClickWith(*tool, f, c.first);
         ClickWith(*tool, f, c.second);
         EXPECT_TRUE(f.manager.Undo());
-        states.push_back(LayerBytes(f.doc.m_pCurrentLayer));
+        states.push_back(LayerBytes(f.doc.GetCurrentLayer()));
     }
     return states;
 }

@@ -12,6 +12,7 @@
 
 #include <QImage>
 
+#include "model/document/DocumentEdit.h"
 #include "model/document/DocumentTestSupport.h"
 #include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
@@ -147,8 +148,8 @@ struct PaintDocument {
         doc.SetUndoSaveWait(&manager);
         doctest::SetUpCanvas(doc, width, height);
         regionHost.size = {width, height};
-        doc.m_Region.Attach(&regionHost);
-        doc.m_Region.SetDocumentSize(width, height);
+        DocumentEdit(doc).Region().Attach(&regionHost);
+        DocumentEdit(doc).Region().SetDocumentSize(width, height);
         doc.SetPanels(DocumentPanels{&colors, nullptr, nullptr});
         layer = new CLayer;
         layer->Create(width, height, fillKind, fill);
@@ -159,7 +160,7 @@ struct PaintDocument {
     }
     ~PaintDocument() { doc.SetUndoSaveWait(nullptr); }
 
-    void Select(CRect rect) { doc.m_Region.CreateRect(rect.left, rect.top, rect.right, rect.bottom, 0.0, 0); }
+    void Select(CRect rect) { DocumentEdit(doc).Region().CreateRect(rect.left, rect.top, rect.right, rect.bottom, 0.0, 0); }
 
     CPhotoDoc doc;
     FakeColors colors;

@@ -43,7 +43,7 @@ TEST(PhotoWindows, OpeningAFileShowsItInAChildWindowAndClosingForgetsIt)
     auto* frame = dynamic_cast<CChildFrame*>(windows[0]);
     ASSERT_TRUE(frame && frame->GetView());
     CPhotoView* view = frame->GetView();
-    EXPECT_EQ(view->GetDocument()->m_nWidth, 320);
+    EXPECT_EQ(view->GetDocument()->GetWidth(), 320);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("picture.kpt"));
     EXPECT_EQ(app.GetMainFrame()->GetActiveDocumentWindow(), frame);
 

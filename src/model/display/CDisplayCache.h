@@ -99,7 +99,7 @@ public:
     const KitBitmapHandle* GetDisplayBitmap() const { return m_pDisplay; }
     double GetZoom() const { return m_dZoom; }
 
-    CMaskLayer* m_pMaskChannel = nullptr;  // the document's; not owned
+    const CMaskLayer* m_pMaskChannel = nullptr;  // the document's; not owned
     double m_dZoom = 1.0;
     CMaskLayer m_OverlayCopy;              // the channel with a stroke in progress
     POINT m_ptFocus{0, 0};                 // canvas point where the user works

@@ -52,6 +52,7 @@ public:
     using POSITION = CLayerList::iterator;
 
     static constexpr int kMaxGuides = 200;
+    using PaletteTable = RGBQUAD[256];
 
     CPhotoDoc();
     ~CPhotoDoc() override;
@@ -148,40 +149,36 @@ public:
     // opened raises CFileException.
     BOOL ReadNativeFile(const QString& path);
 
-    // Fields, in the order the framework's document kept them.
-    CRegion m_Region;
-    BOOL m_bNeedsNative = FALSE;
-    BOOL m_bDragCopy = FALSE;
-    CLayer m_DragCopyLayer;
-    BOOL m_bFloating = FALSE;
-    CLayer m_ResizeLayer;
-    BOOL m_bLayerResize = FALSE;
-    BOOL m_bCropMode = FALSE;
-    KitBitmapHandle m_PrintBitmap;
-    QString m_strHeader;
-    int m_nResolution = 0;
-    QString m_strReserved;
-    int m_nColorMode = 0;
-    int m_nFileDepth = 0;
-    RGBQUAD m_Palette[256] = {};
-    CRgnLayer m_RgnLayer;
-    CToolLayer m_ToolLayer;
-    CDisplayCache m_DisplayCache;
-    CLayer* m_pCurrentLayer = nullptr;
-    CLayer* m_pTargetLayer = nullptr;
-    CLayerList m_Layers;
-    int m_nGuideCountB = 0;
-    int m_nGuideCountA = 0;
-    int m_GuidesB[kMaxGuides] = {};
-    int m_GuidesA[kMaxGuides] = {};
-    POINT m_MeasurePoints[3] = {};
-    KitRegion m_MeasureRegion;
-    BOOL m_bMeasurement = FALSE;
-    int m_nMeasureWord = 0;
-    double m_dMeasure[3] = {-1.0, -1.0, -1.0};
-    CMaskLayer m_MaskChannel;
-    int m_nWidth = 0;
-    int m_nHeight = 0;
+    // --- the document's state, to read; every change goes through a
+    // DocumentEdit (model/document/DocumentEdit.h) ---
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    int GetResolution() const { return m_nResolution; }
+    int GetColorMode() const { return m_nColorMode; }
+    int GetFileDepth() const { return m_nFileDepth; }
+    const PaletteTable& GetPalette() const { return m_Palette; }
+    const QString& GetHeader() const { return m_strHeader; }
+    const QString& GetReserved() const { return m_strReserved; }
+    BOOL NeedsNative() const { return m_bNeedsNative; }
+    BOOL IsFloating() const { return m_bFloating; }
+    BOOL IsDragCopy() const { return m_bDragCopy; }
+    BOOL IsLayerResize() const { return m_bLayerResize; }
+    BOOL IsCropMode() const { return m_bCropMode; }
+    const CLayerList& GetLayers() const { return m_Layers; }
+    CLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
+    CLayer* GetTargetLayer() const { return m_pTargetLayer; }
+    const CRegion& GetRegion() const { return m_Region; }
+    const CMaskLayer& GetMaskChannel() const { return m_MaskChannel; }
+    const CRgnLayer& GetFloatingLayer() const { return m_RgnLayer; }
+    const CToolLayer& GetToolLayer() const { return m_ToolLayer; }
+    const CLayer& GetDragCopyLayer() const { return m_DragCopyLayer; }
+    const CLayer& GetResizeLayer() const { return m_ResizeLayer; }
+    const KitBitmapHandle& GetPrintBitmap() const { return m_PrintBitmap; }
+    const POINT* GetMeasurePoints() const { return m_MeasurePoints; }
+    int GetMeasureWord() const { return m_nMeasureWord; }
+    // The display cache keeps its own order with its render (see its header).
+    CDisplayCache& GetDisplayCache() { return m_DisplayCache; }
+    const CDisplayCache& GetDisplayCache() const { return m_DisplayCache; }
 
 private:
     friend class DocumentEdit;
@@ -211,4 +208,39 @@ private:
     DocumentPanels m_panels;
     IGuideRulers* m_pGuideRulers = nullptr;
     EditState m_edit;
+
+    // Fields, in the order the framework's document kept them.
+    CRegion m_Region;
+    BOOL m_bNeedsNative = FALSE;
+    BOOL m_bDragCopy = FALSE;
+    CLayer m_DragCopyLayer;
+    BOOL m_bFloating = FALSE;
+    CLayer m_ResizeLayer;
+    BOOL m_bLayerResize = FALSE;
+    BOOL m_bCropMode = FALSE;
+    KitBitmapHandle m_PrintBitmap;
+    QString m_strHeader;
+    int m_nResolution = 0;
+    QString m_strReserved;
+    int m_nColorMode = 0;
+    int m_nFileDepth = 0;
+    PaletteTable m_Palette = {};
+    CRgnLayer m_RgnLayer;
+    CToolLayer m_ToolLayer;
+    CDisplayCache m_DisplayCache;
+    CLayer* m_pCurrentLayer = nullptr;
+    CLayer* m_pTargetLayer = nullptr;
+    CLayerList m_Layers;
+    int m_nGuideCountB = 0;
+    int m_nGuideCountA = 0;
+    int m_GuidesB[kMaxGuides] = {};
+    int m_GuidesA[kMaxGuides] = {};
+    POINT m_MeasurePoints[3] = {};
+    KitRegion m_MeasureRegion;
+    BOOL m_bMeasurement = FALSE;
+    int m_nMeasureWord = 0;
+    double m_dMeasure[3] = {-1.0, -1.0, -1.0};
+    CMaskLayer m_MaskChannel;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
 };

@@ -1,6 +1,7 @@
 #include "model/document/DocumentEdit.h"
 
-#include "model/document/CPhotoDoc.h"
+#include <algorithm>
+
 #include "model/document/IUndoSaveWait.h"
 
 DocumentEdit::DocumentEdit(CPhotoDoc& doc) : m_doc(doc)
@@ -31,4 +32,12 @@ DocumentEdit::~DocumentEdit()
 void DocumentEdit::RenderAfter(IPhotoViewSink* view)
 {
     m_doc.m_edit.renderView = view;
+}
+
+void DocumentEdit::SetStoredGuides(int ruler, const std::vector<int>& positions) const
+{
+    const int count = std::min(int(positions.size()), CPhotoDoc::kMaxGuides);
+    int* stored = ruler == 1 ? m_doc.m_GuidesA : m_doc.m_GuidesB;
+    std::copy_n(positions.begin(), count, stored);
+    (ruler == 1 ? m_doc.m_nGuideCountA : m_doc.m_nGuideCountB) = count;
 }

@@ -67,7 +67,7 @@ struct RacingDocument {
     }
     ~RacingDocument()
     {
-        doc.m_DisplayCache.StopRender();
+        doc.GetDisplayCache().StopRender();
         doc.SetUndoSaveWait(nullptr);
     }
 
@@ -76,8 +76,8 @@ struct RacingDocument {
     {
         manager.WaitForSave();
         const CRect rect(0, 0, kWidth, kHeight - 20);
-        undotest::Paint(doc.m_pCurrentLayer, rect, colour);
-        doc.m_ToolLayer.m_rcStroke = rect;
+        undotest::Paint(doc.GetCurrentLayer(), rect, colour);
+        DocumentEdit(doc).ToolLayer().m_rcStroke = rect;
         ASSERT_TRUE(manager.RecordAction(3));
     }
 
@@ -91,17 +91,17 @@ struct RacingDocument {
     }
     bool WaitUntilIdle() const
     {
-        return WaitFor([this] { return !doc.m_DisplayCache.IsRendering(); });
+        return WaitFor([this] { return !doc.GetDisplayCache().IsRendering(); });
     }
 
     // The display equals what a synchronous update of the layer list draws.
     bool ShowsWhatAnUpdateDraws() const
     {
         CDisplayCache reference;
-        if (!reference.Create(doc.m_nWidth, doc.m_nHeight))
+        if (!reference.Create(doc.GetWidth(), doc.GetHeight()))
             return false;
-        reference.Update(doc.m_Layers, 1.0, nullptr);
-        const KitBitmapHandle* a = doc.m_DisplayCache.GetDisplayBitmap();
+        reference.Update(doc.GetLayers(), 1.0, nullptr);
+        const KitBitmapHandle* a = doc.GetDisplayCache().GetDisplayBitmap();
         const KitBitmapHandle* b = reference.GetDisplayBitmap();
         if (a->Width != b->Width || a->Height != b->Height)
             return false;
@@ -125,33 +125,33 @@ TEST(DocumentEdit, StopsARenderAndWaitsOnceThenTheOutermostStartsItAgain)
     RacingDocument f;
     f.manager.WaitForSave();
     f.view.tileDelayMs = 20;
-    f.doc.m_DisplayCache.SetRenderThreads(1);
-    ASSERT_TRUE(f.doc.m_DisplayCache.StartRender(&f.view, &f.doc.m_Layers, nullptr));
+    f.doc.GetDisplayCache().SetRenderThreads(1);
+    ASSERT_TRUE(f.doc.GetDisplayCache().StartRender(&f.view, &f.doc.GetLayers(), nullptr));
     const int waits = f.wait.waits;
     {
         DocumentEdit edit(f.doc);
-        EXPECT_FALSE(f.doc.m_DisplayCache.IsRendering());
+        EXPECT_FALSE(f.doc.GetDisplayCache().IsRendering());
         {
             DocumentEdit inner(f.doc);
             f.upper->m_nOpacity = 30;
         }
-        EXPECT_FALSE(f.doc.m_DisplayCache.IsRendering()) << "an inner edit leaves the restart to the outer one";
+        EXPECT_FALSE(f.doc.GetDisplayCache().IsRendering()) << "an inner edit leaves the restart to the outer one";
         EXPECT_EQ(f.wait.waits, waits + 1);
     }
-    EXPECT_TRUE(f.doc.m_DisplayCache.IsRendering());
+    EXPECT_TRUE(f.doc.GetDisplayCache().IsRendering());
     f.view.tileDelayMs = 0;
     ASSERT_TRUE(f.WaitUntilIdle());
     EXPECT_TRUE(f.ShowsWhatAnUpdateDraws());
     {
         DocumentEdit edit(f.doc);
     }
-    EXPECT_FALSE(f.doc.m_DisplayCache.IsRendering()) << "a render that had ended is not started again";
+    EXPECT_FALSE(f.doc.GetDisplayCache().IsRendering()) << "a render that had ended is not started again";
     f.view.tileDelayMs = 20;
     {
         DocumentEdit edit(f.doc);
         edit.RenderAfter(&f.view);
     }
-    EXPECT_TRUE(f.doc.m_DisplayCache.IsRendering()) << "a render asked for starts";
+    EXPECT_TRUE(f.doc.GetDisplayCache().IsRendering()) << "a render asked for starts";
 }
 
 struct ChangeCase {
@@ -173,8 +173,8 @@ TEST_P(ChangeWhileWorkersRun, LeavesTheDisplayAsAnUpdateDrawsIt)
     RacingDocument f;
     f.Stroke(RGB(30, 160, 30));
     f.view.tileDelayMs = 5;
-    f.doc.m_DisplayCache.SetRenderThreads(2);
-    ASSERT_TRUE(f.doc.m_DisplayCache.StartRender(&f.view, &f.doc.m_Layers, nullptr));
+    f.doc.GetDisplayCache().SetRenderThreads(2);
+    ASSERT_TRUE(f.doc.GetDisplayCache().StartRender(&f.view, &f.doc.GetLayers(), nullptr));
     ASSERT_TRUE(RacingDocument::WaitFor([&f] { return f.view.tiles.load() > 0; }));
     GetParam().change(f);
     f.view.tileDelayMs = 0;
