@@ -2,6 +2,7 @@
 // switches, guides, the colour-for-mode mapping, display updates.
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 
 #include <algorithm>
 
@@ -45,6 +46,7 @@ void CPhotoDoc::RepaintLayerList() const
 
 void CPhotoDoc::SetChannelMode(BOOL on)
 {
+    DocumentEdit edit(*this);
     m_MaskChannel.m_bChannelMode = on;
     m_DisplayCache.m_OverlayCopy.m_bChannelMode = on;
     m_DisplayCache.Redraw(-1.0, nullptr);
@@ -52,12 +54,14 @@ void CPhotoDoc::SetChannelMode(BOOL on)
 
 void CPhotoDoc::SetChannelUsed(BOOL use)
 {
+    DocumentEdit edit(*this);
     m_MaskChannel.m_bInUse = use;
     m_DisplayCache.m_OverlayCopy.m_bInUse = use;
 }
 
 void CPhotoDoc::SetChannelOpacity(int percent)
 {
+    DocumentEdit edit(*this);
     m_MaskChannel.m_nOpacity = percent;
 }
 
