@@ -38,11 +38,6 @@ CBrushTool::~CBrushTool()
     KitFreeBitmap(&m_bmPattern);
 }
 
-bool CBrushTool::IsIndexedMode(int colorMode)
-{
-    return IsIndexedColorMode(colorMode);
-}
-
 float CBrushTool::UsableSpacing(float spacing)
 {
     if (!std::isfinite(spacing) || spacing <= 0.0f)
@@ -52,7 +47,7 @@ float CBrushTool::UsableSpacing(float spacing)
 
 int CBrushTool::StrokeStrength(int strength, int colorMode)
 {
-    if (!IsIndexedMode(colorMode))
+    if (!IsIndexedColorMode(colorMode))
         return strength;
     return strength >= 50 ? 100 : 0;
 }

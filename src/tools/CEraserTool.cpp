@@ -3,6 +3,7 @@
 #include "model/blend/BlendModes.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/IPaintColors.h"
+#include "model/formats/ColorModes.h"
 #include "tools/IToolView.h"
 
 namespace {
@@ -43,5 +44,5 @@ void CEraserTool::UpdateColor(IToolView* view)
         return;
     }
     m_nMode = BLEND_NORMAL;
-    m_crPaint = IsIndexedMode(doc->GetColorMode()) ? doc->MapColorToMode(colour) : colour;
+    m_crPaint = IsIndexedColorMode(doc->GetColorMode()) ? doc->MapColorToMode(colour) : colour;
 }

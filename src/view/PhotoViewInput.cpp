@@ -8,7 +8,9 @@
 
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
+#include "model/formats/ColorModes.h"
 #include "model/undo/CUndoManager.h"
+#include "model/undo/UndoActions.h"
 #include "platform/VirtualKey.h"
 #include "platform/widgets/MouseLeaveTracking.h"
 #include "view/CPhotoView.h"
@@ -20,11 +22,6 @@ namespace {
 bool OneOf(int index, std::initializer_list<int> tools)
 {
     return std::find(tools.begin(), tools.end(), index) != tools.end();
-}
-
-bool IsIndexedMode(int mode)
-{
-    return mode == 1 || mode == 3 || mode == 4 || mode == 5;
 }
 
 bool IsStrokeTool(int index)
@@ -77,7 +74,7 @@ CPoint CPhotoView::Scrolled(CPoint point) const
 BOOL CPhotoView::CanToolActOnLayer() const
 {
     const int t = CurrentToolIndex();
-    if (IsIndexedMode(m_pDoc->GetColorMode()) && OneOf(t, {5, 6, 7, 8, 9, 14, 16}))
+    if (IsIndexedColorMode(m_pDoc->GetColorMode()) && OneOf(t, {5, 6, 7, 8, 9, 14, 16}))
         return FALSE;
     const CMaskLayer& channel = m_pDoc->GetMaskChannel();
     if (channel.m_bChannelMode) {
@@ -296,7 +293,7 @@ void CPhotoView::OnKeyUp(UINT nChar, UINT repeatCount, UINT flags)
         DocumentEdit edit(*m_pDoc);
         edit.Region().UpdateOutline();
         // Successive nudges merge into one step.
-        m_undo->RecordAction(kUndoMoveRegion);
+        m_undo->RecordAction(UNDO_MOVE_REGION);
     } else if (nChar == VK_DELETE) {
         DeleteSelection(KeyDown(VK_CONTROL), KeyDown(VK_MENU));
     }
@@ -355,7 +352,7 @@ void CPhotoView::EndStrokeOnFocusLoss(IViewTool* tool)
     }
     // The same test as the button-up: a stroke that painted anything is a step.
     if (!rect.IsRectEmpty()) {
-        m_undo->RecordAction(kUndoBrush);
+        m_undo->RecordAction(UNDO_BRUSH);
         m_pDoc->SetModifiedFlag(TRUE);
     }
     tool->Flags().buttonDown = FALSE;

@@ -5,6 +5,7 @@
 #include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
 #include "model/undo/CUndoRecord.h"
+#include "model/undo/UndoActions.h"
 #include "platform/VirtualKey.h"
 #include "ViewTestSupport.h"
 
@@ -158,7 +159,7 @@ TEST(ViewInput, ArrowNudgesMoveTheSelectionAndLeaveOneStep)
     EXPECT_EQ(w.view->GetUndoManager()->GetUndoCount(), before + 1);
     const CUndoRecord* last = w.view->GetUndoManager()->GetRecord(w.view->GetUndoManager()->GetUndoCount() - 1);
     ASSERT_TRUE(last);
-    EXPECT_EQ(last->m_nAction, kUndoMoveRegion);
+    EXPECT_EQ(last->m_nAction, UNDO_MOVE_REGION);
     w.doc.GetDisplayCache().StopRender();
 }
 

@@ -10,6 +10,7 @@
 #include "model/document/ILayerListView.h"
 #include "model/display/IPhotoViewSink.h"
 #include "model/document/PaletteHelpers.h"
+#include "model/formats/ColorModes.h"
 
 CPhotoDoc::CPhotoDoc() : m_strHeader(QStringLiteral("Merovel-Photo 1.0"))
 {
@@ -90,19 +91,13 @@ void CPhotoDoc::ApplyStoredGuides()
 
 COLORREF CPhotoDoc::MapColorToMode(COLORREF colour) const
 {
-    switch (m_nColorMode) {
-    case 1:
-    case 3:
-    case 4:
-    case 5:
+    if (IsIndexedColorMode(m_nColorMode))
         return NearestPaletteColor(m_Palette, m_nColorMode, colour, -1);
-    case 2: {
+    if (m_nColorMode == 2) {
         const int g = GreyLevel(colour) % 256;
         return RGB(g, g, g);
     }
-    default:
-        return colour;
-    }
+    return colour;
 }
 
 void CPhotoDoc::UpdateDisplay(IPhotoViewSink* view, const RECT* rect)
