@@ -2,6 +2,8 @@
 #include "app/CMerPhotoApp.h"
 #include "app/CNewImageDlg.h"
 #include "app/PhotoShellDocument.h"
+#include "panels/CLMPropertyBar.h"
+#include "panels/CLayerBarDlg.h"
 #include "panels/CProgressBar.h"
 #include "panels/CPropertyBars.h"
 #include "platform/widgets/QtMessageBox.h"
@@ -23,12 +25,21 @@ int main(int argc, char** argv)
     InstallQtMessageBox();
     // Outlives the application object, which destroys the documents.
     CProgressBar progress;
+    // The layers page, once its bar exists; the documents tell it of their layer changes.
+    ILayerListView* layerList = nullptr;
     CMerPhotoApp app;
-    app.SetDocumentFactory(
-        [&progress] { return std::make_unique<PhotoShellDocument>(DocumentPanels{nullptr, &progress, nullptr}); });
+    app.SetDocumentFactory([&progress, &layerList] {
+        return std::make_unique<PhotoShellDocument>(DocumentPanels{nullptr, &progress, layerList});
+    });
     app.SetNewImageDialog([&app](NewImageSettings& settings) { return CNewImageDlg::Ask(settings, app.GetMainFrame()); });
     photowindows::Install(app);
-    app.SetPanelsFactory([](CMainFrame& frame) { return std::make_unique<CPropertyBars>(&frame); });
+    app.SetPanelsFactory([&layerList](CMainFrame& frame) {
+        auto bars = std::make_unique<CPropertyBars>(
+            &frame, [&frame](const PropertyBarPlace& place) { return MakeLayersBar(place, &frame); });
+        if (auto* layers = dynamic_cast<CLMPropertyBar*>(bars->GetBar(IDB_LAYERS_BAR)))
+            layerList = layers->LayerPage();
+        return bars;
+    });
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();
     if (CMainFrame* frame = app.GetMainFrame())

@@ -165,6 +165,8 @@ void CPhotoView::RefreshAfterUndo(unsigned what)
     }
     if (what & (REFRESH_VIEW | REFRESH_GEOMETRY | REFRESH_DOCUMENT))
         Invalidate(TRUE);
+    if (what & REFRESH_LAYERS)
+        m_pDoc->RepaintLayerList();
 }
 
 void CPhotoView::PrintTo(QPainter& painter, const photoview::PrintLayout& layout)
