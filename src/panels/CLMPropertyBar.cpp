@@ -1,13 +1,16 @@
 #include "panels/CLMPropertyBar.h"
 
 #include "app/CMainFrame.h"
+#include "panels/CChannelBarDlg.h"
 #include "panels/CLayerBarDlg.h"
 #include "view/CChildFrame.h"
 
 namespace {
 
 constexpr UINT IDB_LAYER_TAB = 332;
+constexpr UINT IDB_CHANNEL_TAB = 333;
 const QString kLayerPage = QStringLiteral("LayerBar\\");
+const QString kChannelPage = QStringLiteral("ChannelBar\\");
 
 } // namespace
 
@@ -33,6 +36,13 @@ BOOL CLMPropertyBar::CreatePages()
     AddPage(m_pLayerPage, kLayerPage);
     CMainFrame* frame = m_pFrame;
     m_pLayerPage->OnInitDialog([frame] { return ActiveView(frame); });
+    m_pChannelPage = new CChannelBarDlg;
+    const CSize channelSize = RememberedPageSize(kChannelPage);
+    if (!m_pChannelPage->Create(QString::fromUtf8("ﾏｽｸ"), GetClientWindow(), 204, 202, 204, 238, channelSize.cx,
+                                channelSize.cy, TRUE, FALSE, TRUE, TRUE, 1, IDB_CHANNEL_TAB))
+        return FALSE;
+    AddPage(m_pChannelPage, kChannelPage);
+    m_pChannelPage->OnInitDialog();
     return TRUE;
 }
 
@@ -41,6 +51,8 @@ void CLMPropertyBar::OnUpdateCmdUI()
     CPropertyBar::OnUpdateCmdUI();
     if (m_pLayerPage)
         m_pLayerPage->FollowActiveView();
+    if (m_pChannelPage && m_pChannelPage->GetView() != m_pLayerPage->GetView())
+        m_pChannelPage->OnDocumentChanged(m_pLayerPage->GetView());
 }
 
 std::unique_ptr<CPropertyBar> MakeLayersBar(const PropertyBarPlace& place, CMainFrame* frame)

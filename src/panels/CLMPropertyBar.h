@@ -1,13 +1,15 @@
 #pragma once
 
-// The floating bar "Layers, Channels" with the layers page (tab 0); its
-// state lives under "ToolBarState\LMPropertyBar\" with the page's size
-// under "LayerBar\". The layers page follows the main window's active view.
+// The floating bar "Layers, Channels" with the layers page (tab 0) and the
+// channel page (tab 1); its state lives under "ToolBarState\LMPropertyBar\"
+// with the pages' sizes under "LayerBar\" and "ChannelBar\". Both pages
+// follow the main window's active view.
 
 #include "panels/CPropertyBar.h"
 
 #include <memory>
 
+class CChannelBarDlg;
 class CLayerBarDlg;
 class CMainFrame;
 class CPhotoView;
@@ -18,6 +20,7 @@ public:
     ~CLMPropertyBar() override;
 
     CLayerBarDlg* LayerPage() const { return m_pLayerPage; }
+    CChannelBarDlg* ChannelPage() const { return m_pChannelPage; }
     void OnUpdateCmdUI() override;
     // The view of the main window's active document window, nullptr for none.
     static CPhotoView* ActiveView(const CMainFrame* frame);
@@ -28,6 +31,7 @@ protected:
 private:
     CMainFrame* m_pFrame;
     CLayerBarDlg* m_pLayerPage = nullptr;
+    CChannelBarDlg* m_pChannelPage = nullptr;
 };
 
 // The bar of its own for the layers place, nullptr for any other place.

@@ -6,6 +6,7 @@
 #include "model/undo/CUndoManager.h"
 #include "model/undo/CUndoRecord.h"
 #include "panels/CLayerOptionDlg.h"
+#include "panels/PanelChange.h"
 #include "platform/CFont.h"
 #include "platform/Gdi.h"
 #include "platform/MessageBox.h"
@@ -93,11 +94,7 @@ CUndoManager* CLayerBarDlg::History() const
 
 void CLayerBarDlg::BeginChange() const
 {
-    // The render reads the layers and the history's worker copies them.
-    if (CUndoManager* history = History())
-        history->WaitForSave();
-    if (CPhotoDoc* doc = Doc())
-        doc->m_DisplayCache.StopRender();
+    BeginPanelChange(m_view);
 }
 
 void CLayerBarDlg::EndChange(bool modified)
@@ -357,7 +354,7 @@ void CLayerBarDlg::ShowBlendModeMenu()
     const int y = bottom <= screen.height() - 348 ? bottom : corner.y();
     const CPhotoDoc* doc = Doc();
     const UINT ticked = doc && doc->m_pCurrentLayer ? UINT(doc->m_pCurrentLayer->m_nBlendMode) + 32735 : 0;
-    const UINT chosen = TrackPanelMenu(kModeMenu, 0, CPoint(corner.x(), y),
+    const UINT chosen = TrackPanelMenu(kModeMenu, QStringLiteral("Layer Mode"), CPoint(corner.x(), y),
                                        [ticked](UINT id) { return PanelMenuItemState{true, id == ticked}; }, this);
     if (chosen)
         OnCommand(chosen);
@@ -522,7 +519,7 @@ LRESULT CLayerBarDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     CLayer* layer = reinterpret_cast<CLayer*>(lParam);
     switch (msg) {
     case UM_PAGE_MENU: {
-        const UINT chosen = TrackPanelMenu(kPageMenu, 0, PointOf(lParam), [this](UINT id) { return PageMenuState(id); },
+        const UINT chosen = TrackPanelMenu(kPageMenu, QStringLiteral("LayerMenu"), PointOf(lParam), [this](UINT id) { return PageMenuState(id); },
                                            this);
         if (chosen)
             OnCommand(chosen);

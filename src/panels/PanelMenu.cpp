@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 
 PanelMenuHook* g_hook = nullptr;
@@ -46,14 +48,19 @@ PanelMenuHook::~PanelMenuHook()
     g_hook = m_previous;
 }
 
-UINT TrackPanelMenu(UINT resource, int popup, CPoint screenPoint, const PanelMenuStates& states, QWidget* owner)
+UINT TrackPanelMenu(UINT resource, const QString& popup, CPoint screenPoint, const PanelMenuStates& states,
+                    QWidget* owner)
 {
     const std::optional<MenuDescription> description = MenuDescription::Load(resource);
-    if (!description || popup < 0 || size_t(popup) >= description->Popups().size())
+    if (!description)
+        return 0;
+    const auto& popups = description->Popups();
+    const auto found = std::find_if(popups.begin(), popups.end(), [&](const MenuEntry& e) { return e.text == popup; });
+    if (found == popups.end())
         return 0;
     QMenu menu(owner);
     PanelMenuHook::Items items;
-    FillMenu(&menu, description->Popups()[size_t(popup)].items, states, &items);
+    FillMenu(&menu, found->items, states, &items);
     if (g_hook) {
         ++g_hook->m_count;
         g_hook->m_last = items;

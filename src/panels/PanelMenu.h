@@ -7,6 +7,8 @@
 
 #include "platform/WinTypes.h"
 
+#include <QString>
+
 #include <functional>
 #include <map>
 
@@ -18,7 +20,9 @@ struct PanelMenuItemState {
 };
 using PanelMenuStates = std::function<PanelMenuItemState(UINT id)>;
 
-UINT TrackPanelMenu(UINT resource, int popup, CPoint screenPoint, const PanelMenuStates& states, QWidget* owner);
+// popup names the menu resource's popup ("LayerMenu", "ChannelMenu").
+UINT TrackPanelMenu(UINT resource, const QString& popup, CPoint screenPoint, const PanelMenuStates& states,
+                    QWidget* owner);
 
 // Test stand-in for the user: while it lives no menu is shown; the chooser
 // sees every command item's state and answers the command chosen.
@@ -37,7 +41,7 @@ public:
     int Count() const { return m_count; }
 
 private:
-    friend UINT TrackPanelMenu(UINT, int, CPoint, const PanelMenuStates&, QWidget*);
+    friend UINT TrackPanelMenu(UINT, const QString&, CPoint, const PanelMenuStates&, QWidget*);
     Chooser m_chooser;
     PanelMenuHook* m_previous;
     Items m_last;

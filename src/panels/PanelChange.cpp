@@ -1,0 +1,15 @@
+#include "panels/PanelChange.h"
+
+#include "model/document/CPhotoDoc.h"
+#include "model/undo/CUndoManager.h"
+#include "view/CPhotoView.h"
+
+void BeginPanelChange(CPhotoView* view)
+{
+    if (!view)
+        return;
+    if (CUndoManager* history = view->GetUndoManager())
+        history->WaitForSave();
+    if (CPhotoDoc* doc = view->GetDocument())
+        doc->m_DisplayCache.StopRender();
+}
