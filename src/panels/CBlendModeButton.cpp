@@ -13,9 +13,9 @@ const QString kDisabledText = QStringLiteral("Mode");
 
 } // namespace
 
-void CBlendModeButton::Create(QWidget* owner, const RECT& rc)
+void CBlendModeButton::Create(QWidget* owner, const RECT& rc, UINT id)
 {
-    CreateChild(owner, kId, rc);
+    CreateChild(owner, id, rc);
     show();
 }
 
@@ -45,7 +45,7 @@ void CBlendModeButton::OnLButtonUp(UINT flags, CPoint point)
     (void)flags, (void)point;
     m_bPressed = false;
     Invalidate(FALSE);
-    SendToParent(WM_COMMAND, MAKEWPARAM(kId, BN_CLICKED), AsParam());
+    SendToParent(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), AsParam());
 }
 
 void CBlendModeButton::changeEvent(QEvent* event)

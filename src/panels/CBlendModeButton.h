@@ -11,7 +11,7 @@ class CBlendModeButton : public CPanelWnd {
 public:
     static constexpr UINT kId = 1198;
 
-    void Create(QWidget* owner, const RECT& rc);
+    void Create(QWidget* owner, const RECT& rc, UINT id = kId);
     void SetMode(const QString& name);
     const QString& GetMode() const { return m_strMode; }
 

@@ -3,7 +3,8 @@
 #include "app/CMainFrame.h"
 #include "panels/CChannelBarDlg.h"
 #include "panels/CLayerBarDlg.h"
-#include "view/CChildFrame.h"
+#include "panels/CNIOPropertyBar.h"
+#include "panels/PanelChange.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ CLMPropertyBar::CLMPropertyBar(const PropertyBarPlace& place, CMainFrame* frame)
 
 CLMPropertyBar::~CLMPropertyBar() = default;
 
-CPhotoView* CLMPropertyBar::ActiveView(const CMainFrame* frame)
-{
-    auto* child = frame ? dynamic_cast<CChildFrame*>(frame->GetActiveDocumentWindow()) : nullptr;
-    return child ? child->GetView() : nullptr;
-}
-
 BOOL CLMPropertyBar::CreatePages()
 {
     m_pLayerPage = new CLayerBarDlg;
@@ -35,7 +30,7 @@ BOOL CLMPropertyBar::CreatePages()
         return FALSE;
     AddPage(m_pLayerPage, kLayerPage);
     CMainFrame* frame = m_pFrame;
-    m_pLayerPage->OnInitDialog([frame] { return ActiveView(frame); });
+    m_pLayerPage->OnInitDialog([frame] { return ActivePhotoView(frame); });
     m_pChannelPage = new CChannelBarDlg;
     const CSize channelSize = RememberedPageSize(kChannelPage);
     if (!m_pChannelPage->Create(QString::fromUtf8("ﾏｽｸ"), GetClientWindow(), 204, 202, 204, 238, channelSize.cx,
@@ -57,7 +52,9 @@ void CLMPropertyBar::OnUpdateCmdUI()
 
 std::unique_ptr<CPropertyBar> MakeLayersBar(const PropertyBarPlace& place, CMainFrame* frame)
 {
-    if (place.id != IDB_LAYERS_BAR)
-        return nullptr;
-    return std::make_unique<CLMPropertyBar>(place, frame);
+    if (place.id == IDB_LAYERS_BAR)
+        return std::make_unique<CLMPropertyBar>(place, frame);
+    if (place.id == IDB_NAVIGATOR_BAR)
+        return std::make_unique<CNIOPropertyBar>(place, frame);
+    return nullptr;
 }

@@ -12,7 +12,6 @@
 class CChannelBarDlg;
 class CLayerBarDlg;
 class CMainFrame;
-class CPhotoView;
 
 class CLMPropertyBar : public CPropertyBar {
 public:
@@ -22,8 +21,6 @@ public:
     CLayerBarDlg* LayerPage() const { return m_pLayerPage; }
     CChannelBarDlg* ChannelPage() const { return m_pChannelPage; }
     void OnUpdateCmdUI() override;
-    // The view of the main window's active document window, nullptr for none.
-    static CPhotoView* ActiveView(const CMainFrame* frame);
 
 protected:
     BOOL CreatePages() override;
@@ -34,5 +31,6 @@ private:
     CChannelBarDlg* m_pChannelPage = nullptr;
 };
 
-// The bar of its own for the layers place, nullptr for any other place.
+// The bars of their own for the layers place and the navigator place,
+// nullptr for any other place.
 std::unique_ptr<CPropertyBar> MakeLayersBar(const PropertyBarPlace& place, CMainFrame* frame);

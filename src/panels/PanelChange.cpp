@@ -2,6 +2,8 @@
 
 #include "model/document/CPhotoDoc.h"
 #include "model/undo/CUndoManager.h"
+#include "app/CMainFrame.h"
+#include "view/CChildFrame.h"
 #include "view/CPhotoView.h"
 
 void BeginPanelChange(CPhotoView* view)
@@ -12,4 +14,10 @@ void BeginPanelChange(CPhotoView* view)
         history->WaitForSave();
     if (CPhotoDoc* doc = view->GetDocument())
         doc->m_DisplayCache.StopRender();
+}
+
+CPhotoView* ActivePhotoView(const CMainFrame* frame)
+{
+    auto* child = frame ? dynamic_cast<CChildFrame*>(frame->GetActiveDocumentWindow()) : nullptr;
+    return child ? child->GetView() : nullptr;
 }

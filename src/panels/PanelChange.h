@@ -7,3 +7,8 @@
 class CPhotoView;
 
 void BeginPanelChange(CPhotoView* view);
+
+class CMainFrame;
+
+// The view of the main window's active document window, nullptr for none.
+CPhotoView* ActivePhotoView(const CMainFrame* frame);
