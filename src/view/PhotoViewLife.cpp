@@ -169,6 +169,18 @@ void CPhotoView::RefreshAfterUndo(unsigned what)
         m_pDoc->RepaintLayerList();
 }
 
+void CPhotoView::ShowOpacity(int percent)
+{
+    (void)percent;
+    m_pDoc->RepaintLayerList();
+}
+
+void CPhotoView::ShowBlendMode(int mode)
+{
+    (void)mode;
+    m_pDoc->RepaintLayerList();
+}
+
 void CPhotoView::PrintTo(QPainter& painter, const photoview::PrintLayout& layout)
 {
     const CLayer* composite = m_pDoc->m_DisplayCache.GetComposite();

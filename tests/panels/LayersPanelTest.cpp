@@ -197,6 +197,10 @@ TEST_F(LayersPanel, ADragOfTheOpacitySliderIsOneStep)
                        page.OnUserMessage(UM_SLIDER_CHANGED, WPARAM(value), 1);
                },
                [&] { EXPECT_EQ(Doc().m_pCurrentLayer->m_nOpacity, 40); });
+    // The page shows what undo and redo bring back.
+    EXPECT_EQ(page.GetOpacityButton().GetValue(), 40);
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(page.GetOpacityButton().GetValue(), 100);
 }
 
 TEST_F(LayersPanel, RenamingABackgroundMakesItANormalLayer)
