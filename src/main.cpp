@@ -3,7 +3,6 @@
 #include "app/CNewImageDlg.h"
 #include "app/PhotoShellDocument.h"
 #include "panels/CLMPropertyBar.h"
-#include "panels/CLayerBarDlg.h"
 #include "panels/CProgressBar.h"
 #include "panels/CPropertyBars.h"
 #include "platform/widgets/QtMessageBox.h"
@@ -36,8 +35,7 @@ int main(int argc, char** argv)
     app.SetPanelsFactory([&layerList](CMainFrame& frame) {
         auto bars = std::make_unique<CPropertyBars>(
             &frame, [&frame](const PropertyBarPlace& place) { return MakeLayersBar(place, &frame); });
-        if (auto* layers = dynamic_cast<CLMPropertyBar*>(bars->GetBar(IDB_LAYERS_BAR)))
-            layerList = layers->LayerPage();
+        layerList = ConnectLayersBars(*bars);
         return bars;
     });
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))

@@ -4,6 +4,8 @@
 #include "panels/CChannelBarDlg.h"
 #include "panels/CLayerBarDlg.h"
 #include "panels/CNIOPropertyBar.h"
+#include "panels/CNavigatorBarDlg.h"
+#include "panels/CPropertyBars.h"
 #include "panels/PanelChange.h"
 
 namespace {
@@ -57,4 +59,15 @@ std::unique_ptr<CPropertyBar> MakeLayersBar(const PropertyBarPlace& place, CMain
     if (place.id == IDB_NAVIGATOR_BAR)
         return std::make_unique<CNIOPropertyBar>(place, frame);
     return nullptr;
+}
+
+ILayerListView* ConnectLayersBars(CPropertyBars& bars)
+{
+    auto* layers = dynamic_cast<CLMPropertyBar*>(bars.GetBar(IDB_LAYERS_BAR));
+    if (!layers || !layers->LayerPage())
+        return nullptr;
+    if (auto* navigator = dynamic_cast<CNIOPropertyBar*>(bars.GetBar(IDB_NAVIGATOR_BAR)))
+        if (CNavigatorBarDlg* page = navigator->NavigatorPage())
+            layers->LayerPage()->SetAfterChange([page](CPhotoView* view) { page->UpdateView(view); });
+    return layers->LayerPage();
 }

@@ -108,6 +108,8 @@ void CLayerBarDlg::EndChange(bool modified)
     ShowLayerProperties(doc->m_pCurrentLayer);
     m_list.Invalidate(FALSE);
     UpdateButtons();
+    if (m_afterChange)
+        m_afterChange(m_view);
 }
 
 void CLayerBarDlg::FollowActiveView()

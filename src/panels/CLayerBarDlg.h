@@ -63,6 +63,9 @@ public:
     static int BlendModeFromCommand(UINT id);
     // A text tool inserted a layer.
     void OnTextLayerAdded();
+    // Called with the view after each change of its document's layers (the
+    // navigator's thumbnail follows).
+    void SetAfterChange(std::function<void(CPhotoView*)> afterChange) { m_afterChange = std::move(afterChange); }
 
     // ILayerListView
     void RepaintLayerList() override;
@@ -113,6 +116,7 @@ private:
     void OnBlendModeCommand(UINT id);
 
     ViewSource m_activeView;
+    std::function<void(CPhotoView*)> m_afterChange;
     QPointer<CPhotoView> m_view;
     CGlyphButton m_buttons[4];
     QScrollBar* m_scroll = nullptr;

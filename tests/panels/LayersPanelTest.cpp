@@ -245,7 +245,10 @@ TEST_F(LayersPanel, VisibilityCommandsRecordNothing)
     Attach();
     AddLayers({"A", "B"});
     const int steps = history->GetUndoCount();
+    std::vector<CPhotoView*> told;
+    page.SetAfterChange([&](CPhotoView* view) { told.push_back(view); });
     Click(&page.GetList(), QPoint(18, RowOf(1).y()));
+    EXPECT_EQ(told, std::vector<CPhotoView*>{window.view}) << "the navigator hears of it";
     EXPECT_FALSE(Doc().GetUserLayerAt(1)->m_bVisible);
     PageMenu(CLayerBarDlg::ID_SHOW_INVERT);
     EXPECT_TRUE(Doc().GetUserLayerAt(1)->m_bVisible);
