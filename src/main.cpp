@@ -4,6 +4,7 @@
 #include "app/PhotoShellDocument.h"
 #include "panels/CLMPropertyBar.h"
 #include "panels/CProgressBar.h"
+#include "panels/LayerListRelay.h"
 #include "panels/CPropertyBars.h"
 #include "platform/widgets/QtMessageBox.h"
 #include "tools/PaintingTools.h"
@@ -24,18 +25,18 @@ int main(int argc, char** argv)
     InstallQtMessageBox();
     // Outlives the application object, which destroys the documents.
     CProgressBar progress;
-    // The layers page, once its bar exists; the documents tell it of their layer changes.
-    ILayerListView* layerList = nullptr;
+    // The documents tell the layers page of their layer changes through it.
+    LayerListRelay layerList;
     CMerPhotoApp app;
     app.SetDocumentFactory([&progress, &layerList] {
-        return std::make_unique<PhotoShellDocument>(DocumentPanels{nullptr, &progress, layerList});
+        return std::make_unique<PhotoShellDocument>(DocumentPanels{nullptr, &progress, &layerList});
     });
     app.SetNewImageDialog([&app](NewImageSettings& settings) { return CNewImageDlg::Ask(settings, app.GetMainFrame()); });
     photowindows::Install(app);
     app.SetPanelsFactory([&layerList](CMainFrame& frame) {
         auto bars = std::make_unique<CPropertyBars>(
             &frame, [&frame](const PropertyBarPlace& place) { return MakeLayersBar(place, &frame); });
-        layerList = ConnectLayersBars(*bars);
+        ConnectLayersBars(*bars, layerList);
         return bars;
     });
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))

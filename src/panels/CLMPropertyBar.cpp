@@ -6,6 +6,7 @@
 #include "panels/CNIOPropertyBar.h"
 #include "panels/CNavigatorBarDlg.h"
 #include "panels/CPropertyBars.h"
+#include "panels/LayerListRelay.h"
 #include "panels/PanelChange.h"
 
 namespace {
@@ -61,13 +62,13 @@ std::unique_ptr<CPropertyBar> MakeLayersBar(const PropertyBarPlace& place, CMain
     return nullptr;
 }
 
-ILayerListView* ConnectLayersBars(CPropertyBars& bars)
+void ConnectLayersBars(CPropertyBars& bars, LayerListRelay& relay)
 {
     auto* layers = dynamic_cast<CLMPropertyBar*>(bars.GetBar(IDB_LAYERS_BAR));
     if (!layers || !layers->LayerPage())
-        return nullptr;
+        return;
     if (auto* navigator = dynamic_cast<CNIOPropertyBar*>(bars.GetBar(IDB_NAVIGATOR_BAR)))
         if (CNavigatorBarDlg* page = navigator->NavigatorPage())
             layers->LayerPage()->SetAfterChange([page](CPhotoView* view) { page->UpdateView(view); });
-    return layers->LayerPage();
+    relay.SetPage(layers->LayerPage());
 }

@@ -12,7 +12,7 @@
 class CChannelBarDlg;
 class CLayerBarDlg;
 class CPropertyBars;
-class ILayerListView;
+class LayerListRelay;
 class CMainFrame;
 
 class CLMPropertyBar : public CPropertyBar {
@@ -36,7 +36,7 @@ private:
 // The bars of their own for the layers place and the navigator place,
 // nullptr for any other place.
 std::unique_ptr<CPropertyBar> MakeLayersBar(const PropertyBarPlace& place, CMainFrame* frame);
-// Once the bars exist: the navigator follows the layers page's changes.
-// Answers the layers page, which the documents tell of their layer changes
-// (nullptr without the layers bar).
-ILayerListView* ConnectLayersBars(CPropertyBars& bars);
+// Once the bars exist: the navigator follows the layers page's changes,
+// and relay (what the documents tell of their layer changes) reaches the
+// layers page.
+void ConnectLayersBars(CPropertyBars& bars, LayerListRelay& relay);

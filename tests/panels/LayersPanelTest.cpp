@@ -4,6 +4,7 @@
 
 #include "panels/CLayerBarDlg.h"
 #include "panels/CLayerOptionDlg.h"
+#include "panels/LayerListRelay.h"
 #include "panels/PanelMenu.h"
 
 #include "model/document/CPhotoDoc.h"
@@ -395,6 +396,28 @@ TEST(LayersPanelModes, BlendModeCommandsMapInOrder)
     EXPECT_EQ(CLayerBarDlg::BlendModeFromCommand(32835), 100);
     EXPECT_EQ(CLayerBarDlg::BlendModeFromCommand(32851), 116);
     EXPECT_EQ(CLayerBarDlg::BlendModeFromCommand(32852), 32852);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayersPanel, TheDocumentsRelayReachesThePageOnlyWhileItExists)
+{
+    Attach();
+    AddLayers({"A"});
+    LayerListRelay relay;
+    relay.SetPage(&page);
+    Doc().m_pCurrentLayer->m_nOpacity = 55;
+    relay.RepaintLayerList();
+    EXPECT_EQ(page.GetOpacityButton().GetValue(), 55);
+    {
+        CLayerBarDlg gone;
+        relay.SetPage(&gone);
+    }
+    // A document that goes after the bars still reports its changes.
+    relay.RepaintLayerList();
+    EXPECT_EQ(page.GetOpacityButton().GetValue(), 55);
 }
 
 } // namespace
