@@ -1,6 +1,8 @@
 #include "panels/CLMPropertyBar.h"
 
 #include "app/CMainFrame.h"
+#include "model/document/CPhotoDoc.h"
+#include "view/CPhotoView.h"
 #include "panels/CChannelBarDlg.h"
 #include "panels/CLayerBarDlg.h"
 #include "panels/CNIOPropertyBar.h"
@@ -47,10 +49,26 @@ BOOL CLMPropertyBar::CreatePages()
 void CLMPropertyBar::OnUpdateCmdUI()
 {
     CPropertyBar::OnUpdateCmdUI();
-    if (m_pLayerPage)
-        m_pLayerPage->FollowActiveView();
-    if (m_pChannelPage && m_pChannelPage->GetView() != m_pLayerPage->GetView())
-        m_pChannelPage->OnDocumentChanged(m_pLayerPage->GetView());
+    if (!m_pLayerPage)
+        return;
+    FollowView(ActivePhotoView(m_pFrame));
+    m_pLayerPage->FollowActiveView();
+}
+
+void CLMPropertyBar::FollowView(CPhotoView* view)
+{
+    const bool changed = view != m_pChannelPage->GetView();
+    if (view != m_pLayerPage->GetView())
+        m_pLayerPage->UpdateLayers(view);
+    if (!changed)
+        return;
+    // The channel page takes the new view before its tab comes or goes, so
+    // the editing mode it switches is the new document's.
+    m_pChannelPage->OnDocumentChanged(view);
+    const CPhotoDoc* doc = view ? view->GetDocument() : nullptr;
+    const int wanted = doc && doc->m_MaskChannel.m_bChannelMode ? 1 : 0;
+    if (doc && GetSheet().GetActivePageIndex() != wanted)
+        GetSheet().SelectPage(wanted);
 }
 
 std::unique_ptr<CPropertyBar> MakeLayersBar(const PropertyBarPlace& place, CMainFrame* frame)

@@ -14,6 +14,7 @@ class CLayerBarDlg;
 class CPropertyBars;
 class LayerListRelay;
 class CMainFrame;
+class CPhotoView;
 
 class CLMPropertyBar : public CPropertyBar {
 public:
@@ -23,6 +24,10 @@ public:
     CLayerBarDlg* LayerPage() const { return m_pLayerPage; }
     CChannelBarDlg* ChannelPage() const { return m_pChannelPage; }
     void OnUpdateCmdUI() override;
+    // Both pages show view (nullptr: none); a new view brings up the tab
+    // of its document's editing: the channel page while it edits its
+    // channel, else the layers page.
+    void FollowView(CPhotoView* view);
 
 protected:
     BOOL CreatePages() override;

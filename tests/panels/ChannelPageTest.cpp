@@ -124,3 +124,44 @@ TEST(ChannelThumbnail, FitsSixPixelsInsideAndCentres)
 }
 
 } // namespace
+
+#include "app/CMainFrame.h"
+#include "panels/CLMPropertyBar.h"
+#include "panels/CLayerBarDlg.h"
+#include "panels/CPropertyBars.h"
+#include "panels/CSheetWnd.h"
+
+namespace {
+
+// Two documents, one editing its channel: activating each brings up its tab.
+TEST(LayersChannelsBar, ANewViewBringsUpTheTabOfItsEditing)
+{
+    QWidget main;
+    const PropertyBarPlace* place = nullptr;
+    for (const PropertyBarPlace& p : CPropertyBars::Places())
+        if (p.id == IDB_LAYERS_BAR)
+            place = &p;
+    ASSERT_NE(place, nullptr);
+    CLMPropertyBar bar(*place, nullptr);
+    ASSERT_TRUE(bar.CreateBar(&main));
+    main.show();
+    bar.show();
+    bar.GetSheet().SelectPage(0);
+    viewtest::ViewWindow plain(40, 30, 200, 150), masked(40, 30, 200, 150);
+    plain.Init();
+    masked.Init();
+    masked.doc.SetChannelMode(TRUE);
+    bar.FollowView(masked.view);
+    EXPECT_EQ(bar.GetSheet().GetActivePageIndex(), 1);
+    EXPECT_EQ(bar.ChannelPage()->GetView(), masked.view);
+    EXPECT_TRUE(masked.doc.m_MaskChannel.m_bChannelMode);
+    bar.FollowView(plain.view);
+    EXPECT_EQ(bar.GetSheet().GetActivePageIndex(), 0);
+    EXPECT_EQ(bar.LayerPage()->GetView(), plain.view);
+    EXPECT_FALSE(plain.doc.m_MaskChannel.m_bChannelMode);
+    EXPECT_TRUE(masked.doc.m_MaskChannel.m_bChannelMode) << "the other document keeps its editing";
+    bar.FollowView(nullptr);
+    EXPECT_EQ(bar.LayerPage()->GetView(), nullptr);
+}
+
+} // namespace
