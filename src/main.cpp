@@ -3,6 +3,7 @@
 #include "app/CNewImageDlg.h"
 #include "app/PhotoShellDocument.h"
 #include "panels/CProgressBar.h"
+#include "panels/LayerListRelay.h"
 #include "panels/MainPanels.h"
 #include "panels/ToolColors.h"
 #include "platform/widgets/QtMessageBox.h"
@@ -26,13 +27,15 @@ int main(int argc, char** argv)
     CProgressBar progress;
     // The painting colours, kept by the tool palette, read by the documents.
     ToolColors colors;
+    // The documents tell the layers page of their layer changes through it.
+    LayerListRelay layerList;
     CMerPhotoApp app;
-    app.SetDocumentFactory([&progress, &colors] {
-        return std::make_unique<PhotoShellDocument>(DocumentPanels{&colors, &progress, nullptr});
+    app.SetDocumentFactory([&progress, &colors, &layerList] {
+        return std::make_unique<PhotoShellDocument>(DocumentPanels{&colors, &progress, &layerList});
     });
     app.SetNewImageDialog([&app](NewImageSettings& settings) { return CNewImageDlg::Ask(settings, app.GetMainFrame()); });
     photowindows::Install(app);
-    app.SetPanelsFactory([&colors](CMainFrame& frame) { return MakeMainPanels(frame, colors); });
+    app.SetPanelsFactory([&colors, &layerList](CMainFrame& frame) { return MakeMainPanels(frame, colors, layerList); });
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();
     if (CMainFrame* frame = app.GetMainFrame()) {

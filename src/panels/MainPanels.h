@@ -7,6 +7,7 @@
 
 class CMainFrame;
 class IFramePanels;
+class LayerListRelay;
 class ToolColors;
 
-std::unique_ptr<IFramePanels> MakeMainPanels(CMainFrame& frame, ToolColors& colors);
+std::unique_ptr<IFramePanels> MakeMainPanels(CMainFrame& frame, ToolColors& colors, LayerListRelay& layerList);

@@ -145,6 +145,9 @@ public:
     IPhotoViewSink* GetViewSink() override { return this; }
     void SetAntsTimer(bool on) override;
     void RefreshAfterUndo(unsigned what) override;
+    // The layer panel shows the current layer's values again.
+    void ShowOpacity(int percent) override;
+    void ShowBlendMode(int mode) override;
 
     // --- painting (PhotoViewPaint.cpp) ---
     void DrawFrameLines(CDC* dc);

@@ -171,6 +171,20 @@ void CPhotoView::RefreshAfterUndo(unsigned what)
     }
     if (what & (REFRESH_VIEW | REFRESH_GEOMETRY | REFRESH_DOCUMENT))
         Invalidate(TRUE);
+    if (what & REFRESH_LAYERS)
+        m_pDoc->RepaintLayerList();
+}
+
+void CPhotoView::ShowOpacity(int percent)
+{
+    (void)percent;
+    m_pDoc->RepaintLayerList();
+}
+
+void CPhotoView::ShowBlendMode(int mode)
+{
+    (void)mode;
+    m_pDoc->RepaintLayerList();
 }
 
 void CPhotoView::PrintTo(QPainter& painter, const photoview::PrintLayout& layout)

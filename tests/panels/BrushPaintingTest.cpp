@@ -10,6 +10,7 @@
 #include "model/undo/CUndoManager.h"
 #include "panels/CBrushBarDlg.h"
 #include "model/document/DocumentEdit.h"
+#include "panels/LayerListRelay.h"
 #include "panels/MainPanels.h"
 #include "panels/ToolColors.h"
 #include "platform/MessageBoxHook.h"
@@ -42,7 +43,7 @@ protected:
         QFile::remove(BrushPresetList::CurrentLibraryPath(AppFoldersFor(QCoreApplication::applicationDirPath()).brushes));
         app.SetDocumentFactory([] { return std::make_unique<PhotoShellDocument>(DocumentPanels{}); });
         photowindows::Install(app);
-        app.SetPanelsFactory([this](CMainFrame& main) { return MakeMainPanels(main, colors); });
+        app.SetPanelsFactory([this](CMainFrame& main) { return MakeMainPanels(main, colors, layerList); });
         ASSERT_TRUE(app.InitInstance({}));
         frame = app.GetMainFrame();
         InstallPaintingTools(*frame);
@@ -58,6 +59,7 @@ protected:
     }
 
     ToolColors colors;
+    LayerListRelay layerList;
     CBrushBarDlg* Page() const { return frame->findChild<CBrushBarDlg*>(); }
 
     // A white picture opened as a document (new documents come from the

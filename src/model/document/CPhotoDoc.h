@@ -176,6 +176,8 @@ public:
     const KitBitmapHandle& GetPrintBitmap() const { return m_PrintBitmap; }
     const POINT* GetMeasurePoints() const { return m_MeasurePoints; }
     int GetMeasureWord() const { return m_nMeasureWord; }
+    // The measure tool's three readings, -1 where there is none.
+    double GetMeasure(int i) const { return m_dMeasure[i]; }
     // The display cache keeps its own order with its render (see its header).
     CDisplayCache& GetDisplayCache() { return m_DisplayCache; }
     const CDisplayCache& GetDisplayCache() const { return m_DisplayCache; }
