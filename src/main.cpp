@@ -2,6 +2,7 @@
 #include "app/CMerPhotoApp.h"
 #include "app/CNewImageDlg.h"
 #include "app/PhotoShellDocument.h"
+#include "imageops/ImageCommands.h"
 #include "panels/CProgressBar.h"
 #include "panels/MainPanels.h"
 #include "panels/ToolColors.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     });
     app.SetNewImageDialog([&app](NewImageSettings& settings) { return CNewImageDlg::Ask(settings, app.GetMainFrame()); });
     photowindows::Install(app);
+    imageops::InstallImageCommands();
     app.SetPanelsFactory([&colors](CMainFrame& frame) { return MakeMainPanels(frame, colors); });
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();

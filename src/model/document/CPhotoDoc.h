@@ -92,6 +92,19 @@ public:
     QString MakeNewLayerName() const;
     QString MakeCopyName(QString base) const;
 
+    // What the image operations read and change (PhotoDocLayers.cpp).
+    CSize GetSize() const { return {m_nWidth, m_nHeight}; }
+    CLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
+    BOOL IsFloating() const { return m_bFloating; }
+    const CRgnLayer& GetFloatingLayer() const { return m_RgnLayer; }
+    const CRegion& GetRegion() const { return m_Region; }
+    // The list owns layer from then on; it goes in front of pos.
+    POSITION InsertLayer(POSITION pos, CLayer* layer);
+    // Takes layer out of the list and deletes it.
+    void DestroyLayer(CLayer* layer);
+    // The floating selection merges into target rather than the layer it was lifted from.
+    void DropFloatingInto(CLayer* target);
+
     // --- stroke buffer and floating selection (PhotoDocFloating.cpp) ---
     void InsertToolLayer(int sourceMode);
     void RemoveToolLayer();

@@ -307,3 +307,26 @@ QString CPhotoDoc::MakeCopyName(QString base) const
     }
     return base + kCopyWord + u' ' + QString::number(highest + 1);
 }
+
+CPhotoDoc::POSITION CPhotoDoc::InsertLayer(POSITION pos, CLayer* layer)
+{
+    return m_Layers.insert(pos, layer);
+}
+
+void CPhotoDoc::DestroyLayer(CLayer* layer)
+{
+    m_Layers.remove(layer);
+    if (m_pCurrentLayer == layer)
+        m_pCurrentLayer = nullptr;
+    if (m_pTargetLayer == layer)
+        m_pTargetLayer = m_pCurrentLayer;
+    delete layer;
+}
+
+void CPhotoDoc::DropFloatingInto(CLayer* target)
+{
+    if (!m_bFloating)
+        return;
+    m_RgnLayer.m_pSourceLayer = target;
+    DropRegionLayer(TRUE);
+}

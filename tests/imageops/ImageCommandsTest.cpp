@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "imageops/ImageCommands.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentTestSupport.h"
+#include "model/undo/CUndoManager.h"
+#include "model/undo/UndoActions.h"
+#include "platform/CommandIds.h"
+#include "platform/MessageBoxHook.h"
+#include "platform/ProfileSandbox.h"
+#include "view/NewDocumentWindow.h"
+
+namespace {
+
+constexpr UINT kInvert = 32820;
+constexpr UINT kGreyscale = 32821;
+constexpr UINT kRotateCanvas90 = 32943;
+constexpr UINT kFlipLayerLeftRight = 32948;
+
+// The image commands in the running program, on a new 40 x 30 document
+// whose white background carries a red square layer at (5, 5)-(15, 15).
+class ImageCommands : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        imageops::InstallImageCommands();
+        view = viewtest::OpenNewDocument(app, 40, 30);
+        ASSERT_TRUE(view);
+        doc = view->GetDocument();
+        square = doctest::AddPlainLayer(*doc, QStringLiteral("赤"), CRect(5, 5, 15, 15), RGB(255, 0, 0));
+        doc->SetCurrentLayer(square);
+        // The history knows the square as if it had been painted.
+        doc->m_ToolLayer.m_rcStroke = CRect(5, 5, 15, 15);
+        view->GetUndoManager()->RecordAction(UNDO_BRUSH);
+        doc->SetModifiedFlag(FALSE);
+    }
+    void TearDown() override { viewtest::CloseProgram(app, boxes); }
+
+    const BYTE* Pixel(int x, int y) const
+    {
+        const CLayer* layer = doc->GetCurrentLayer();
+        return layer->m_pImage->Row(y - layer->m_nY) + (x - layer->m_nX) * 3;
+    }
+    bool Run(UINT id)
+    {
+        CCmdUI update(id);
+        app.GetRouter().Update(&update);
+        return update.IsEnabled() && app.GetRouter().Execute(id);
+    }
+    void Undo()
+    {
+        view->GetUndoManager()->WaitForSave();
+        ASSERT_TRUE(app.GetRouter().Execute(ID_EDIT_UNDO));
+    }
+
+    ProfileSandbox sandbox;
+    MessageBoxHook boxes;
+    CMerPhotoApp app;
+    CPhotoView* view = nullptr;
+    CPhotoDoc* doc = nullptr;
+    CLayer* square = nullptr;
+};
+
+// Blue, green, red bytes: 0.3 red + 0.59 green + 0.11 blue, truncated.
+TEST_F(ImageCommands, InvertAndGreyscaleChangeAWorkingCopyThatUndoSwapsBack)
+{
+    const QByteArray before = doctest::SaveToBytes(*doc);
+    ASSERT_TRUE(Run(kInvert));
+    EXPECT_NE(doc->GetCurrentLayer(), square) << "a working copy in the square's place";
+    EXPECT_EQ(Pixel(5, 5)[0], 255);
+    EXPECT_EQ(Pixel(5, 5)[2], 0);
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_TRUE(Run(kGreyscale));
+    for (int b = 0; b < 3; ++b)
+        EXPECT_EQ(Pixel(5, 5)[b], 178) << "(0, 255, 255): 0.59 * 255 + 0.11 * 255 = 178.5";
+    EXPECT_EQ(doctest::UserLayerNames(*doc), (std::vector<std::string>{"背景", "赤"}));
+
+    Undo();
+    Undo();
+    EXPECT_EQ(doc->GetCurrentLayer(), square);
+    EXPECT_EQ(doctest::SaveToBytes(*doc), before) << "undo brings the document back byte for byte";
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(ImageCommands, ASelectionLimitsTheChangeAndOneThatMissesTheLayerChangesNothing)
+{
+    ASSERT_TRUE(doc->m_Region.CreateRect(10, 10, 20, 20, 0, 0));
+    ASSERT_TRUE(Run(kInvert));
+    EXPECT_EQ(Pixel(12, 12)[0], 255) << "inside the selection";
+    EXPECT_EQ(Pixel(6, 6)[0], 0) << "outside it";
+
+    ASSERT_TRUE(doc->m_Region.CreateRect(30, 20, 35, 25, 0, 0));
+    CLayer* current = doc->GetCurrentLayer();
+    view->GetUndoManager()->WaitForSave();
+    const int steps = view->GetUndoManager()->GetUndoCount();
+    EXPECT_TRUE(Run(kGreyscale));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("現在の領域に有効なｲﾒｰｼﾞが存在しません。"));
+    EXPECT_EQ(doc->GetCurrentLayer(), current);
+    EXPECT_EQ(doctest::UserLayerNames(*doc), (std::vector<std::string>{"背景", "赤"}));
+    EXPECT_EQ(view->GetUndoManager()->GetUndoCount(), steps) << "no undo step";
+}
+
+// A floating selection is merged into the working copy; when the selection
+// misses the layer the frame floats it again as it was.
+TEST_F(ImageCommands, AFloatingSelectionIsMergedIntoTheCorrectionOrFloatedAgain)
+{
+    ASSERT_TRUE(doc->m_Region.CreateRect(5, 5, 10, 10, 0, 0));
+    doc->FloatSelectionForMove(0);
+    ASSERT_TRUE(doc->IsFloating());
+    ASSERT_TRUE(Run(kInvert));
+    EXPECT_FALSE(doc->IsFloating());
+    EXPECT_EQ(Pixel(6, 6)[0], 255) << "the floating pixels, inverted in the working copy";
+    Undo();
+    EXPECT_EQ(doc->GetCurrentLayer(), square);
+
+    doc->m_Region.CreateRect(5, 5, 10, 10, 0, 0);
+    doc->FloatSelectionForMove(0);
+    doc->m_RgnLayer.m_nX += 30;
+    doc->m_Region.CreateRect(36, 20, 40, 30, 0, 0);
+    Run(kInvert);
+    EXPECT_TRUE(doc->IsFloating());
+    EXPECT_EQ(doc->GetFloatingLayer().m_nX, 35);
+    EXPECT_EQ(doc->GetCurrentLayer(), square);
+}
+
+TEST_F(ImageCommands, CanvasAndLayerTurnsReachTheDocumentAndUndo)
+{
+    // Layers are turned only where nothing fills their surroundings.
+    square->m_nFillKind = FILL_TRANSPARENT;
+    ASSERT_TRUE(Run(kFlipLayerLeftRight));
+    EXPECT_EQ(doc->GetCurrentLayer()->GetRect(), CRect(25, 5, 35, 15)) << "mirrored within the canvas";
+    Undo();
+    EXPECT_EQ(doc->GetCurrentLayer()->GetRect(), CRect(5, 5, 15, 15));
+    ASSERT_TRUE(Run(kRotateCanvas90));
+    EXPECT_EQ(doc->GetSize().cx, 30);
+    EXPECT_EQ(doc->GetSize().cy, 40);
+    Undo();
+    EXPECT_EQ(doc->GetSize().cx, 40);
+
+}
+
+} // namespace
