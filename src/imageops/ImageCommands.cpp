@@ -1,14 +1,16 @@
 #include "imageops/ImageCommands.h"
 
-#include <iterator>
+#include <optional>
 
 #include "imageops/CAdjustmentFrame.h"
+#include "imageops/CRotateDlg.h"
 #include "kit/GrayscaleKitBitmap.h"
 #include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/edits/DocumentGeometry.h"
 #include "model/undo/IUndoViewHost.h"
 #include "model/undo/UndoActions.h"
+#include "platform/widgets/ModalDialog.h"
 #include "view/CPhotoView.h"
 #include "view/ViewCommandHooks.h"
 
@@ -74,6 +76,28 @@ void RotateCanvas(CPhotoView& view, UINT id)
     FinishCanvas(view, turned, quarter != 2);
 }
 
+// The free angle, nothing when the user cancels.
+std::optional<int> AskAngle(CPhotoView& view)
+{
+    CRotateDlg dialog(&view);
+    if (DoModal(&dialog) != IDOK)
+        return std::nullopt;
+    return dialog.Hundredths();
+}
+
+void RotateCanvasByAngle(CPhotoView& view, UINT)
+{
+    if (const std::optional<int> angle = AskAngle(view))
+        FinishCanvas(view, docgeometry::RotateCanvas(*view.GetDocument(), view.GetZoom(), *angle, view.GetUndoManager()),
+                     false);
+}
+
+void RotateLayerByAngle(CPhotoView& view, UINT)
+{
+    if (const std::optional<int> angle = AskAngle(view))
+        FinishLayer(view, docgeometry::RotateLayer(*view.GetDocument(), view.GetZoom(), *angle, view.GetUndoManager()));
+}
+
 // Layer flips: top to bottom, left to right.
 void FlipLayer(CPhotoView& view, UINT id)
 {
@@ -98,9 +122,11 @@ void InstallImageCommands()
         {32929, 32929, FlipCanvas},
         {32933, 32933, FlipCanvas},
         {32943, 32945, RotateCanvas},
+        {32946, 32946, RotateCanvasByAngle},
         {32947, 32948, FlipLayer},
         {32939, 32939, RotateLayer},
         {32952, 32953, RotateLayer},
+        {32954, 32954, RotateLayerByAngle},
     });
 }
 

@@ -9,6 +9,12 @@
 #include "platform/MessageBoxHook.h"
 #include "platform/ProfileSandbox.h"
 #include "view/NewDocumentWindow.h"
+#include "imageops/CRotateDlg.h"
+#include "model/dialogs/DialogItems.h"
+#include "platform/widgets/ModalDialog.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
 
 namespace {
 
@@ -16,6 +22,7 @@ constexpr UINT kInvert = 32820;
 constexpr UINT kGreyscale = 32821;
 constexpr UINT kRotateCanvas90 = 32943;
 constexpr UINT kFlipLayerLeftRight = 32948;
+constexpr UINT kRotateCanvasByAngle = 32946;
 
 // The image commands in the running program, on a new 40 x 30 document
 // whose white background carries a red square layer at (5, 5)-(15, 15).
@@ -138,6 +145,34 @@ TEST_F(ImageCommands, CanvasAndLayerTurnsReachTheDocumentAndUndo)
     Undo();
     EXPECT_EQ(doc->GetSize().cx, 40);
 
+}
+
+// 361 is refused and the dialog stays open; 90 counter-clockwise turns the
+// canvas as 270 clockwise would; Cancel changes nothing.
+TEST_F(ImageCommands, TheAngleDialogChecksItsRangeAndTurnsEitherWay)
+{
+    int round = 0;
+    ModalDialogHook answers([&round](QDialog* dialog) {
+        auto* angle = GetDlgItem<QLineEdit>(dialog, CRotateDlg::IDC_ANGLE);
+        if (round == 0)
+            EXPECT_EQ(angle->text(), QStringLiteral("90")) << "it opens at 90";
+        angle->setText(QString::fromLatin1(round++ == 0 ? "361" : "90"));
+        GetDlgItem<QAbstractButton>(dialog, CRotateDlg::IDC_COUNTER_CLOCKWISE)->click();
+        return IDOK;
+    });
+    ASSERT_TRUE(Run(kRotateCanvasByAngle));
+    EXPECT_EQ(round, 2);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("0 と 360 の間の値で指定して下さい。"));
+    EXPECT_EQ(doc->GetSize(), CSize(30, 40));
+    EXPECT_EQ(doc->GetCurrentLayer()->GetRect().TopLeft(), CPoint(5, 25)) << "the square turned counter-clockwise";
+
+    view->GetUndoManager()->WaitForSave();
+    const int steps = view->GetUndoManager()->GetUndoCount();
+    ModalDialogHook cancel([](QDialog*) { return IDCANCEL; });
+    ASSERT_TRUE(Run(kRotateCanvasByAngle));
+    EXPECT_EQ(doc->GetSize(), CSize(30, 40));
+    EXPECT_EQ(view->GetUndoManager()->GetUndoCount(), steps);
 }
 
 } // namespace

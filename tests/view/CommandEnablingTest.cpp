@@ -95,6 +95,7 @@ const Row kTable[] = {
     {32943 /* canvas turns */,     {false, true,  true,  true,  false}},
     {32944,                        {false, true,  true,  true,  false}},
     {32945,                        {false, true,  true,  true,  false}},
+    {32946,                        {false, true,  true,  true,  false}},
 };
 
 void CollectCommands(QMenu* menu, std::vector<QAction*>* out)
