@@ -2,14 +2,13 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "imageops/DialogFields.h"
 #include "model/dialogs/DialogItems.h"
-#include "platform/MessageBox.h"
 
 CRotateDlg::CRotateDlg(QWidget* parent)
     : QDialog(parent), m_angle(new QLineEdit(QString::number(m_nAngle))), m_direction(new QButtonGroup(this))
@@ -24,23 +23,15 @@ CRotateDlg::CRotateDlg(QWidget* parent)
                                        {{IDC_CLOCKWISE, "時計回り(&W)"}, {IDC_COUNTER_CLOCKWISE, "反時計周り(&C)"}},
                                        m_direction));
     m_direction->button(0)->setChecked(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    imageops::AddOkCancel(this, layout);
 }
 
 void CRotateDlg::accept()
 {
-    bool ok = false;
-    const int angle = m_angle->text().trimmed().toInt(&ok);
-    if (!ok || angle < 0 || angle > kMaxAngle) {
-        AfxMessageBox(QStringLiteral("%1 と %2 の間の値で指定して下さい。").arg(0).arg(kMaxAngle), MB_OK);
-        m_angle->setFocus();
-        m_angle->selectAll();
+    const std::optional<int> angle = imageops::ReadRangedInt(m_angle, 0, kMaxAngle, true);
+    if (!angle)
         return;
-    }
-    m_nAngle = angle;
+    m_nAngle = *angle;
     m_nDirection = m_direction->checkedId() == 1 ? 1 : 0;
     QDialog::accept();
 }

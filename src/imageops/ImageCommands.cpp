@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "imageops/CAdjustmentFrame.h"
+#include "imageops/CCanvasSizeDlg.h"
 #include "imageops/CRotateDlg.h"
 #include "kit/GrayscaleKitBitmap.h"
 #include "kit/KitBitmapOps.h"
@@ -98,6 +99,22 @@ void RotateLayerByAngle(CPhotoView& view, UINT)
         FinishLayer(view, docgeometry::RotateLayer(*view.GetDocument(), view.GetZoom(), *angle, view.GetUndoManager()));
 }
 
+// The canvas grown or cut around the anchor cell; shown at actual pixels.
+void CanvasSize(CPhotoView& view, UINT)
+{
+    CPhotoDoc& doc = *view.GetDocument();
+    const CLayer* composite = doc.GetComposite();
+    CCanvasSizeDlg dialog(composite ? composite->m_pImage : nullptr, doc.GetSize().cx, doc.GetSize().cy, &view);
+    if (DoModal(&dialog) != IDOK)
+        return;
+    if (!docgeometry::ResizeCanvas(doc, dialog.m_nNewWidth, dialog.m_nNewHeight, dialog.GetAnchor(),
+                                   view.GetUndoManager()))
+        return;
+    doc.SetModifiedFlag(TRUE);
+    view.OnViewActualPixels();
+    view.RefreshAfterUndo(IUndoViewHost::REFRESH_GEOMETRY | IUndoViewHost::REFRESH_DOCUMENT);
+}
+
 // Layer flips: top to bottom, left to right.
 void FlipLayer(CPhotoView& view, UINT id)
 {
@@ -123,6 +140,7 @@ void InstallImageCommands()
         {32933, 32933, FlipCanvas},
         {32943, 32945, RotateCanvas},
         {32946, 32946, RotateCanvasByAngle},
+        {32814, 32814, CanvasSize},
         {32947, 32948, FlipLayer},
         {32939, 32939, RotateLayer},
         {32952, 32953, RotateLayer},

@@ -9,12 +9,15 @@
 #include "platform/MessageBoxHook.h"
 #include "platform/ProfileSandbox.h"
 #include "view/NewDocumentWindow.h"
+#include "imageops/CAnchorButton.h"
+#include "imageops/CCanvasSizeDlg.h"
 #include "imageops/CRotateDlg.h"
 #include "model/dialogs/DialogItems.h"
 #include "platform/widgets/ModalDialog.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -23,6 +26,7 @@ constexpr UINT kGreyscale = 32821;
 constexpr UINT kRotateCanvas90 = 32943;
 constexpr UINT kFlipLayerLeftRight = 32948;
 constexpr UINT kRotateCanvasByAngle = 32946;
+constexpr UINT kCanvasSize = 32814;
 
 // The image commands in the running program, on a new 40 x 30 document
 // whose white background carries a red square layer at (5, 5)-(15, 15).
@@ -173,6 +177,33 @@ TEST_F(ImageCommands, TheAngleDialogChecksItsRangeAndTurnsEitherWay)
     ASSERT_TRUE(Run(kRotateCanvasByAngle));
     EXPECT_EQ(doc->GetSize(), CSize(30, 40));
     EXPECT_EQ(view->GetUndoManager()->GetUndoCount(), steps);
+}
+
+// 0 is refused; 60 x 50 with the bottom-right cell puts the old canvas in
+// that corner; undo brings the document back byte for byte.
+TEST_F(ImageCommands, TheCanvasGrowsAroundTheChosenCell)
+{
+    const QByteArray before = doctest::SaveToBytes(*doc);
+    int round = 0;
+    ModalDialogHook answers([&round](QDialog* dialog) {
+        GetDlgItem<QLineEdit>(dialog, CCanvasSizeDlg::IDC_NEW_WIDTH)->setText(QString::number(round++ == 0 ? 0 : 60));
+        GetDlgItem<QLineEdit>(dialog, CCanvasSizeDlg::IDC_NEW_HEIGHT)->setText(QStringLiteral("50"));
+        auto* anchor = GetDlgItem<CAnchorButton>(dialog, CAnchorButton::IDC_ANCHOR);
+        if (round == 1)
+            EXPECT_EQ(anchor->GetAnchor(), 4) << "the centre to begin with";
+        const CRect cell = CAnchorButton::GetCellRect(8, CSize(anchor->width(), anchor->height()));
+        QTest::mouseClick(anchor, Qt::LeftButton, {}, QPoint(cell.left + 2, cell.top + 2));
+        return IDOK;
+    });
+    ASSERT_TRUE(Run(kCanvasSize));
+    EXPECT_EQ(round, 2);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("1 と 30000 の間の値で指定して下さい。"));
+    EXPECT_EQ(doc->GetSize(), CSize(60, 50));
+    EXPECT_EQ(Pixel(25, 25)[1], 0) << "the square's corner, 20 right and down";
+    EXPECT_EQ(Pixel(24, 24)[1], 255) << "the new canvas in the background colour";
+    EXPECT_TRUE(doc->IsModified());
+    Undo();
+    EXPECT_EQ(doctest::SaveToBytes(*doc), before);
 }
 
 } // namespace

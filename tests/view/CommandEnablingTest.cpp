@@ -96,6 +96,7 @@ const Row kTable[] = {
     {32944,                        {false, true,  true,  true,  false}},
     {32945,                        {false, true,  true,  true,  false}},
     {32946,                        {false, true,  true,  true,  false}},
+    {32814 /* canvas size */,      {false, true,  true,  true,  false}},
 };
 
 void CollectCommands(QMenu* menu, std::vector<QAction*>* out)

@@ -98,6 +98,8 @@ public:
     BOOL IsFloating() const { return m_bFloating; }
     const CRgnLayer& GetFloatingLayer() const { return m_RgnLayer; }
     const CRegion& GetRegion() const { return m_Region; }
+    // The display cache's composite of the visible layers.
+    const CLayer* GetComposite() const { return m_DisplayCache.GetComposite(); }
     // The list owns layer from then on; it goes in front of pos.
     POSITION InsertLayer(POSITION pos, CLayer* layer);
     // Takes layer out of the list and deletes it.
