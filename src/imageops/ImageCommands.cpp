@@ -4,6 +4,7 @@
 
 #include "imageops/CAdjustmentFrame.h"
 #include "imageops/CCanvasSizeDlg.h"
+#include "imageops/CImageSizeDlg.h"
 #include "imageops/CRotateDlg.h"
 #include "kit/GrayscaleKitBitmap.h"
 #include "kit/KitBitmapOps.h"
@@ -115,6 +116,24 @@ void CanvasSize(CPhotoView& view, UINT)
     view.RefreshAfterUndo(IUndoViewHost::REFRESH_GEOMETRY | IUndoViewHost::REFRESH_DOCUMENT);
 }
 
+// The whole document scaled. A floating selection stays floating unless
+// the size changes: only the resize itself merges it.
+void ImageSize(CPhotoView& view, UINT)
+{
+    CPhotoDoc& doc = *view.GetDocument();
+    CImageSizeDlg dialog(doc.GetSize().cx, doc.GetSize().cy, doc.GetResolution(), &view);
+    dialog.LoadProfile();
+    if (DoModal(&dialog) != IDOK)
+        return;
+    dialog.SaveProfile();
+    const SIZE size{dialog.m_nNewWidth, dialog.m_nNewHeight};
+    if (!docgeometry::ResizeImage(doc, size, dialog.m_nNewResolution, dialog.m_bResample ? 1 : 0,
+                                  view.GetUndoManager()))
+        return;
+    doc.SetModifiedFlag(TRUE);
+    view.RefreshAfterUndo(IUndoViewHost::REFRESH_GEOMETRY | IUndoViewHost::REFRESH_DOCUMENT);
+}
+
 // Layer flips: top to bottom, left to right.
 void FlipLayer(CPhotoView& view, UINT id)
 {
@@ -141,6 +160,7 @@ void InstallImageCommands()
         {32943, 32945, RotateCanvas},
         {32946, 32946, RotateCanvasByAngle},
         {32814, 32814, CanvasSize},
+        {32950, 32950, ImageSize},
         {32947, 32948, FlipLayer},
         {32939, 32939, RotateLayer},
         {32952, 32953, RotateLayer},

@@ -7,15 +7,18 @@
 #include "model/undo/UndoActions.h"
 #include "platform/CommandIds.h"
 #include "platform/MessageBoxHook.h"
+#include "platform/Profile.h"
 #include "platform/ProfileSandbox.h"
 #include "view/NewDocumentWindow.h"
 #include "imageops/CAnchorButton.h"
 #include "imageops/CCanvasSizeDlg.h"
+#include "imageops/CImageSizeDlg.h"
 #include "imageops/CRotateDlg.h"
 #include "model/dialogs/DialogItems.h"
 #include "platform/widgets/ModalDialog.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -27,6 +30,7 @@ constexpr UINT kRotateCanvas90 = 32943;
 constexpr UINT kFlipLayerLeftRight = 32948;
 constexpr UINT kRotateCanvasByAngle = 32946;
 constexpr UINT kCanvasSize = 32814;
+constexpr UINT kImageSize = 32950;
 
 // The image commands in the running program, on a new 40 x 30 document
 // whose white background carries a red square layer at (5, 5)-(15, 15).
@@ -204,6 +208,40 @@ TEST_F(ImageCommands, TheCanvasGrowsAroundTheChosenCell)
     EXPECT_TRUE(doc->IsModified());
     Undo();
     EXPECT_EQ(doctest::SaveToBytes(*doc), before);
+}
+
+// With the ratio kept, a typed width gives the height from the current
+// proportions; the flags go to the profile after OK only.
+TEST_F(ImageCommands, TheImageSizeKeepsTheRatioAndUndoes)
+{
+    const QByteArray before = doctest::SaveToBytes(*doc);
+    ModalDialogHook answers([](QDialog* dialog) {
+        auto* width = GetDlgItem<QLineEdit>(dialog, CImageSizeDlg::IDC_PIXEL_WIDTH);
+        width->setText(QStringLiteral("20"));
+        Q_EMIT width->textEdited(width->text());
+        EXPECT_EQ(GetDlgItem<QLineEdit>(dialog, CImageSizeDlg::IDC_PIXEL_HEIGHT)->text(), QStringLiteral("15"));
+        GetDlgItem<QCheckBox>(dialog, CImageSizeDlg::IDC_RESAMPLE)->setChecked(false);
+        return IDOK;
+    });
+    ASSERT_TRUE(Run(kImageSize));
+    EXPECT_EQ(doc->GetSize(), CSize(20, 15));
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Etc Section\\Image Size Section"), QStringLiteral("Resample Image"), 1), 0);
+    Undo();
+    EXPECT_EQ(doctest::SaveToBytes(*doc), before);
+}
+
+TEST_F(ImageCommands, CancellingTheImageSizeLeavesAFloatingSelectionFloating)
+{
+    ASSERT_TRUE(doc->m_Region.CreateRect(5, 5, 10, 10, 0, 0));
+    doc->FloatSelectionForMove(0);
+    ModalDialogHook cancel([](QDialog* dialog) {
+        GetDlgItem<QCheckBox>(dialog, CImageSizeDlg::IDC_KEEP_RATIO)->setChecked(false);
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(Run(kImageSize));
+    EXPECT_TRUE(doc->IsFloating());
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Etc Section\\Image Size Section"), QStringLiteral("Constrain Proportions"), 1),
+              1);
 }
 
 } // namespace

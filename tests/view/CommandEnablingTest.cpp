@@ -97,6 +97,7 @@ const Row kTable[] = {
     {32945,                        {false, true,  true,  true,  false}},
     {32946,                        {false, true,  true,  true,  false}},
     {32814 /* canvas size */,      {false, true,  true,  true,  false}},
+    {32950 /* image size */,       {false, true,  true,  true,  false}},
 };
 
 void CollectCommands(QMenu* menu, std::vector<QAction*>* out)

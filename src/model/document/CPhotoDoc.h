@@ -94,6 +94,7 @@ public:
 
     // What the image operations read and change (PhotoDocLayers.cpp).
     CSize GetSize() const { return {m_nWidth, m_nHeight}; }
+    int GetResolution() const { return m_nResolution; }
     CLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
     BOOL IsFloating() const { return m_bFloating; }
     const CRgnLayer& GetFloatingLayer() const { return m_RgnLayer; }
