@@ -1,6 +1,7 @@
 #include "imageops/CAdjustmentFrame.h"
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/edits/DocumentOps.h"
 #include "model/layers/CRgnLayer.h"
 #include "model/undo/CUndoManager.h"
@@ -28,8 +29,7 @@ bool CAdjustmentFrame::Begin()
     CLayer* source = m_doc.GetCurrentLayer();
     if (!source)
         return false;
-    if (m_pHistory)
-        m_pHistory->WaitForSave();
+    m_pEdit = std::make_unique<DocumentEdit>(m_doc);
     auto copy = std::make_unique<CLayer>();
     if (!copy->CopyFrom(source, source->m_strName)) {
         AfxMessageBox(QString::fromUtf8(kUnknownFailure), MB_OK);
@@ -42,8 +42,12 @@ bool CAdjustmentFrame::Begin()
     }
     m_pSource = source;
     m_pCopy = copy.release();
-    m_doc.InsertLayer(m_doc.FindUserLayer(source), m_pCopy);
-    m_doc.DropFloatingInto(m_pCopy);
+    m_pEdit->Layers().insert(m_doc.FindUserLayer(source), m_pCopy);
+    if (m_doc.IsFloating()) {
+        // The floating selection merges into the copy rather than the layer it was lifted from.
+        m_pEdit->FloatingLayer().m_pSourceLayer = m_pCopy;
+        m_doc.DropRegionLayer(TRUE);
+    }
     source->SetExcluded(TRUE);
     m_doc.SetCurrentLayer(m_pCopy);
     if (m_doc.HasSelection() && WorkArea(*m_pCopy->m_pImage, Selection()).IsRectEmpty()) {
@@ -87,7 +91,12 @@ void CAdjustmentFrame::Commit(int undoCode)
 
 void CAdjustmentFrame::Restore()
 {
-    m_doc.DestroyLayer(m_pCopy);
+    m_pEdit->Layers().remove(m_pCopy);
+    if (m_doc.GetCurrentLayer() == m_pCopy)
+        m_pEdit->SetCurrentLayer(nullptr);
+    if (m_doc.GetTargetLayer() == m_pCopy)
+        m_pEdit->SetTargetLayer(m_doc.GetCurrentLayer());
+    delete m_pCopy;
     m_pCopy = nullptr;
     m_pSource->SetExcluded(FALSE);
     m_doc.SetCurrentLayer(m_pSource);

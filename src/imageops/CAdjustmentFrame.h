@@ -15,6 +15,7 @@
 
 class CLayer;
 class CPhotoDoc;
+class DocumentEdit;
 class CRgnLayer;
 class CUndoManager;
 
@@ -42,6 +43,9 @@ private:
 
     CPhotoDoc& m_doc;
     CUndoManager* m_pHistory;
+    // Open from Begin to the frame's end: the copy, the source and the
+    // selection are changed throughout.
+    std::unique_ptr<DocumentEdit> m_pEdit;
     CLayer* m_pSource = nullptr;
     CLayer* m_pCopy = nullptr;
     std::unique_ptr<CRgnLayer> m_pFloating;

@@ -24,10 +24,12 @@ namespace {
 // adjustment frame, one undo step.
 void RunDirect(CPhotoView& view, const BitmapRule& rule, int undoCode)
 {
-    CAdjustmentFrame frame(*view.GetDocument(), view.GetUndoManager());
-    if (!frame.Begin() || !frame.Apply(rule))
-        return;
-    frame.Commit(undoCode);
+    {
+        CAdjustmentFrame frame(*view.GetDocument(), view.GetUndoManager());
+        if (!frame.Begin() || !frame.Apply(rule))
+            return;
+        frame.Commit(undoCode);
+    }
     view.RefreshComposite();
     view.RefreshAfterUndo(IUndoViewHost::REFRESH_VIEW);
 }
@@ -104,8 +106,8 @@ void RotateLayerByAngle(CPhotoView& view, UINT)
 void CanvasSize(CPhotoView& view, UINT)
 {
     CPhotoDoc& doc = *view.GetDocument();
-    const CLayer* composite = doc.GetComposite();
-    CCanvasSizeDlg dialog(composite ? composite->m_pImage : nullptr, doc.GetSize().cx, doc.GetSize().cy, &view);
+    const CLayer* composite = doc.GetDisplayCache().GetComposite();
+    CCanvasSizeDlg dialog(composite ? composite->m_pImage : nullptr, doc.GetWidth(), doc.GetHeight(), &view);
     if (DoModal(&dialog) != IDOK)
         return;
     if (!docgeometry::ResizeCanvas(doc, dialog.m_nNewWidth, dialog.m_nNewHeight, dialog.GetAnchor(),
@@ -121,7 +123,7 @@ void CanvasSize(CPhotoView& view, UINT)
 void ImageSize(CPhotoView& view, UINT)
 {
     CPhotoDoc& doc = *view.GetDocument();
-    CImageSizeDlg dialog(doc.GetSize().cx, doc.GetSize().cy, doc.GetResolution(), &view);
+    CImageSizeDlg dialog(doc.GetWidth(), doc.GetHeight(), doc.GetResolution(), &view);
     dialog.LoadProfile();
     if (DoModal(&dialog) != IDOK)
         return;

@@ -2,6 +2,7 @@
 
 #include "imageops/ImageCommands.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/document/DocumentTestSupport.h"
 #include "model/undo/CUndoManager.h"
 #include "model/undo/UndoActions.h"
@@ -45,7 +46,7 @@ protected:
         square = doctest::AddPlainLayer(*doc, QStringLiteral("赤"), CRect(5, 5, 15, 15), RGB(255, 0, 0));
         doc->SetCurrentLayer(square);
         // The history knows the square as if it had been painted.
-        doc->m_ToolLayer.m_rcStroke = CRect(5, 5, 15, 15);
+        DocumentEdit(*doc).ToolLayer().m_rcStroke = CRect(5, 5, 15, 15);
         view->GetUndoManager()->RecordAction(UNDO_BRUSH);
         doc->SetModifiedFlag(FALSE);
     }
@@ -99,12 +100,12 @@ TEST_F(ImageCommands, InvertAndGreyscaleChangeAWorkingCopyThatUndoSwapsBack)
 
 TEST_F(ImageCommands, ASelectionLimitsTheChangeAndOneThatMissesTheLayerChangesNothing)
 {
-    ASSERT_TRUE(doc->m_Region.CreateRect(10, 10, 20, 20, 0, 0));
+    ASSERT_TRUE(DocumentEdit(*doc).Region().CreateRect(10, 10, 20, 20, 0, 0));
     ASSERT_TRUE(Run(kInvert));
     EXPECT_EQ(Pixel(12, 12)[0], 255) << "inside the selection";
     EXPECT_EQ(Pixel(6, 6)[0], 0) << "outside it";
 
-    ASSERT_TRUE(doc->m_Region.CreateRect(30, 20, 35, 25, 0, 0));
+    ASSERT_TRUE(DocumentEdit(*doc).Region().CreateRect(30, 20, 35, 25, 0, 0));
     CLayer* current = doc->GetCurrentLayer();
     view->GetUndoManager()->WaitForSave();
     const int steps = view->GetUndoManager()->GetUndoCount();
@@ -120,7 +121,7 @@ TEST_F(ImageCommands, ASelectionLimitsTheChangeAndOneThatMissesTheLayerChangesNo
 // misses the layer the frame floats it again as it was.
 TEST_F(ImageCommands, AFloatingSelectionIsMergedIntoTheCorrectionOrFloatedAgain)
 {
-    ASSERT_TRUE(doc->m_Region.CreateRect(5, 5, 10, 10, 0, 0));
+    ASSERT_TRUE(DocumentEdit(*doc).Region().CreateRect(5, 5, 10, 10, 0, 0));
     doc->FloatSelectionForMove(0);
     ASSERT_TRUE(doc->IsFloating());
     ASSERT_TRUE(Run(kInvert));
@@ -129,10 +130,10 @@ TEST_F(ImageCommands, AFloatingSelectionIsMergedIntoTheCorrectionOrFloatedAgain)
     Undo();
     EXPECT_EQ(doc->GetCurrentLayer(), square);
 
-    doc->m_Region.CreateRect(5, 5, 10, 10, 0, 0);
+    DocumentEdit(*doc).Region().CreateRect(5, 5, 10, 10, 0, 0);
     doc->FloatSelectionForMove(0);
-    doc->m_RgnLayer.m_nX += 30;
-    doc->m_Region.CreateRect(36, 20, 40, 30, 0, 0);
+    DocumentEdit(*doc).FloatingLayer().m_nX += 30;
+    DocumentEdit(*doc).Region().CreateRect(36, 20, 40, 30, 0, 0);
     Run(kInvert);
     EXPECT_TRUE(doc->IsFloating());
     EXPECT_EQ(doc->GetFloatingLayer().m_nX, 35);
@@ -148,10 +149,10 @@ TEST_F(ImageCommands, CanvasAndLayerTurnsReachTheDocumentAndUndo)
     Undo();
     EXPECT_EQ(doc->GetCurrentLayer()->GetRect(), CRect(5, 5, 15, 15));
     ASSERT_TRUE(Run(kRotateCanvas90));
-    EXPECT_EQ(doc->GetSize().cx, 30);
-    EXPECT_EQ(doc->GetSize().cy, 40);
+    EXPECT_EQ(doc->GetWidth(), 30);
+    EXPECT_EQ(doc->GetHeight(), 40);
     Undo();
-    EXPECT_EQ(doc->GetSize().cx, 40);
+    EXPECT_EQ(doc->GetWidth(), 40);
 
 }
 
@@ -172,14 +173,14 @@ TEST_F(ImageCommands, TheAngleDialogChecksItsRangeAndTurnsEitherWay)
     EXPECT_EQ(round, 2);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("0 と 360 の間の値で指定して下さい。"));
-    EXPECT_EQ(doc->GetSize(), CSize(30, 40));
+    EXPECT_EQ(CSize(doc->GetWidth(), doc->GetHeight()), CSize(30, 40));
     EXPECT_EQ(doc->GetCurrentLayer()->GetRect().TopLeft(), CPoint(5, 25)) << "the square turned counter-clockwise";
 
     view->GetUndoManager()->WaitForSave();
     const int steps = view->GetUndoManager()->GetUndoCount();
     ModalDialogHook cancel([](QDialog*) { return IDCANCEL; });
     ASSERT_TRUE(Run(kRotateCanvasByAngle));
-    EXPECT_EQ(doc->GetSize(), CSize(30, 40));
+    EXPECT_EQ(CSize(doc->GetWidth(), doc->GetHeight()), CSize(30, 40));
     EXPECT_EQ(view->GetUndoManager()->GetUndoCount(), steps);
 }
 
@@ -202,7 +203,7 @@ TEST_F(ImageCommands, TheCanvasGrowsAroundTheChosenCell)
     ASSERT_TRUE(Run(kCanvasSize));
     EXPECT_EQ(round, 2);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("1 と 30000 の間の値で指定して下さい。"));
-    EXPECT_EQ(doc->GetSize(), CSize(60, 50));
+    EXPECT_EQ(CSize(doc->GetWidth(), doc->GetHeight()), CSize(60, 50));
     EXPECT_EQ(Pixel(25, 25)[1], 0) << "the square's corner, 20 right and down";
     EXPECT_EQ(Pixel(24, 24)[1], 255) << "the new canvas in the background colour";
     EXPECT_TRUE(doc->IsModified());
@@ -224,7 +225,7 @@ TEST_F(ImageCommands, TheImageSizeKeepsTheRatioAndUndoes)
         return IDOK;
     });
     ASSERT_TRUE(Run(kImageSize));
-    EXPECT_EQ(doc->GetSize(), CSize(20, 15));
+    EXPECT_EQ(CSize(doc->GetWidth(), doc->GetHeight()), CSize(20, 15));
     EXPECT_EQ(GetProfileInt(QStringLiteral("Etc Section\\Image Size Section"), QStringLiteral("Resample Image"), 1), 0);
     Undo();
     EXPECT_EQ(doctest::SaveToBytes(*doc), before);
@@ -232,7 +233,7 @@ TEST_F(ImageCommands, TheImageSizeKeepsTheRatioAndUndoes)
 
 TEST_F(ImageCommands, CancellingTheImageSizeLeavesAFloatingSelectionFloating)
 {
-    ASSERT_TRUE(doc->m_Region.CreateRect(5, 5, 10, 10, 0, 0));
+    ASSERT_TRUE(DocumentEdit(*doc).Region().CreateRect(5, 5, 10, 10, 0, 0));
     doc->FloatSelectionForMove(0);
     ModalDialogHook cancel([](QDialog* dialog) {
         GetDlgItem<QCheckBox>(dialog, CImageSizeDlg::IDC_KEEP_RATIO)->setChecked(false);
