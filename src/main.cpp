@@ -2,6 +2,7 @@
 #include "app/CMerPhotoApp.h"
 #include "app/CNewImageDlg.h"
 #include "app/PhotoShellDocument.h"
+#include "imageops/ImageCommands.h"
 #include "panels/CProgressBar.h"
 #include "panels/LayerListRelay.h"
 #include "panels/MainPanels.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     });
     app.SetNewImageDialog([&app](NewImageSettings& settings) { return CNewImageDlg::Ask(settings, app.GetMainFrame()); });
     photowindows::Install(app);
+    imageops::InstallImageCommands();
     app.SetPanelsFactory([&colors, &layerList](CMainFrame& frame) { return MakeMainPanels(frame, colors, layerList); });
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();

@@ -16,6 +16,7 @@
 #include "view/CVertScrollDlgBar.h"
 #include "view/IViewTool.h"
 #include "view/IViewToolHost.h"
+#include "view/ViewCommandHooks.h"
 
 namespace photoview {
 
@@ -56,6 +57,8 @@ CPhotoView::CPhotoView(CPhotoDoc* doc, IViewToolHost* host, QWidget* parent)
     MapCommand(ID_FILE_PRINT, &CPhotoView::OnFilePrint);
     MapCommand(ID_FILE_PRINT_DIRECT, &CPhotoView::OnFilePrintDirect);
     MapCommand(ID_FILE_PRINT_OPTIONS, &CPhotoView::OnFilePrintOptions);
+    for (const ViewCommandHook& hook : GetViewCommandHooks())
+        MapCommandRange(hook.first, hook.last, [this, handler = hook.handler](UINT id) { handler(*this, id); });
     MapCommandRules();
     m_pDoc->SetUndoSaveWait(m_undo.get());
 }

@@ -14,6 +14,7 @@
 #include "app/CMainFrame.h"
 #include "app/CMerPhotoApp.h"
 #include "app/PhotoShellDocument.h"
+#include "imageops/ImageCommands.h"
 #include "platform/CommandIds.h"
 #include "platform/Commands.h"
 #include "platform/MessageBoxHook.h"
@@ -87,6 +88,17 @@ const Row kTable[] = {
     {ID_VIEW_ZOOM_OUT,             {false, true,  true,  true,  true}},
     {ID_VIEW_ACTUAL_PIXELS,        {false, true,  true,  true,  true}},
     {ID_VIEW_FIT_WINDOW,           {false, true,  true,  true,  true}},
+    // The image operations; the layer turns need a layer that nothing fills around.
+    {32820 /* invert */,           {false, true,  true,  true,  false}},
+    {32821 /* greyscale */,        {false, true,  true,  true,  false}},
+    {32929 /* canvas flips */,     {false, true,  true,  true,  false}},
+    {32933,                        {false, true,  true,  true,  false}},
+    {32943 /* canvas turns */,     {false, true,  true,  true,  false}},
+    {32944,                        {false, true,  true,  true,  false}},
+    {32945,                        {false, true,  true,  true,  false}},
+    {32946,                        {false, true,  true,  true,  false}},
+    {32814 /* canvas size */,      {false, true,  true,  true,  false}},
+    {32950 /* image size */,       {false, true,  true,  true,  false}},
 };
 
 void CollectCommands(QMenu* menu, std::vector<QAction*>* out)
@@ -115,6 +127,7 @@ protected:
         app.SetDocumentFactory([] { return std::make_unique<PhotoShellDocument>(); });
         app.SetNewImageDialog([](NewImageSettings&) { return false; });
         photowindows::Install(app);
+        imageops::InstallImageCommands();
         ASSERT_TRUE(app.InitInstance());
         main = app.GetMainFrame();
         const auto chain = app.GetRouter().GetChain();

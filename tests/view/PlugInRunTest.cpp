@@ -19,6 +19,7 @@
 #include "view/CChildFrame.h"
 #include "view/CPhotoView.h"
 #include "view/PhotoWindows.h"
+#include "NewDocumentWindow.h"
 
 namespace {
 
@@ -28,27 +29,10 @@ protected:
     void SetUp() override
     {
         WriteProfileString(QStringLiteral("File Path"), QStringLiteral("PluginPath"), plugIns.Folder());
-        app.SetDocumentFactory([] { return std::make_unique<PhotoShellDocument>(); });
-        app.SetNewImageDialog([](NewImageSettings& s) {
-            s.width = 40;
-            s.height = 30;
-            return true;
-        });
-        photowindows::Install(app);
-        ASSERT_TRUE(app.InitInstance());
-        ASSERT_TRUE(app.GetRouter().Execute(ID_FILE_NEW));
-        auto* frame = dynamic_cast<CChildFrame*>(app.GetMainFrame()->GetMDIClient()->subWindowList().value(0));
-        ASSERT_TRUE(frame && frame->GetView());
-        view = frame->GetView();
+        view = viewtest::OpenNewDocument(app, 40, 30);
+        ASSERT_TRUE(view);
     }
-    void TearDown() override
-    {
-        // The windows go before the main frame, without saving.
-        boxes.SetDefaultAnswer(IDNO);
-        app.GetMainFrame()->GetMDIClient()->closeAllSubWindows();
-        QApplication::processEvents();
-        app.ExitInstance();
-    }
+    void TearDown() override { viewtest::CloseProgram(app, boxes); }
 
     CLayer* Layer() const { return view->GetDocument()->GetUserLayerAt(0); }
     BYTE BlueAt(int x, int y) const { return Layer()->m_pImage->Row(y)[x * 3]; }
