@@ -23,6 +23,7 @@
 #include "platform/widgets/CWnd.h"
 
 class CChildFrame;
+class CLayer;
 class CPhotoDoc;
 class CScrollDlgBar;
 class CUndoManager;
@@ -120,6 +121,21 @@ public:
     using DeleteSelectionHandler = std::function<void(CPhotoView*, BOOL ctrl, BOOL alt)>;
     void SetDeleteSelectionHandler(DeleteSelectionHandler handler) { m_deleteSelection = std::move(handler); }
     void DeleteSelection(BOOL ctrl, BOOL alt);
+
+    // --- selection and clipboard (PhotoViewSelection.cpp, PhotoViewClipboard.cpp) ---
+    void OnSelectAll();
+    void OnSelectNone();
+    void OnSelectInverse();
+    // The save says so when the file was not written.
+    void OnSelectSave();
+    void OnSelectLoad();
+    // TRUE when the clipboard got the selected pixels.
+    BOOL CopyToClipboard();
+    void CopyMergedToClipboard();
+    // Deletes only what reached the clipboard.
+    void Cut();
+    void PasteFromClipboard();
+    void OnEditClear();
     // Prints the document's composite over white into painter's device.
     void PrintTo(QPainter& painter, const photoview::PrintLayout& layout);
     // File > Print asks for the printer first; the direct print uses the
@@ -247,6 +263,14 @@ private:
     void SizeFrameToImage();
     void PaintComposite(CDC* dc, const RECT& clip);
     void MapCommandRules();
+    void MapSelectionCommands();
+    // Before a change of the document: no render reads it, no snapshot is pending.
+    void BeginEdit();
+    void SelectionChanged();
+    bool CopyLayerRect(const CLayer& layer, const CRect& r);
+    // The delete worker used while no other is installed.
+    void EraseSelection(BOOL ctrl, BOOL alt);
+    void FillSelection(COLORREF colour);
     void ApplyCommandRule(ViewCommandRule rule, CCmdUI* ui);
 
     IViewTool* CurrentTool() const;

@@ -54,6 +54,7 @@ CPhotoView::CPhotoView(CPhotoDoc* doc, IViewToolHost* host, QWidget* parent)
     MapCommand(ID_VIEW_FIT_WINDOW, &CPhotoView::OnViewFitWindow);
     MapCommand(ID_FILE_PRINT, &CPhotoView::OnFilePrint);
     MapCommand(ID_FILE_PRINT_DIRECT, &CPhotoView::OnFilePrintDirect);
+    MapSelectionCommands();
     MapCommandRules();
 }
 
@@ -110,6 +111,8 @@ void CPhotoView::DeleteSelection(BOOL ctrl, BOOL alt)
 {
     if (m_deleteSelection)
         m_deleteSelection(this, ctrl, alt);
+    else
+        EraseSelection(ctrl, alt);
 }
 
 void CPhotoView::InvalidateView()
