@@ -136,6 +136,21 @@ public:
     void Cut();
     void PasteFromClipboard();
     void OnEditClear();
+
+    // --- layers (PhotoViewLayers.cpp); the layers panel calls these too ---
+    // A new empty layer above the current one (index -1) or at index.
+    BOOL AddLayer(int index, const QString* name);
+    void DuplicateLayer();
+    // ask: the user confirms first.
+    void DeleteLayer(bool ask);
+    // User indexes; to is one above the place when moving up. record: one
+    // undo step (a drag records only at its end).
+    void MoveLayer(int from, int to, bool record);
+    // The current layer, made visible, to the target of an arrange command.
+    void ArrangeLayer(int target);
+    void CombineLayers(const std::function<BOOL(CPhotoDoc&, CUndoManager*)>& combine);
+    // Asks first when a hidden layer would be lost.
+    void MergeAllLayers();
     // Prints the document's composite over white into painter's device.
     void PrintTo(QPainter& painter, const photoview::PrintLayout& layout);
     // File > Print asks for the printer first; the direct print uses the
@@ -264,6 +279,8 @@ private:
     void PaintComposite(CDC* dc, const RECT& clip);
     void MapCommandRules();
     void MapSelectionCommands();
+    void MapLayerCommands();
+    void EndLayerEdit(bool modified);
     // Before a change of the document: no render reads it, no snapshot is pending.
     void BeginEdit();
     void SelectionChanged();

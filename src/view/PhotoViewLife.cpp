@@ -55,6 +55,7 @@ CPhotoView::CPhotoView(CPhotoDoc* doc, IViewToolHost* host, QWidget* parent)
     MapCommand(ID_FILE_PRINT, &CPhotoView::OnFilePrint);
     MapCommand(ID_FILE_PRINT_DIRECT, &CPhotoView::OnFilePrintDirect);
     MapSelectionCommands();
+    MapLayerCommands();
     MapCommandRules();
 }
 

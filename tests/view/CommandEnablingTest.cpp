@@ -73,6 +73,8 @@ const Row kTable[] = {
     {49156,                        {true,  true,  true,  true,  true}},
     {32792 /* select all */,       {false, true,  true,  true,  false}},
     {32970 /* load selection */,   {false, true,  true,  true,  false}},
+    {32800 /* new layer */,        {false, true,  true,  true,  false}},
+    {32801 /* duplicate layer */,  {false, true,  true,  true,  false}},
     {ID_VIEW_ZOOM_IN,              {false, true,  true,  false, false}},
     {ID_VIEW_ZOOM_OUT,             {false, true,  true,  true,  true}},
     {ID_VIEW_ACTUAL_PIXELS,        {false, true,  true,  true,  true}},
