@@ -24,6 +24,10 @@
 
 class CChildFrame;
 class CLayer;
+class CViewDropTarget;
+class CommandRouter;
+class QContextMenuEvent;
+class QMenu;
 class CPhotoDoc;
 class CScrollDlgBar;
 class CUndoManager;
@@ -137,6 +141,15 @@ public:
     void PasteFromClipboard();
     void OnEditClear();
 
+    // --- context menu (PhotoViewContextMenu.cpp) ---
+    // Its commands go through the router like the main menu's.
+    void SetCommandRouter(CommandRouter* router) { m_pRouter = router; }
+    // The pop-up of menu 362 for the current tool and state; -1: none.
+    int ContextMenuIndex() const;
+    // Owned by the view until it closes; nullptr without a router or pop-up.
+    QMenu* BuildContextMenu(int popup);
+    void UpdateContextMenu(int popup, QMenu* menu);
+
     // --- layers (PhotoViewLayers.cpp); the layers panel calls these too ---
     // A new empty layer above the current one (index -1) or at index.
     BOOL AddLayer(int index, const QString* name);
@@ -163,6 +176,7 @@ public:
     void InvalidateView() override;
     LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int GetRenderDoneCount() const { return m_nRenderDone; }
+    const CViewDropTarget& GetDropTarget() const { return *m_dropTarget; }
 
     // RegionHost
     CSize DocumentSize() const override;
@@ -254,6 +268,7 @@ protected:
     void OnDraw(CDC* dc) override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Layout after a zoom change: the scroll positions (only when p lies on
@@ -312,4 +327,6 @@ private:
     BOOL m_bPointerInside = FALSE;
     int m_nRenderDone = 0;
     DeleteSelectionHandler m_deleteSelection;
+    CommandRouter* m_pRouter = nullptr;
+    std::unique_ptr<CViewDropTarget> m_dropTarget;
 };

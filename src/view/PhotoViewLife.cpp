@@ -12,6 +12,7 @@
 #include "view/CChildFrame.h"
 #include "view/CHorzScrollDlgBar.h"
 #include "view/CPhotoView.h"
+#include "view/CViewDropTarget.h"
 #include "view/CVertScrollDlgBar.h"
 #include "view/IViewTool.h"
 #include "view/IViewToolHost.h"
@@ -57,6 +58,9 @@ CPhotoView::CPhotoView(CPhotoDoc* doc, IViewToolHost* host, QWidget* parent)
     MapSelectionCommands();
     MapLayerCommands();
     MapCommandRules();
+    m_dropTarget = std::make_unique<CViewDropTarget>();
+    m_dropTarget->AddFormat(QStringLiteral("MerovelPhoto_Layers"));
+    m_dropTarget->Register(this);
 }
 
 CPhotoView::~CPhotoView()

@@ -40,6 +40,7 @@ TEST_P(LayerCommand, ChangesTheLayerListAsOneStepThatUndoesByteForByte)
     w.doc.SetCurrentLayer(b);
     w.Init();
     const QByteArray before = doctest::SaveToBytes(w.doc);
+    w.view->GetUndoManager()->WaitForSave();
     const int steps = w.view->GetUndoManager()->GetUndoCount();
 
     GetParam().command(w.view);
