@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include <QString>
+
 #include "kit/KitRegionTransform.h"
 #include "model/display/IPhotoViewSink.h"
 #include "model/undo/IUndoViewHost.h"
@@ -92,6 +94,14 @@ struct PaintRects {
 };
 bool CompositePaintRects(int width, int height, double zoom, CPoint centre, CPoint scroll, const RECT& clip,
                          PaintRects* out);
+// The save-for-web companion: the absolute path of an executable file from
+// the profile ("Settings", "SaveForWebProgram"), else the program folder's
+// "MerovelSaveForWeb"; empty when there is none.
+QString SaveForWebProgram();
+// The temporary document's file name for a document title: the modified
+// marker removed, no folder parts, the native extension added without a dot.
+QString SaveForWebFileName(const QString& title);
+
 CRect PrintDestination(int width, int height, int resolution, const PrintLayout& layout, int pageWidth,
                        int pageHeight);
 
@@ -170,6 +180,14 @@ public:
     // application's printer as it is. Both use the main window's settings.
     void OnFilePrint();
     void OnFilePrintDirect();
+    // The effects menu's items (53248..55295) run through the plug-in
+    // manager's runner; without one they are not offered.
+    using PlugInRunner = std::function<void(CPhotoView*, UINT id)>;
+    void SetPlugInRunner(PlugInRunner runner) { m_plugInRunner = std::move(runner); }
+    bool HasCommandHandler(UINT id) const override;
+    // Writes the document into a private temporary folder and hands the file
+    // to the companion program; the path of the file, empty when nothing started.
+    QString OnFileSaveForWeb();
 
     // IPhotoViewSink
     double GetZoom() const override { return m_dZoom; }
@@ -295,6 +313,7 @@ private:
     void MapCommandRules();
     void MapSelectionCommands();
     void MapLayerCommands();
+    void MapExternalCommands();
     void EndLayerEdit(bool modified);
     // Before a change of the document: no render reads it, no snapshot is pending.
     void BeginEdit();
@@ -328,5 +347,6 @@ private:
     int m_nRenderDone = 0;
     DeleteSelectionHandler m_deleteSelection;
     CommandRouter* m_pRouter = nullptr;
+    PlugInRunner m_plugInRunner;
     std::unique_ptr<CViewDropTarget> m_dropTarget;
 };

@@ -55,6 +55,7 @@ CPhotoView::CPhotoView(CPhotoDoc* doc, IViewToolHost* host, QWidget* parent)
     MapCommand(ID_VIEW_FIT_WINDOW, &CPhotoView::OnViewFitWindow);
     MapCommand(ID_FILE_PRINT, &CPhotoView::OnFilePrint);
     MapCommand(ID_FILE_PRINT_DIRECT, &CPhotoView::OnFilePrintDirect);
+    MapExternalCommands();
     MapSelectionCommands();
     MapLayerCommands();
     MapCommandRules();
