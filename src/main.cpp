@@ -3,8 +3,7 @@
 #include "app/CNewImageDlg.h"
 #include "app/PhotoShellDocument.h"
 #include "panels/CProgressBar.h"
-#include "panels/CPropertyBars.h"
-#include "panels/PaletteBars.h"
+#include "panels/MainPanels.h"
 #include "panels/ToolColors.h"
 #include "platform/widgets/QtMessageBox.h"
 #include "tools/PaintingTools.h"
@@ -33,15 +32,14 @@ int main(int argc, char** argv)
     });
     app.SetNewImageDialog([&app](NewImageSettings& settings) { return CNewImageDlg::Ask(settings, app.GetMainFrame()); });
     photowindows::Install(app);
-    app.SetPanelsFactory([&colors](CMainFrame& frame) {
-        return std::make_unique<CPropertyBars>(&frame, [&frame, &colors](const PropertyBarPlace& place) {
-            return MakePaletteBar(place, &frame, colors);
-        });
-    });
+    app.SetPanelsFactory([&colors](CMainFrame& frame) { return MakeMainPanels(frame, colors); });
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();
-    if (CMainFrame* frame = app.GetMainFrame())
+    if (CMainFrame* frame = app.GetMainFrame()) {
         InstallPaintingTools(*frame);
+        // The brush bar chose the stored brush before the tools were there.
+        frame->LoadToolSettings();
+    }
     const int result = qtApp.exec();
     const int exitResult = app.ExitInstance();
     return result != 0 ? result : exitResult;

@@ -86,6 +86,7 @@ public:
     CUndoManager* GetUndoManager() const override;
     IGuideRulers* GetGuideRulers() override { return this; }
     void UpdateRulers() override;
+    void RefreshComposite() override;
 
     // The crop and layer-resize tools carry their pending edits out; until
     // they exist, applying means dropping the mode.

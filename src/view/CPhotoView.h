@@ -56,8 +56,6 @@ constexpr UINT kAntsTimerId = 32903;
 constexpr UINT kAntsPeriodMs = 250;
 constexpr UINT kNoEntryCursor = 307;
 constexpr UINT kStampCursor = 385;
-constexpr int kUndoMoveRegion = 35;
-constexpr int kUndoBrush = 3;
 constexpr int kEraserToolId = 117;
 
 // Command ids of the view's zoom commands.
@@ -65,6 +63,7 @@ constexpr UINT ID_VIEW_ZOOM_IN = 32785;
 constexpr UINT ID_VIEW_ZOOM_OUT = 32786;
 constexpr UINT ID_VIEW_ACTUAL_PIXELS = 32787;
 constexpr UINT ID_VIEW_FIT_WINDOW = 32788;
+constexpr UINT ID_FILE_PRINT_OPTIONS = 32935;
 
 namespace photoview {
 
@@ -180,11 +179,8 @@ public:
     // application's printer as it is. Both use the main window's settings.
     void OnFilePrint();
     void OnFilePrintDirect();
-    // The effects menu's items (53248..55295) run through the plug-in
-    // manager's runner; without one they are not offered.
-    using PlugInRunner = std::function<void(CPhotoView*, UINT id)>;
-    void SetPlugInRunner(PlugInRunner runner) { m_plugInRunner = std::move(runner); }
-    bool HasCommandHandler(UINT id) const override;
+    // File > 印刷設定: the print options, and printing when asked there.
+    void OnFilePrintOptions();
     // Writes the document into a private temporary folder and hands the file
     // to the companion program; the path of the file, empty when nothing started.
     QString OnFileSaveForWeb();
@@ -313,10 +309,7 @@ private:
     void MapCommandRules();
     void MapSelectionCommands();
     void MapLayerCommands();
-    void MapExternalCommands();
     void EndLayerEdit(bool modified);
-    // Before a change of the document: no render reads it, no snapshot is pending.
-    void BeginEdit();
     void SelectionChanged();
     bool CopyLayerRect(const CLayer& layer, const CRect& r);
     // The delete worker used while no other is installed.
@@ -347,6 +340,5 @@ private:
     int m_nRenderDone = 0;
     DeleteSelectionHandler m_deleteSelection;
     CommandRouter* m_pRouter = nullptr;
-    PlugInRunner m_plugInRunner;
     std::unique_ptr<CViewDropTarget> m_dropTarget;
 };

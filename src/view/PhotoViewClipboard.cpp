@@ -11,6 +11,7 @@
 #include "kit/KitColorResolution.h"
 #include "kit/KitFile.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/document/IPaintColors.h"
 #include "model/edits/DocumentOps.h"
 #include "model/undo/CUndoManager.h"
@@ -71,11 +72,11 @@ const IndexedDepth* IndexedDepthOf(int colourMode)
 // grey, and back at 24 bits.
 bool FitToColourMode(KitBitmapHandle* image, const CPhotoDoc& doc)
 {
-    if (const IndexedDepth* depth = IndexedDepthOf(doc.m_nColorMode)) {
-        if (!Ok(KitChangeColorResolution(image, image, depth->bits, KIT_CRF_USER_PALETTE, doc.m_Palette,
+    if (const IndexedDepth* depth = IndexedDepthOf(doc.GetColorMode())) {
+        if (!Ok(KitChangeColorResolution(image, image, depth->bits, KIT_CRF_USER_PALETTE, doc.GetPalette(),
                                          depth->colours)))
             return false;
-    } else if (doc.m_nColorMode == 2 && !GrayscaleKitBitmap(image)) {
+    } else if (doc.GetColorMode() == 2 && !GrayscaleKitBitmap(image)) {
         return false;
     }
     return image->BitsPerPixel == 24 || Ok(KitChangeColorResolution(image, image, 24, KIT_CRF_BYTEORDER_BGR, nullptr, 0));
@@ -97,19 +98,19 @@ BOOL CPhotoView::CopyToClipboard()
     if (!HasSelection())
         return FALSE;
     CPhotoDoc& doc = *m_pDoc;
-    if (doc.m_bFloating && doc.m_RgnLayer.HasPixels()) {
+    if (doc.IsFloating() && doc.GetFloatingLayer().HasPixels()) {
         OwnedBitmap image, coverage;
-        if (Ok(KitCopyBitmap(&image.h, doc.m_RgnLayer.m_pImage)) &&
-            Ok(KitCopyBitmap(&coverage.h, doc.m_RgnLayer.m_pMask)) &&
-            PutWithCoverage(&image.h, &coverage.h, doc.m_nResolution))
+        if (Ok(KitCopyBitmap(&image.h, doc.GetFloatingLayer().m_pImage)) &&
+            Ok(KitCopyBitmap(&coverage.h, doc.GetFloatingLayer().m_pMask)) &&
+            PutWithCoverage(&image.h, &coverage.h, doc.GetResolution()))
             return TRUE;
         Fail(kUnknownFailure);
         return FALSE;
     }
-    const CLayer* layer = doc.m_pCurrentLayer;
+    const CLayer* layer = doc.GetCurrentLayer();
     if (!layer || !layer->HasPixels())
         return FALSE;
-    CRect r = layer->GetRect() & doc.m_Region.GetBounds();
+    CRect r = layer->GetRect() & doc.GetRegion().GetBounds();
     if (r.IsRectEmpty()) {
         Fail(kNoImageHere);
         return FALSE;
@@ -127,7 +128,7 @@ bool CPhotoView::CopyLayerRect(const CLayer& layer, const CRect& r)
     OwnedBitmap colours, coverage, selection, out;
     if (!Ok(KitCopyBitmapRect(&colours.h, layer.m_pImage, inLayer.left, inLayer.top, r.Width(), r.Height())) ||
         !Ok(KitCopyBitmapRect(&coverage.h, layer.m_pMask, inLayer.left, inLayer.top, r.Width(), r.Height())) ||
-        !Ok(KitCopyBitmapRect(&selection.h, doc.m_Region.GetGateMask(), r.left, r.top, r.Width(), r.Height())) ||
+        !Ok(KitCopyBitmapRect(&selection.h, doc.GetRegion().GetGateMask(), r.left, r.top, r.Width(), r.Height())) ||
         !Ok(KitAllocateBitmap(&out.h, r.Width(), r.Height(), 24)))
         return false;
     for (int y = 0; y < r.Height(); ++y) {
@@ -143,30 +144,30 @@ bool CPhotoView::CopyLayerRect(const CLayer& layer, const CRect& r)
     over.m_nOpacity = layer.m_nOpacity;
     KitFillBitmap(&out.h, RGB(255, 255, 255));
     over.DrawOverCheckerboard(&out.h, 0, nullptr);
-    return PutWithCoverage(&out.h, &coverage.h, doc.m_nResolution);
+    return PutWithCoverage(&out.h, &coverage.h, doc.GetResolution());
 }
 
 void CPhotoView::CopyMergedToClipboard()
 {
     CPhotoDoc& doc = *m_pDoc;
-    if (!HasSelection() || !doc.m_pCurrentLayer || !doc.m_pCurrentLayer->HasPixels())
+    if (!HasSelection() || !doc.GetCurrentLayer() || !doc.GetCurrentLayer()->HasPixels())
         return;
-    const CRect bounds = doc.m_Region.GetBounds() & CRect(0, 0, doc.m_nWidth, doc.m_nHeight);
+    const CRect bounds = doc.GetRegion().GetBounds() & CRect(0, 0, doc.GetWidth(), doc.GetHeight());
     if (bounds.IsRectEmpty())
         return;
     CLayer flat;
     OwnedBitmap composite, part, coverage;
-    const CRect canvas(0, 0, doc.m_nWidth, doc.m_nHeight);
-    bool ok = flat.Create(doc.m_nWidth, doc.m_nHeight, FILL_TRANSPARENT, RGB(255, 255, 255)) &&
-              Ok(KitAllocateBitmap(&composite.h, doc.m_nWidth, doc.m_nHeight, 24));
+    const CRect canvas(0, 0, doc.GetWidth(), doc.GetHeight());
+    bool ok = flat.Create(doc.GetWidth(), doc.GetHeight(), FILL_TRANSPARENT, RGB(255, 255, 255)) &&
+              Ok(KitAllocateBitmap(&composite.h, doc.GetWidth(), doc.GetHeight(), 24));
     if (ok) {
-        flat.Flatten(doc.m_Layers, &canvas);
+        flat.Flatten(doc.GetLayers(), &canvas);
         KitFillBitmap(&composite.h, RGB(255, 255, 255));
         flat.DrawOverCheckerboard(&composite.h, 0, nullptr);
         ok = Ok(KitCopyBitmapRect(&part.h, &composite.h, bounds.left, bounds.top, bounds.Width(), bounds.Height())) &&
-             Ok(KitCopyBitmapRect(&coverage.h, doc.m_Region.GetGateMask(), bounds.left, bounds.top, bounds.Width(),
+             Ok(KitCopyBitmapRect(&coverage.h, doc.GetRegion().GetGateMask(), bounds.left, bounds.top, bounds.Width(),
                                   bounds.Height())) &&
-             PutWithCoverage(&part.h, &coverage.h, doc.m_nResolution);
+             PutWithCoverage(&part.h, &coverage.h, doc.GetResolution());
     }
     if (!ok)
         Fail(kUnknownFailure);
@@ -194,31 +195,31 @@ void CPhotoView::PasteFromClipboard()
         Fail(kUnknownFailure);
         return;
     }
-    BeginEdit();
-    CLayer* const before = doc.m_pCurrentLayer;
+    DocumentEdit edit(doc);
+    CLayer* const before = doc.GetCurrentLayer();
     const CSize size(image.h.Width, image.h.Height);
-    CPoint at((doc.m_nWidth - size.cx) / 2, (doc.m_nHeight - size.cy) / 2);
-    if (IndexedDepthOf(doc.m_nColorMode)) {
+    CPoint at((doc.GetWidth() - size.cx) / 2, (doc.GetHeight() - size.cy) / 2);
+    if (IndexedDepthOf(doc.GetColorMode())) {
         Threshold(&coverage.h);
-        doc.m_Region.SetFromMask(&coverage.h, at.x, at.y, 0);
+        edit.Region().SetFromMask(&coverage.h, at.x, at.y, 0);
         DropFloatingSelection();
         doc.FloatSelection(&image.h, &coverage.h, at.x, at.y);
     } else {
         if (HasSelection()) {
-            const CRect sel = doc.m_Region.GetBounds();
-            at.x = sel.left + size.cx > doc.m_nWidth ? doc.m_nWidth - size.cx : sel.left;
-            at.y = sel.top + size.cy > doc.m_nHeight ? doc.m_nHeight - size.cy : sel.top;
+            const CRect sel = doc.GetRegion().GetBounds();
+            at.x = sel.left + size.cx > doc.GetWidth() ? doc.GetWidth() - size.cx : sel.left;
+            at.y = sel.top + size.cy > doc.GetHeight() ? doc.GetHeight() - size.cy : sel.top;
         }
         if (before && before->HasPixels() && !doc.NewLayer(-1, nullptr))
             return;
-        CLayer* target = doc.m_pCurrentLayer;
+        CLayer* target = doc.GetCurrentLayer();
         if (!target || !target->CreateFromBitmaps(&image.h, &coverage.h, FILL_TRANSPARENT))
             return;
         target->m_nX = at.x;
         target->m_nY = at.y;
     }
     doc.SetModifiedFlag(TRUE);
-    docops::RecordStep(m_undo.get(), UNDO_PASTE, doc.m_pCurrentLayer, before);
+    docops::RecordStep(m_undo.get(), UNDO_PASTE, doc.GetCurrentLayer(), before);
     doc.RepaintLayerList();
     RefreshComposite();
 }
@@ -226,16 +227,16 @@ void CPhotoView::PasteFromClipboard()
 void CPhotoView::EraseSelection(BOOL ctrl, BOOL alt)
 {
     CPhotoDoc& doc = *m_pDoc;
-    CLayer* layer = doc.m_pCurrentLayer;
+    CLayer* layer = doc.GetCurrentLayer();
     if (!HasSelection() || !layer || CPhotoDoc::GetLayerKind(layer) == LAYER_KIND_TEXT || CPhotoDoc::GetLayerKind(layer) == LAYER_KIND_3DTEXT)
         return;
-    BeginEdit();
+    DocumentEdit edit(doc);
     const CRect before = layer->GetRect();
     const COLORREF background = docops::BackgroundColour(doc);
     if (alt) {
         const IPaintColors* colours = doc.GetPanels().colors;
         FillSelection(doc.MapColorToMode(colours ? colours->GetForegroundColor() : RGB(0, 0, 0)));
-    } else if (doc.m_bFloating) {
+    } else if (doc.IsFloating()) {
         doc.DropRegionLayer(FALSE);
         doc.ClearSelection();
         SelectionChanged();
@@ -246,7 +247,7 @@ void CPhotoView::EraseSelection(BOOL ctrl, BOOL alt)
     } else {
         FillSelection(layer->m_nFillKind == FILL_WHITE ? RGB(255, 255, 255) : background);
     }
-    m_undo->RecordAction(doc.m_pCurrentLayer && doc.m_pCurrentLayer->GetRect() != before ? UNDO_DELETE_RESIZED
+    m_undo->RecordAction(doc.GetCurrentLayer() && doc.GetCurrentLayer()->GetRect() != before ? UNDO_DELETE_RESIZED
                                                                                           : UNDO_DELETE);
     doc.SetModifiedFlag(TRUE);
     RefreshComposite();
@@ -255,8 +256,8 @@ void CPhotoView::EraseSelection(BOOL ctrl, BOOL alt)
 
 void CPhotoView::FillSelection(COLORREF colour)
 {
-    CLayer* layer = m_pDoc->m_pCurrentLayer;
-    const KitBitmapHandle* gate = m_pDoc->m_Region.GetGateMask();
+    CLayer* layer = m_pDoc->GetCurrentLayer();
+    const KitBitmapHandle* gate = m_pDoc->GetRegion().GetGateMask();
     const CRect r = layer->GetRect() & CRect(0, 0, gate->Width, gate->Height);
     const BYTE paint[3] = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
     for (int y = r.top; y < r.bottom; ++y) {

@@ -69,7 +69,7 @@ QMenu* CPhotoView::BuildContextMenu(int popup)
 
 void CPhotoView::UpdateContextMenu(int popup, QMenu* menu)
 {
-    const bool busy = m_pDoc->m_bCropMode || m_pDoc->m_bLayerResize;
+    const bool busy = m_pDoc->IsCropMode() || m_pDoc->IsLayerResize();
     const bool selection = HasSelection();
     switch (popup) {
     case POPUP_DEFAULT:
@@ -82,7 +82,7 @@ void CPhotoView::UpdateContextMenu(int popup, QMenu* menu)
         Grey(menu, {ID_EDIT_COPY}, !selection);
         break;
     case POPUP_CROP:
-        Grey(menu, {32965, 32967}, !m_pDoc->m_bCropMode);
+        Grey(menu, {32965, 32967}, !m_pDoc->IsCropMode());
         break;
     default:
         break;

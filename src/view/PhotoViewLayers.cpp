@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/edits/DocumentMerge.h"
 #include "model/edits/DocumentOps.h"
 #include "model/undo/CUndoManager.h"
@@ -48,7 +49,7 @@ void CPhotoView::EndLayerEdit(bool modified)
 
 BOOL CPhotoView::AddLayer(int index, const QString* name)
 {
-    BeginEdit();
+    DocumentEdit edit(*m_pDoc);
     if (!m_pDoc->NewLayer(index, name))
         return FALSE;
     m_undo->RecordAction(UNDO_LAYER_CREATE);
@@ -58,7 +59,7 @@ BOOL CPhotoView::AddLayer(int index, const QString* name)
 
 void CPhotoView::DuplicateLayer()
 {
-    BeginEdit();
+    DocumentEdit edit(*m_pDoc);
     if (!m_pDoc->CopyLayer())
         return;
     m_undo->RecordAction(UNDO_LAYER_DUPLICATE);
@@ -67,11 +68,11 @@ void CPhotoView::DuplicateLayer()
 
 void CPhotoView::DeleteLayer(bool ask)
 {
-    if (m_pDoc->GetLayerCount() < 2 || !m_pDoc->m_pCurrentLayer)
+    if (m_pDoc->GetLayerCount() < 2 || !m_pDoc->GetCurrentLayer())
         return;
     if (ask && AfxMessageBox(QString::fromUtf8(kAskDelete), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    BeginEdit();
+    DocumentEdit edit(*m_pDoc);
     // The step keeps the layer, so it is recorded before the layer leaves.
     m_undo->RecordAction(UNDO_LAYER_DELETE);
     m_pDoc->DeleteLayer(m_pDoc->GetCurrentLayerIndex(), FALSE);
@@ -82,10 +83,10 @@ void CPhotoView::MoveLayer(int from, int to, bool record)
 {
     if (from == to || from < 0)
         return;
-    BeginEdit();
+    DocumentEdit edit(*m_pDoc);
     m_pDoc->MoveLayer(from, to);
     if (record)
-        docops::RecordStep(m_undo.get(), UNDO_LAYER_ORDER, m_pDoc->m_pCurrentLayer,
+        docops::RecordStep(m_undo.get(), UNDO_LAYER_ORDER, m_pDoc->GetCurrentLayer(),
                            std::uint32_t(MAKELONG(unsigned(from), unsigned(to))));
     EndLayerEdit(record);
 }
@@ -95,14 +96,14 @@ void CPhotoView::ArrangeLayer(int target)
     const int index = m_pDoc->GetCurrentLayerIndex();
     if (index < 0 || target < 0 || target == index)
         return;
-    BeginEdit();
+    DocumentEdit edit(*m_pDoc);
     m_pDoc->SetLayerVisible(index, TRUE);
     MoveLayer(index, target, true);
 }
 
 void CPhotoView::CombineLayers(const std::function<BOOL(CPhotoDoc&, CUndoManager*)>& combine)
 {
-    BeginEdit();
+    DocumentEdit edit(*m_pDoc);
     // Each operation records its own step, and none when it changed nothing.
     if (combine(*m_pDoc, m_undo.get()))
         EndLayerEdit(true);

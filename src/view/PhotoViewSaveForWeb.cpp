@@ -1,4 +1,4 @@
-// The effects menu's plug-ins, and save for web: the document goes to the companion program as a native file
+// Save for web: the document goes to the companion program as a native file
 // in a folder only this user can reach, by absolute path, as its one
 // argument, without a shell between.
 
@@ -13,13 +13,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "view/CPhotoView.h"
-
-namespace {
-
-constexpr UINT kFirstPlugIn = 53248;
-constexpr UINT kLastPlugIn = 55295;
-
-} // namespace
 
 namespace photoview {
 
@@ -67,20 +60,4 @@ QString CPhotoView::OnFileSaveForWeb()
         return QString();
     }
     return path;
-}
-
-bool CPhotoView::HasCommandHandler(UINT id) const
-{
-    if (id >= kFirstPlugIn && id <= kLastPlugIn)
-        return bool(m_plugInRunner);
-    return CCmdTarget::HasCommandHandler(id);
-}
-
-void CPhotoView::MapExternalCommands()
-{
-    MapCommand(32982, [this] { OnFileSaveForWeb(); });
-    MapCommandRange(kFirstPlugIn, kLastPlugIn, [this](UINT id) {
-        if (m_plugInRunner)
-            m_plugInRunner(this, id);
-    });
 }

@@ -6,6 +6,7 @@
 
 #include "model/dialogs/CLoadSelectionDlg.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/selection/RegionFile.h"
 #include "model/undo/CUndoManager.h"
 #include "model/undo/UndoActions.h"
@@ -54,13 +55,6 @@ void CPhotoView::OnEditClear()
     DeleteSelection(keys.testFlag(Qt::ControlModifier), keys.testFlag(Qt::AltModifier));
 }
 
-void CPhotoView::BeginEdit()
-{
-    // The render reads the layers and the undo worker copies them.
-    m_pDoc->m_DisplayCache.StopRender();
-    m_undo->WaitForSave();
-}
-
 void CPhotoView::SelectionChanged()
 {
     Invalidate(FALSE);
@@ -69,8 +63,8 @@ void CPhotoView::SelectionChanged()
 
 void CPhotoView::OnSelectAll()
 {
-    BeginEdit();
-    if (m_pDoc->m_Region.SelectAll()) {
+    DocumentEdit edit(*m_pDoc);
+    if (edit.Region().SelectAll()) {
         SelectionChanged();
         m_undo->RecordAction(UNDO_SELECT_ALL);
     }
@@ -81,18 +75,18 @@ void CPhotoView::OnSelectNone()
 {
     if (!HasSelection())
         return;
-    BeginEdit();
+    DocumentEdit edit(*m_pDoc);
     m_undo->RecordAction(UNDO_DESELECT);
-    m_pDoc->m_Region.Deselect();
+    edit.Region().Deselect();
     SelectionChanged();
     RefreshComposite();
 }
 
 void CPhotoView::OnSelectInverse()
 {
-    BeginEdit();
+    DocumentEdit edit(*m_pDoc);
     DropFloatingSelection();
-    m_pDoc->m_Region.Invert();
+    edit.Region().Invert();
     SelectionChanged();
     m_undo->RecordAction(UNDO_INVERT_REGION);
     RefreshComposite();
@@ -106,7 +100,8 @@ void CPhotoView::OnSelectSave()
     if (path.isEmpty())
         return;
     // A selection that did not reach the file must not look saved.
-    if (!SaveSelectionFile(m_pDoc->m_Region, path))
+    DocumentEdit edit(*m_pDoc);
+    if (!SaveSelectionFile(edit.Region(), path))
         AfxMessageBox(QString::fromUtf8("選択範囲を保存できませんでした。\n%1").arg(path), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -122,8 +117,8 @@ void CPhotoView::OnSelectLoad()
             return;
         mode = dialog.m_nMode >= REGION_NEW && dialog.m_nMode <= REGION_INTERSECT ? dialog.m_nMode : REGION_NEW;
     }
-    BeginEdit();
-    if (LoadSelectionFile(m_pDoc->m_Region, path, mode)) {
+    DocumentEdit edit(*m_pDoc);
+    if (LoadSelectionFile(edit.Region(), path, mode)) {
         SelectionChanged();
         Invalidate(TRUE);
         m_undo->RecordAction(UNDO_LOAD_REGION);

@@ -17,6 +17,7 @@
 #include "platform/CommandIds.h"
 #include "platform/Commands.h"
 #include "platform/MessageBoxHook.h"
+#include "model/document/DocumentEdit.h"
 #include "platform/ProfileSandbox.h"
 #include "platform/widgets/ModalDialog.h"
 #include "view/PhotoWindows.h"
@@ -65,6 +66,17 @@ const Row kTable[] = {
     {ID_WINDOW_CASCADE,            {false, true,  true,  true,  false}},
     {ID_WINDOW_TILE_HORZ,          {false, true,  true,  true,  false}},
     {32778 /* preferences */,      {false, true,  true,  true,  false}},
+    {32935 /* print options */,    {false, true,  true,  true,  false}},
+    {32886 /* scanner choice */,   {true,  true,  true,  true,  false}},
+    {32887 /* scan */,             {true,  true,  true,  true,  false}},
+    // Screen capture: the five kinds and the options.
+    {32888,                        {true,  true,  true,  true,  false}},
+    {32889,                        {true,  true,  true,  true,  false}},
+    {32890,                        {true,  true,  true,  true,  false}},
+    {32891,                        {true,  true,  true,  true,  false}},
+    {32892,                        {true,  true,  true,  true,  false}},
+    {32893,                        {true,  true,  true,  true,  false}},
+    {32894,                        {true,  true,  true,  true,  false}},
     // The viewer's folder list: an item acts whenever it is listed.
     {49152,                        {true,  true,  true,  true,  true}},
     {49153,                        {true,  true,  true,  true,  true}},
@@ -144,7 +156,7 @@ protected:
         if (state == kTopZoom)
             view->SetZoomAt(16.0, 0, 0);
         if (state == kBusy)
-            view->GetDocument()->m_bCropMode = TRUE;
+            DocumentEdit(*view->GetDocument()).SetCropMode(TRUE);
         view->SetFocus();
     }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "kit/KitBitmapOps.h"
+#include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
 #include "model/undo/UndoActions.h"
 #include "platform/MessageBoxHook.h"
@@ -37,7 +38,7 @@ struct ClipboardCase : testing::Test {
                 top->m_pMask->Row(y)[x] = BYTE(std::min(255, x * 28));
         top->m_nFillKind = FILL_TRANSPARENT;
         w.Init();
-        w.doc.m_Region.CreateRect(5, 0, 20, 30, 0, 0);
+        DocumentEdit(w.doc).Region().CreateRect(5, 0, 20, 30, 0, 0);
         w.view->GetUndoManager()->RecordAction(UNDO_RECT_REGION);
         QGuiApplication::clipboard()->clear();
     }
@@ -48,7 +49,7 @@ struct ClipboardCase : testing::Test {
         std::vector<bool> in;
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x)
-                in.push_back(w.doc.HasSelection() && w.doc.m_Region.PtInRegion(x, y));
+                in.push_back(w.doc.HasSelection() && w.doc.GetRegion().PtInRegion(x, y));
         return in;
     }
 };
@@ -69,7 +70,7 @@ TEST_F(ClipboardCase, CopyGivesOtherProgramsOrdinaryAlphaAndPasteGivesTheCoverag
     const int layers = w.doc.GetLayerCount();
     w.view->PasteFromClipboard();
     ASSERT_EQ(w.doc.GetLayerCount(), layers + 1);
-    const CLayer* pasted = w.doc.m_pCurrentLayer;
+    const CLayer* pasted = w.doc.GetCurrentLayer();
     ASSERT_NE(pasted, top);
     EXPECT_EQ(pasted->GetRect(), CRect(5, 0, 15, 20));
     for (int x = 0; x < 10; ++x)
@@ -89,7 +90,7 @@ TEST_F(ClipboardCase, AnImageOfAnotherProgramPastesWithItsAlphaAsCoverage)
     QGuiApplication::clipboard()->setImage(image);
     w.view->OnSelectNone();
     w.view->PasteFromClipboard();
-    const CLayer* pasted = w.doc.m_pCurrentLayer;
+    const CLayer* pasted = w.doc.GetCurrentLayer();
     ASSERT_EQ(pasted->GetRect(), CRect(18, 13, 22, 16));  // centred
     EXPECT_EQ(pasted->m_pMask->Row(0)[0], 255);
     EXPECT_EQ(pasted->m_pMask->Row(1)[1], 0);
@@ -99,7 +100,7 @@ TEST_F(ClipboardCase, AnImageOfAnotherProgramPastesWithItsAlphaAsCoverage)
 TEST_F(ClipboardCase, CutWhoseCopyFailsLeavesTheLayerAsItWas)
 {
     w.view->GetUndoManager()->WaitForSave();
-    w.doc.m_Region.CreateRect(0, 0, 5, 5, 0, 0);  // outside the top layer
+    DocumentEdit(w.doc).Region().CreateRect(0, 0, 5, 5, 0, 0);  // outside the top layer
     const QByteArray before = Bytes();
     const int steps = w.view->GetUndoManager()->GetUndoCount();
     w.view->Cut();
@@ -167,7 +168,7 @@ TEST_F(ClipboardCase, SavingASelectionNamesANewFileAndAFailedSaveSaysSo)
     w.view->OnSelectNone();
     chosen = dir.filePath(QStringLiteral("new.rgn"));
     w.view->OnSelectLoad();
-    EXPECT_EQ(w.doc.m_Region.GetBounds(), CRect(5, 0, 20, 30));
+    EXPECT_EQ(w.doc.GetRegion().GetBounds(), CRect(5, 0, 20, 30));
 }
 
 } // namespace

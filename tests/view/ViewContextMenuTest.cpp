@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "model/document/DocumentEdit.h"
 #include "platform/CommandIds.h"
 #include "platform/CommandRouter.h"
 #include "platform/Commands.h"
@@ -42,9 +43,9 @@ TEST(ContextMenu, ThePopUpFollowsTheToolAndTheSelection)
         w.host.Tool(c.tool).shapeInProgress = c.shapeInProgress;
         w.host.Tool(c.tool).cropArmed = c.cropArmed;
         if (c.selection)
-            w.doc.m_Region.CreateRect(1, 1, 9, 9, 0, 0);
+            DocumentEdit(w.doc).Region().CreateRect(1, 1, 9, 9, 0, 0);
         else
-            w.doc.m_Region.Deselect();
+            DocumentEdit(w.doc).Region().Deselect();
         EXPECT_EQ(w.view->ContextMenuIndex(), c.popup) << "tool " << c.tool << " selection " << c.selection;
     }
     w.host.Tool(2).flags.buttonDown = TRUE;
@@ -84,16 +85,16 @@ TEST_F(ContextMenuWindow, ItsItemsAreGreyedByTheirOwnRulesAndActOnTheView)
     EXPECT_TRUE(items.at(32792));
     EXPECT_FALSE(items.at(32802)) << "deleting the only layer";
 
-    w.doc.m_Region.CreateRect(1, 1, 9, 9, 0, 0);
+    DocumentEdit(w.doc).Region().CreateRect(1, 1, 9, 9, 0, 0);
     items = Shown(w.view->BuildContextMenu(1));
     EXPECT_TRUE(items.at(ID_EDIT_COPY));
     EXPECT_TRUE(items.at(32793));
-    w.doc.m_bCropMode = TRUE;
+    DocumentEdit(w.doc).SetCropMode(TRUE);
     items = Shown(w.view->BuildContextMenu(1));
     EXPECT_FALSE(items.at(ID_EDIT_COPY)) << "unlike the Edit menu's";
     EXPECT_FALSE(items.at(ID_EDIT_CUT));
     EXPECT_FALSE(items.at(32793));
-    w.doc.m_bCropMode = FALSE;
+    DocumentEdit(w.doc).SetCropMode(FALSE);
 
     // An item runs its command on the view.
     QMenu* menu = w.view->BuildContextMenu(1);

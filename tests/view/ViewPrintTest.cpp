@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "model/document/DocumentEdit.h"
 #include "platform/ProfileSandbox.h"
 #include "ViewTestSupport.h"
 
@@ -17,7 +18,7 @@ TEST(Printing, TheCompositeGoesToAPdfPrinterAndOntoThePageWhereTheLayoutPutsIt)
     ProfileSandbox sandbox;
     ViewWindow w{40, 20, 120, 90};
     doctest::AddPlainLayer(w.doc, QStringLiteral("red"), CRect(0, 0, 40, 20), RGB(255, 0, 0));
-    w.doc.m_nResolution = 0;  // files carry 0 at times: counts as 72
+    DocumentEdit(w.doc).SetResolution(0);  // files carry 0 at times: counts as 72
     w.Init();
     w.view->RefreshComposite();
 

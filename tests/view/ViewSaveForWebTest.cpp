@@ -7,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <vector>
-
 #include "platform/Profile.h"
 #include "platform/ProfileSandbox.h"
 #include "ViewTestSupport.h"
@@ -70,26 +68,6 @@ TEST(SaveForWeb, TheCompanionGetsOnePrivateFileAsItsOneArgumentAndIsNeededAtAll)
     ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(argv.readAll()), QStringLiteral("1\n%1\n").arg(path));
     QDir(folder.absoluteFilePath()).removeRecursively();
-}
-
-} // namespace
-
-namespace {
-
-TEST(PlugIns, AnEffectRunsThroughThePlugInRunnerAndIsNotOfferedWithoutOne)
-{
-    ProfileSandbox sandbox;
-    ViewWindow w{20, 10, 80, 60};
-    w.Init();
-    EXPECT_FALSE(w.view->HasCommandHandler(53250));
-    std::vector<UINT> ran;
-    w.view->SetPlugInRunner([&](CPhotoView* view, UINT id) {
-        EXPECT_EQ(view, w.view);
-        ran.push_back(id);
-    });
-    EXPECT_TRUE(w.view->HasCommandHandler(53250));
-    EXPECT_TRUE(w.view->OnCommand(53250));
-    EXPECT_EQ(ran, std::vector<UINT>{53250});
 }
 
 } // namespace
