@@ -49,6 +49,7 @@ void CPhotoView::ApplyCommandRule(ViewCommandRule rule, CCmdUI* ui)
     ViewCommandState state = GetCommandState();
     // Asked only where it matters: the clipboard may belong to another program.
     state.clipboardImage = rule == ViewCommandRule::EditPaste && KitClipboardHasImage();
+    state.saveForWeb = rule == ViewCommandRule::SaveForWeb && !photoview::SaveForWebProgram().isEmpty();
     if (rule == ViewCommandRule::Mode && !state.busy)
         ui->SetCheck(ModeOfCommand(ui->m_nID) == state.colorMode ? 1 : 0);
     if (IsViewCommandEnabled(rule, state))

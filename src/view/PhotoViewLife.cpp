@@ -13,6 +13,7 @@
 #include "view/CChildFrame.h"
 #include "view/CHorzScrollDlgBar.h"
 #include "view/CPhotoView.h"
+#include "view/CViewDropTarget.h"
 #include "view/CVertScrollDlgBar.h"
 #include "view/IViewTool.h"
 #include "view/IViewToolHost.h"
@@ -57,9 +58,15 @@ CPhotoView::CPhotoView(CPhotoDoc* doc, IViewToolHost* host, QWidget* parent)
     MapCommand(ID_FILE_PRINT, &CPhotoView::OnFilePrint);
     MapCommand(ID_FILE_PRINT_DIRECT, &CPhotoView::OnFilePrintDirect);
     MapCommand(ID_FILE_PRINT_OPTIONS, &CPhotoView::OnFilePrintOptions);
+    MapCommand(32982, [this] { OnFileSaveForWeb(); });
+    MapSelectionCommands();
+    MapLayerCommands();
     for (const ViewCommandHook& hook : GetViewCommandHooks())
         MapCommandRange(hook.first, hook.last, [this, handler = hook.handler](UINT id) { handler(*this, id); });
     MapCommandRules();
+    m_dropTarget = std::make_unique<CViewDropTarget>();
+    m_dropTarget->AddFormat(QStringLiteral("MerovelPhoto_Layers"));
+    m_dropTarget->Register(this);
     m_pDoc->SetUndoSaveWait(m_undo.get());
 }
 
@@ -119,6 +126,8 @@ void CPhotoView::DeleteSelection(BOOL ctrl, BOOL alt)
 {
     if (m_deleteSelection)
         m_deleteSelection(this, ctrl, alt);
+    else
+        EraseSelection(ctrl, alt);
 }
 
 void CPhotoView::InvalidateView()

@@ -34,6 +34,8 @@ public:
     std::vector<ToolCall> calls;
     ViewToolFlags flags;
     CRect strokeRect;
+    bool shapeInProgress = false;
+    bool cropArmed = false;
 
     void SetMainFrame(CMainFrame*) override {}
     void ClearAltFlag() override { flags.alt = FALSE; }
@@ -48,6 +50,8 @@ public:
     void OnKeyDown(CPhotoView*, UINT key, UINT, UINT) override { calls.push_back({"keydown", key, CPoint()}); }
     void AbortStroke() override { calls.push_back({"abort", 0, CPoint()}); }
     ViewToolFlags& Flags() override { return flags; }
+    bool IsShapeInProgress() const override { return shapeInProgress; }
+    bool IsCropArmed() const override { return cropArmed; }
     CRect GetStrokeRect() const override { return strokeRect; }
 
     std::vector<std::string> Names() const
