@@ -106,6 +106,23 @@ public:
     CRect GetSelectionRect() const;
     BOOL ClipSelectionToLayer();
 
+    // --- what the tools read and change (PhotoDocFloating.cpp) ---
+    CRegion& Selection() { return m_Region; }
+    const CRegion& Selection() const { return m_Region; }
+    BOOL IsFloating() const { return m_bFloating; }
+    CRgnLayer& FloatingLayer() { return m_RgnLayer; }
+    CLayer* CurrentLayer() const { return m_pCurrentLayer; }
+    int Width() const { return m_nWidth; }
+    int Height() const { return m_nHeight; }
+    int ColorMode() const { return m_nColorMode; }
+    void StopRender() { m_DisplayCache.StopRender(); }
+    // Renders the whole document again for view.
+    void RenderAll(IPhotoViewSink* view) { m_DisplayCache.StartRender(view, &m_Layers, nullptr); }
+    // Moves the selection outline and a floating selection with it; the render stops first.
+    void OffsetSelection(int dx, int dy);
+    // Keeps of the floating pixels only what the selection covers now.
+    void CutFloatingToSelection();
+
     // --- properties (CPhotoDoc.cpp) ---
     void SetChannelMode(BOOL on);
     void SetChannelUsed(BOOL use);
