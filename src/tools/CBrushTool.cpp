@@ -139,7 +139,7 @@ void CBrushTool::BeginStroke(IToolView* view, POINT centre)
     doc->InsertToolLayer(m_nSourceMode);
     m_pStrokeView = view;
     m_rcStroke = RECT{0, 0, 0, 0};
-    if (!m_bStrokeLive || !TouchesCanvas(dab, doc))
+    if (!m_bStrokeLive || !TouchesCanvas(dab, doc) || !StartsWithDab(view, dab))
         return;
     view->InvalidateClient(nullptr, FALSE);
     CRect first = dab & Canvas(doc);

@@ -64,6 +64,14 @@ protected:
 
     // End, commit, trim, undo record and the modified mark.
     void FinishStroke(IToolView* view);
+    // The stroke has begun and its first dab reaches the canvas; false
+    // leaves the press without a dab.
+    virtual bool StartsWithDab(IToolView* view, const CRect& dab)
+    {
+        (void)view;
+        (void)dab;
+        return true;
+    }
     CRect DabRect(POINT centre) const;
     static bool TouchesCanvas(const CRect& dab, const CPhotoDoc* doc);
 

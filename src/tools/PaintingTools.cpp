@@ -10,7 +10,11 @@
 #include "tools/CAirBrushTool.h"
 #include "tools/CBlurTool.h"
 #include "tools/CBurnTool.h"
+#include "tools/CDodgeTool.h"
 #include "tools/CEraserTool.h"
+#include "tools/CPencilTool.h"
+#include "tools/CSharpenTool.h"
+#include "tools/CSmudgeTool.h"
 #include "tools/CViewToolBridge.h"
 
 namespace {
@@ -38,4 +42,8 @@ void InstallPaintingTools(CMainFrame& frame)
     Install<CBlurTool>(frame, TOOL_BLUR, "Tool Section\\Blur Tool\\", false);
     Install<CBurnTool>(frame, TOOL_BURN, "Tool Section\\Burn Tool\\", false);
     Install<CAirBrushTool>(frame, TOOL_AIRBRUSH, "Tool Section\\Airbrush Tool\\", true);
+    Install<CPencilTool>(frame, TOOL_PENCIL, "Tool Section\\Pencil Tool\\", true);
+    Install<CSharpenTool>(frame, TOOL_SHARPEN, "Tool Section\\Sharpen Tool\\", false);
+    Install<CSmudgeTool>(frame, TOOL_SMUDGE, "Tool Section\\Smudge Tool\\", false);
+    Install<CDodgeTool>(frame, TOOL_DODGE, "Tool Section\\Dodge Tool\\", false);
 }

@@ -112,6 +112,9 @@ public:
     BOOL IsFloating() const { return m_bFloating; }
     CRgnLayer& FloatingLayer() { return m_RgnLayer; }
     CLayer* CurrentLayer() const { return m_pCurrentLayer; }
+    // The layer strokes go to: the floating layer while a selection floats.
+    CLayer* TargetLayer() const { return m_pTargetLayer; }
+    CToolLayer& StrokeBuffer() { return m_ToolLayer; }
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
     int ColorMode() const { return m_nColorMode; }
