@@ -6,7 +6,6 @@
 
 #include "app/CMainFrame.h"
 #include "model/document/CPhotoDoc.h"
-#include "model/undo/CUndoManager.h"
 #include "platform/CDC.h"
 #include "platform/CPen.h"
 #include "platform/MessageBox.h"
@@ -74,12 +73,6 @@ bool OpaqueAt(const CLayer* layer, POINT p)
     return layer->m_pMask->Row(p.y - layer->m_nY)[p.x - layer->m_nX] != 0;
 }
 
-void WaitForSave(IToolView* view)
-{
-    if (CUndoManager* undo = view->GetUndoManager())
-        undo->WaitForSave();
-}
-
 } // namespace
 
 int CRgnTool::CombineModeFromMode(int mode)
@@ -102,18 +95,6 @@ int CRgnTool::CurrentSubTool() const
     const int id = m_pMainFrame ? m_pMainFrame->GetSubTool() : 0;
     const bool known = id == SUBTOOL_ELLIPSE || id == SUBTOOL_LASSO || id == SUBTOOL_POLYGON;
     return known ? id : SUBTOOL_RECTANGLE;
-}
-
-POINT CRgnTool::ToImage(const IToolView* view, POINT client) const
-{
-    view->ClientToImage(&client, FALSE);
-    return client;
-}
-
-void CRgnTool::Record(IToolView* view, int code)
-{
-    if (CUndoManager* undo = view->GetUndoManager())
-        undo->RecordAction(code);
 }
 
 void CRgnTool::Repaint(IToolView* view)
@@ -148,7 +129,7 @@ void CRgnTool::ChooseMode(IToolView* view, POINT p, int subTool)
         m_nMode = MODE_MOVE;
     else {
         m_nMode = MODE_NEW;
-        WaitForSave(view);
+        WaitForUndoSave(view);
         doc->StopRender();
         if (doc->IsFloating())
             doc->DropRegionLayer(TRUE);
@@ -164,7 +145,7 @@ void CRgnTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
         return;
     view->SetCapture();
     s_ptLast = *point;
-    const POINT p = ToImage(view, *point);
+    const POINT p = ToImage(view, *point, FALSE);
     const int subTool = CurrentSubTool();
     ChooseMode(view, p, subTool);
     if (m_nMode != MODE_MOVE && subTool != SUBTOOL_POLYGON)
@@ -176,12 +157,12 @@ void CRgnTool::MoveSelection(IToolView* view, POINT* point)
 {
     CPhotoDoc* doc = view->GetDocument();
     OnSetCursor(view, 2, 0);
-    const POINT cur = ToImage(view, *point), prev = ToImage(view, s_ptLast);
+    const POINT cur = ToImage(view, *point, FALSE), prev = ToImage(view, s_ptLast, FALSE);
     const int dx = cur.x - prev.x, dy = cur.y - prev.y;
     // Less than a whole image pixel waits until one is crossed.
     if (dx == 0 && dy == 0)
         return;
-    WaitForSave(view);
+    WaitForUndoSave(view);
     doc->OffsetSelection(dx, dy);
     s_ptLast = *point;
     doc->RenderAll(view->GetViewSink());
@@ -205,7 +186,7 @@ void CRgnTool::DrawFrame(IToolView* view, CDC* dc, POINT to, BOOL shift, BOOL al
 {
     RECT r = ConstrainDragRect(view, RECT{s_ptStart.x, s_ptStart.y, to.x, to.y}, shift, alt);
     // On whole image pixels, as the selection will be.
-    POINT a = ToImage(view, POINT{r.left, r.top}), b = ToImage(view, POINT{r.right, r.bottom});
+    POINT a = ToImage(view, POINT{r.left, r.top}, FALSE), b = ToImage(view, POINT{r.right, r.bottom}, FALSE);
     view->ImageToClient(&a);
     view->ImageToClient(&b);
     view->SubtractScrollOffset(&a);
@@ -226,7 +207,7 @@ void CRgnTool::DrawFeedback(IToolView* view, POINT* point, int subTool)
     CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     CPen* oldPen = dc->SelectObject(&pen);
     if (subTool == SUBTOOL_LASSO) {
-        m_points.push_back(ToImage(view, *point));
+        m_points.push_back(ToImage(view, *point, FALSE));
         POINT a = s_ptLast, b = *point;
         ClampClientPointToImage(view, &a, doc->Width(), doc->Height());
         ClampClientPointToImage(view, &b, doc->Width(), doc->Height());
@@ -263,7 +244,7 @@ RECT CRgnTool::FrameInImage(IToolView* view, POINT to) const
     if (!m_points.empty())
         view->ImageToClient(&a);
     const RECT r = ConstrainDragRect(view, RECT{a.x, a.y, to.x, to.y}, m_bShift, m_bAlt);
-    const POINT p = ToImage(view, POINT{r.left, r.top}), q = ToImage(view, POINT{r.right, r.bottom});
+    const POINT p = ToImage(view, POINT{r.left, r.top}, FALSE), q = ToImage(view, POINT{r.right, r.bottom}, FALSE);
     CRect frame(p.x, p.y, q.x, q.y);
     frame.NormalizeRect();
     return frame;
@@ -271,7 +252,7 @@ RECT CRgnTool::FrameInImage(IToolView* view, POINT to) const
 
 bool CRgnTool::CreateShape(IToolView* view, POINT release, int subTool, int combine)
 {
-    const POINT end = ToImage(view, release);
+    const POINT end = ToImage(view, release, FALSE);
     CRegion& region = view->GetDocument()->Selection();
     const ShapeSettings& s = Settings(subTool);
     const double feather = double(s.feather);
@@ -312,11 +293,11 @@ void CRgnTool::FinishMove(IToolView* view, POINT start, POINT end)
     if (start.x == end.x && start.y == end.y && !doc->IsFloating()) {
         doc->ClearSelection();
         doc->Selection().UpdateOutline();
-        Record(view, kUndoDeselect);
+        RecordUndo(view, kUndoDeselect);
         Repaint(view);
     } else {
         doc->Selection().UpdateOutline();
-        Record(view, kUndoMoveRegion);
+        RecordUndo(view, kUndoMoveRegion);
     }
     m_nMode = MODE_NEW;
     CTool::OnLButtonUp(view, 0, &s_ptLast);
@@ -358,7 +339,7 @@ void CRgnTool::EndShape(IToolView* view, int undoCode)
     m_nMode = MODE_NEW;
     // The capture goes before any message box of the combine.
     CTool::OnLButtonUp(view, 0, &s_ptLast);
-    Record(view, undoCode);
+    RecordUndo(view, undoCode);
     Repaint(view);
 }
 
@@ -367,10 +348,10 @@ void CRgnTool::OnLButtonUp(IToolView* view, UINT, POINT* point)
     CPhotoDoc* doc = view->GetDocument();
     if (!doc || !view->HasCapture())
         return;
-    WaitForSave(view);
+    WaitForUndoSave(view);
     doc->StopRender();
     if (m_nMode == MODE_MOVE) {
-        FinishMove(view, ToImage(view, s_ptStart), ToImage(view, *point));
+        FinishMove(view, ToImage(view, s_ptStart, FALSE), ToImage(view, *point, FALSE));
         return;
     }
     const int subTool = CurrentSubTool();
@@ -397,9 +378,9 @@ void CRgnTool::OnLButtonDblClk(IToolView* view, UINT, POINT* point)
     CPhotoDoc* doc = view->GetDocument();
     if (!doc || CurrentSubTool() != SUBTOOL_POLYGON || !view->HasCapture())
         return;
-    WaitForSave(view);
+    WaitForUndoSave(view);
     doc->StopRender();
-    m_points.push_back(ToImage(view, *point));
+    m_points.push_back(ToImage(view, *point, FALSE));
     const int combine = CombineModeFromMode(m_nMode);
     // A double click closes with anti-aliasing and no feather, whatever the settings.
     doc->Selection().CreatePolygon(m_points.data(), int(m_points.size()), TRUE, 0.0, combine);
@@ -415,7 +396,7 @@ void CRgnTool::OnSetCursor(IToolView* view, int mouseState, UINT cursorId)
         return;
     POINT at = s_ptLast;
     view->GetCursorPoint(&at);
-    const POINT p = ToImage(view, at);
+    const POINT p = ToImage(view, at, FALSE);
     UINT id = kCursorPlain;
     if (!doc->HasSelection()) {
         id = kCursorPlain;

@@ -50,7 +50,6 @@ protected:
     virtual int CurrentSubTool() const;
 
 private:
-    POINT ToImage(const IToolView* view, POINT client) const;
     void ChooseMode(IToolView* view, POINT p, int subTool);
     // Moves the outline (and the floating pixels) by whole image pixels.
     void MoveSelection(IToolView* view, POINT* point);
@@ -64,7 +63,6 @@ private:
     void FinishMove(IToolView* view, POINT start, POINT end);
     void FinishCombine(IToolView* view, int combine);
     void EndShape(IToolView* view, int undoCode);
-    void Record(IToolView* view, int code);
     void Repaint(IToolView* view);
     bool InCloseSquare(POINT p) const;
 

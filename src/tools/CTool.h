@@ -58,6 +58,14 @@ public:
     static POINT s_ptLast;
     static UINT s_nFlags;
 
+protected:
+    // The client point in image pixels: truncated, or rounded.
+    static POINT ToImage(const IToolView* view, POINT client, BOOL truncate);
+    // One step in the view's undo history; nothing without a history.
+    static void RecordUndo(IToolView* view, int code);
+    // Every change of the document waits for the pending undo snapshot first.
+    static void WaitForUndoSave(IToolView* view);
+
 private:
     BOOL* ModifierFlag(UINT key);
 };

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/CMainFrame.h"
+#include "tools/CMoveTool.h"
 #include "tools/CRgnTool.h"
 #include "tools/CViewToolBridge.h"
 #include "tools/ToolTable.h"
@@ -44,4 +45,5 @@ std::unique_ptr<CRgnTool> MakeRegionTool(const ToolSettings& settings)
 void InstallCanvasTools(CMainFrame& frame)
 {
     frame.InstallTool(TOOL_RGN, std::make_unique<CViewToolBridge>(MakeRegionTool(frame.GetToolSettings())));
+    frame.InstallTool(TOOL_MOVE, std::make_unique<CViewToolBridge>(std::make_unique<CMoveTool>()));
 }
