@@ -6,6 +6,8 @@
 #include <QString>
 
 #include "app/CMainFrame.h"
+#include "model/blend/BlendModes.h"
+#include "tools/CBucketTool.h"
 #include "tools/CMoveTool.h"
 #include "tools/CRgnTool.h"
 #include "tools/CViewToolBridge.h"
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr int kMaxFeather = 250;
+constexpr int kMaxTolerance = 250;
 
 struct RegionKeys {
     int subTool;
@@ -27,6 +30,21 @@ constexpr RegionKeys kRegionKeys[] = {
     {SUBTOOL_LASSO, "Free Feather Value", "Free Anti-Aliasing"},
     {SUBTOOL_POLYGON, "Poly Feather Value", "Poly Anti-Aliasing"},
 };
+
+std::unique_ptr<CBucketTool> MakeBucketTool(const ToolSettings& settings)
+{
+    auto tool = std::make_unique<CBucketTool>();
+    const QString section = QStringLiteral("Tool Section\\Pour Tool\\");
+    auto get = [&](const char* key) { return settings.Get(section, QString::fromLatin1(key)); };
+    tool->m_nOpacity = std::clamp(get("Opacity"), 0, 100);
+    const int mode = get("Merge Mode");
+    if (IsNamedBlendMode(mode))
+        tool->m_nMode = mode;
+    tool->m_bContiguous = get("Contiguous") != 0;
+    tool->m_bAllLayers = get("All Layers") != 0;
+    tool->m_nTolerance = std::clamp(get("Value"), 0, kMaxTolerance);
+    return tool;
+}
 
 std::unique_ptr<CRgnTool> MakeRegionTool(const ToolSettings& settings)
 {
@@ -46,4 +64,5 @@ void InstallCanvasTools(CMainFrame& frame)
 {
     frame.InstallTool(TOOL_RGN, std::make_unique<CViewToolBridge>(MakeRegionTool(frame.GetToolSettings())));
     frame.InstallTool(TOOL_MOVE, std::make_unique<CViewToolBridge>(std::make_unique<CMoveTool>()));
+    frame.InstallTool(TOOL_BUCKET, std::make_unique<CViewToolBridge>(MakeBucketTool(frame.GetToolSettings())));
 }

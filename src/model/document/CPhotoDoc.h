@@ -115,6 +115,11 @@ public:
     // The layer strokes go to: the floating layer while a selection floats.
     CLayer* TargetLayer() const { return m_pTargetLayer; }
     CToolLayer& StrokeBuffer() { return m_ToolLayer; }
+    // The composite of the visible layers, nullptr before the first render.
+    const CLayer* CompositeLayer() const { return m_DisplayCache.GetComposite(); }
+    BOOL IsChannelMode() const { return m_MaskChannel.m_bChannelMode; }
+    // Commits the stroke buffer into the floating selection, grown to it.
+    void CommitToolLayerToFloating(const RECT* clip);
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
     int ColorMode() const { return m_nColorMode; }

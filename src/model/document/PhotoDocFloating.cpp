@@ -180,3 +180,11 @@ void CPhotoDoc::CutFloatingToSelection()
     }
     RepaintLayerList();
 }
+
+void CPhotoDoc::CommitToolLayerToFloating(const RECT* clip)
+{
+    if (!m_bFloating)
+        return;
+    m_ToolLayer.ExtendTargetLayer(&m_RgnLayer);
+    m_ToolLayer.Composite(&m_RgnLayer, clip);
+}
