@@ -103,6 +103,12 @@ bool CBrushTool::TouchesCanvas(const CRect& dab, const CPhotoDoc* doc)
     return dab.right >= 0 && dab.bottom >= 0 && dab.left < doc->m_nWidth && dab.top < doc->m_nHeight;
 }
 
+BOOL CBrushTool::BeginBuffer(CPhotoDoc* doc, const KitBitmapHandle* tip, BOOL hasSelection)
+{
+    return doc->m_ToolLayer.BeginStroke(tip, m_crPaint, StrokeStrength(m_nStrength, doc->m_nColorMode), m_nMode,
+                                        hasSelection, &m_bmPattern);
+}
+
 void CBrushTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
 {
     // A stroke whose button-up never came ends before the next one begins.
@@ -132,10 +138,7 @@ void CBrushTool::BeginStroke(IToolView* view, POINT centre)
     CToolLayer& buffer = doc->m_ToolLayer;
     const BOOL selection = doc->HasSelection();
     buffer.SetGateMask(selection ? doc->m_Region.GetGateMask() : nullptr);
-    m_bStrokeLive = buffer.BeginStroke(hasTip ? &m_bmTip : nullptr, m_crPaint,
-                                       StrokeStrength(m_nStrength, doc->m_nColorMode), m_nMode, selection,
-                                       &m_bmPattern) &&
-                    hasTip;
+    m_bStrokeLive = BeginBuffer(doc, hasTip ? &m_bmTip : nullptr, selection) && hasTip;
     doc->InsertToolLayer(m_nSourceMode);
     m_pStrokeView = view;
     m_rcStroke = RECT{0, 0, 0, 0};

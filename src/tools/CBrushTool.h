@@ -64,6 +64,8 @@ protected:
 
     // End, commit, trim, undo record and the modified mark.
     void FinishStroke(IToolView* view);
+    // Begins the stroke buffer's stroke with the tip (nullptr for none).
+    virtual BOOL BeginBuffer(CPhotoDoc* doc, const KitBitmapHandle* tip, BOOL hasSelection);
     // The stroke has begun and its first dab reaches the canvas; false
     // leaves the press without a dab.
     virtual bool StartsWithDab(IToolView* view, const CRect& dab)
