@@ -10,6 +10,7 @@
 #include "tools/CBucketTool.h"
 #include "tools/CMoveTool.h"
 #include "tools/CRgnTool.h"
+#include "tools/CRulerTool.h"
 #include "tools/CViewToolBridge.h"
 #include "tools/ToolTable.h"
 
@@ -64,5 +65,6 @@ void InstallCanvasTools(CMainFrame& frame)
 {
     frame.InstallTool(TOOL_RGN, std::make_unique<CViewToolBridge>(MakeRegionTool(frame.GetToolSettings())));
     frame.InstallTool(TOOL_MOVE, std::make_unique<CViewToolBridge>(std::make_unique<CMoveTool>()));
+    frame.InstallTool(TOOL_RULER, std::make_unique<CViewToolBridge>(std::make_unique<CRulerTool>()));
     frame.InstallTool(TOOL_BUCKET, std::make_unique<CViewToolBridge>(MakeBucketTool(frame.GetToolSettings())));
 }

@@ -4,6 +4,7 @@
 #include "model/document/CPhotoDoc.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/document/IGuideRulers.h"
 #include "model/document/ILayerListView.h"
@@ -104,4 +105,26 @@ COLORREF CPhotoDoc::MapColorToMode(COLORREF colour) const
 void CPhotoDoc::UpdateDisplay(IPhotoViewSink* view, const RECT* rect)
 {
     m_DisplayCache.Update(m_Layers, view ? view->GetZoom() : -1.0, rect);
+}
+
+CPhotoDoc::Measurement CPhotoDoc::GetMeasurement() const
+{
+    Measurement m;
+    m.a = m_MeasurePoints[0];
+    m.b = m_MeasurePoints[1];
+    m.c = m_MeasurePoints[2];
+    m.kind = m_nMeasureWord;
+    m.valid = m_bMeasurement;
+    std::copy(std::begin(m_dMeasure), std::end(m_dMeasure), m.values);
+    return m;
+}
+
+void CPhotoDoc::SetMeasurement(const Measurement& m)
+{
+    m_MeasurePoints[0] = m.a;
+    m_MeasurePoints[1] = m.b;
+    m_MeasurePoints[2] = m.c;
+    m_nMeasureWord = m.kind;
+    m_bMeasurement = m.valid;
+    std::copy(std::begin(m.values), std::end(m.values), m_dMeasure);
 }

@@ -118,6 +118,20 @@ public:
     // The composite of the visible layers, nullptr before the first render.
     const CLayer* CompositeLayer() const { return m_DisplayCache.GetComposite(); }
     BOOL IsChannelMode() const { return m_MaskChannel.m_bChannelMode; }
+    // The measure tool's line or protractor (image pixels): A, B and C, the
+    // kind (0 line, 1 vertex at A with the arm A-C, 2 vertex at B with B-C),
+    // and length 1, length 2 and the angle in degrees (-1.0 for none).
+    struct Measurement {
+        POINT a{0, 0};
+        POINT b{0, 0};
+        POINT c{0, 0};
+        int kind = 0;
+        BOOL valid = FALSE;
+        double values[3] = {-1.0, -1.0, -1.0};
+    };
+    Measurement GetMeasurement() const;
+    void SetMeasurement(const Measurement& m);
+    int GetResolution() const { return m_nResolution; }
     // Commits the stroke buffer into the floating selection, grown to it.
     void CommitToolLayerToFloating(const RECT* clip);
     int Width() const { return m_nWidth; }
