@@ -95,23 +95,14 @@ bool CRulerTool::OnSegments(const Measurement& m, POINT p)
     return m.kind == 2 && OnSegment(m.b, m.c, p);
 }
 
-void CRulerTool::PressOnA(const Measurement& m, POINT p)
+void CRulerTool::PressOnEnd(const Measurement& m, POINT p, int vertexKind, int endMode, int protractorMode)
 {
-    if (m.kind == 1) {
+    // The vertex of a protractor moves the whole of it.
+    if (m.kind == vertexKind) {
         m_nMode = MODE_MOVE;
         m_ptGrab = p;
     } else {
-        m_nMode = m.kind == 0 && m_bAlt ? MODE_PROTRACTOR_A : MODE_A;
-    }
-}
-
-void CRulerTool::PressOnB(const Measurement& m, POINT p)
-{
-    if (m.kind == 2) {
-        m_nMode = MODE_MOVE;
-        m_ptGrab = p;
-    } else {
-        m_nMode = m.kind == 0 && m_bAlt ? MODE_PROTRACTOR_B : MODE_B;
+        m_nMode = m.kind == 0 && m_bAlt ? protractorMode : endMode;
     }
 }
 
@@ -121,9 +112,9 @@ void CRulerTool::Press(const Measurement& m, POINT p)
         m_nMode = MODE_MOVE;
         m_ptGrab = p;
     } else if (m.valid && OnHandle(m.a, p)) {
-        PressOnA(m, p);
+        PressOnEnd(m, p, 1, MODE_A, MODE_PROTRACTOR_A);
     } else if (m.valid && OnHandle(m.b, p)) {
-        PressOnB(m, p);
+        PressOnEnd(m, p, 2, MODE_B, MODE_PROTRACTOR_B);
     } else if (m.valid && m.kind != 0 && OnHandle(m.c, p)) {
         m_nMode = MODE_C;
     } else {

@@ -49,8 +49,8 @@ protected:
 
 private:
     void Press(const Measurement& m, POINT p);
-    void PressOnA(const Measurement& m, POINT p);
-    void PressOnB(const Measurement& m, POINT p);
+    // A press on A or B: the end moves, or with Alt on a line a protractor begins there.
+    void PressOnEnd(const Measurement& m, POINT p, int vertexKind, int endMode, int protractorMode);
     // The measurement as the drag has it with the pointer at p.
     Measurement Dragged(POINT p) const;
     void Show(IToolView* view, Measurement m);
