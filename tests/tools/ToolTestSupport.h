@@ -155,6 +155,9 @@ struct PaintDocument {
         manager.Attach(&undoHost);
     }
 
+    // The view stand-in goes first: a render the tools started must not reach it afterwards.
+    ~PaintDocument() { doc.m_DisplayCache.DetachView(&view.sink); }
+
     void Select(CRect rect) { doc.m_Region.CreateRect(rect.left, rect.top, rect.right, rect.bottom, 0.0, 0); }
 
     CPhotoDoc doc;
