@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,23 @@ void ReadPreviews(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
+// Documents with several layers run to hundreds of kilobytes, far beyond
+// libFuzzer's default input size; without a -max_len of its own the run takes
+// inputs up to 1 MB. libFuzzer reads its flags after this call.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static std::vector<char*> args(*argv, *argv + *argc);
+    static char maxLen[] = "-max_len=1048576";
+    for (char* arg : args)
+        if (std::strncmp(arg, "-max_len=", 9) == 0)
+            return 0;
+    args.insert(args.begin() + 1, maxLen);
+    args.push_back(nullptr);
+    *argc = int(args.size()) - 1;
+    *argv = args.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static QTemporaryDir dir;
@@ -47,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // small canvases, so that the preview stays cheap.
         constexpr long long kMaxWrittenPixels = 1 << 20;
         if (doc.SerializeNative(ar) && doc.GetLayerCount() > 0 &&
-            (long long)doc.m_nWidth * doc.m_nHeight <= kMaxWrittenPixels) {
+            (long long)doc.GetWidth() * doc.GetHeight() <= kMaxWrittenPixels) {
             QByteArray out;
             QBuffer sink(&out);
             sink.open(QIODevice::WriteOnly);

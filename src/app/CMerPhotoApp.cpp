@@ -23,8 +23,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QTranslator>
 #include <QUrl>
 
 CMerPhotoApp* CMerPhotoApp::s_instance = nullptr;
@@ -104,8 +107,20 @@ CommandRouter::Chain CMerPhotoApp::RoutingChain() const
     return chain;
 }
 
+// Qt's own texts (file dialogs, message box buttons) in the program's
+// language; without the translations installed they stay as Qt has them.
+void CMerPhotoApp::LoadQtTranslations()
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator.get()))
+        m_qtTranslator = std::move(translator);
+}
+
 BOOL CMerPhotoApp::InitInstance(const QStringList& arguments)
 {
+    LoadQtTranslations();
     m_recentFiles.ReadList();
 
     const AppFolders folders = AppFoldersFor(QCoreApplication::applicationDirPath());
@@ -124,6 +139,8 @@ BOOL CMerPhotoApp::InitInstance(const QStringList& arguments)
         return FALSE;
     }
     m_pMainWnd->setAcceptDrops(true);
+    if (m_panelsFactory)
+        m_pMainWnd->InstallPanels(m_panelsFactory(*m_pMainWnd));
 
     qApp->installEventFilter(this);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())

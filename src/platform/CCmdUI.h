@@ -25,7 +25,11 @@ public:
 
     bool IsEnabled() const { return m_bEnabled; }
 
+    // The handler has no objection: the targets after it still decide.
+    void ContinueRouting() { m_bContinueRouting = true; }
+
     UINT m_nID;
+    bool m_bContinueRouting = false;
 
 private:
     QAction* m_pAction;

@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
+
+#include <algorithm>
 
 #include <new>
 
@@ -46,9 +49,11 @@ bool CommandRouter::RouteCommand(const Chain& chain, UINT id)
 
 void CommandRouter::RouteUpdate(const Chain& chain, CCmdUI* ui)
 {
-    for (CCmdTarget* target : chain)
-        if (target && target->OnUpdateCommand(ui))
+    for (CCmdTarget* target : chain) {
+        ui->m_bContinueRouting = false;
+        if (target && target->OnUpdateCommand(ui) && !ui->m_bContinueRouting)
             return;
+    }
     bool handled = false;
     for (CCmdTarget* target : chain)
         handled = handled || (target && target->HasCommandHandler(ui->m_nID));
@@ -104,9 +109,28 @@ void CommandRouter::RequestIdleUpdate()
         m_idle.start();
 }
 
+// Qt looks a shortcut up with the enabled state its action has at that
+// moment, so the actions bound to the pressed key get their update request
+// first: a shortcut acts exactly when its command is enabled now.
+void CommandRouter::UpdateActionsForKey(int key)
+{
+    const QList<QPointer<QAction>> actions = m_actions;
+    for (const QPointer<QAction>& action : actions) {
+        if (!action)
+            continue;
+        const QList<QKeySequence> shortcuts = action->shortcuts();
+        if (std::any_of(shortcuts.begin(), shortcuts.end(),
+                        [key](const QKeySequence& s) { return !s.isEmpty() && s[0].key() == key; }))
+            UpdateAction(action);
+    }
+}
+
 bool CommandRouter::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        UpdateActionsForKey(static_cast<QKeyEvent*>(event)->key());
+        break;
     case QEvent::KeyRelease:
     case QEvent::MouseButtonRelease:
     case QEvent::WindowActivate:

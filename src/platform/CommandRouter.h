@@ -2,9 +2,11 @@
 
 // Offers a command and its update request to the targets of a chain that the
 // application sets up (active view, its document, the child frame, the main
-// frame, the application); the first taker wins. An update request nobody
-// answers enables the command exactly when some target handles it. Every
-// registered action is refreshed when the user interface goes idle.
+// frame, the application); the first taker wins. An update handler may let
+// the request go on to the targets after it. An update request nobody
+// answers for good enables the command exactly when some target handles it.
+// Every registered action is refreshed when the user interface goes idle,
+// and the actions bound to a key just before Qt looks its shortcut up.
 
 #include "platform/CCmdTarget.h"
 #include "platform/CCmdUI.h"
@@ -28,6 +30,7 @@ public:
     explicit CommandRouter(QObject* parent = nullptr);
 
     void SetChain(std::function<Chain()> chain) { m_chain = std::move(chain); }
+    const std::function<Chain()>& GetChain() const { return m_chain; }
 
     static bool RouteCommand(const Chain& chain, UINT id);
     static void RouteUpdate(const Chain& chain, CCmdUI* ui);
@@ -50,6 +53,7 @@ protected:
 private:
     Chain CurrentChain() const { return m_chain ? m_chain() : Chain(); }
     void UpdateAction(QAction* action);
+    void UpdateActionsForKey(int key);
 
     std::function<Chain()> m_chain;
     QList<QPointer<QAction>> m_actions;

@@ -3,6 +3,7 @@
 #include "tools/CBucketTool.h"
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/document/IPaintColors.h"
 #include "tools/BucketFiller.h"
 #include "tools/IToolView.h"
@@ -23,40 +24,42 @@ void CBucketTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
     CTool::OnLButtonDown(view, flags, point);
 }
 
-const CLayer* CBucketTool::SourceLayer(CPhotoDoc* doc, POINT p, const CRect& sel)
+const CLayer* CBucketTool::SourceLayer(const DocumentEdit& edit, POINT p, const CRect& sel)
 {
-    if (m_bAllLayers && doc->CompositeLayer())
-        return doc->CompositeLayer();
-    if (doc->IsFloating() && sel.PtInRect(p))
-        return &doc->FloatingLayer();
-    CLayer* layer = doc->CurrentLayer();
+    const CPhotoDoc& doc = edit.Doc();
+    const CLayer* composite = doc.GetDisplayCache().GetComposite();
+    if (m_bAllLayers && composite)
+        return composite;
+    if (doc.IsFloating() && sel.PtInRect(p))
+        return &doc.GetFloatingLayer();
+    CLayer* layer = doc.GetCurrentLayer();
     m_bLayerWasEmpty = !layer->HasPixels();
     if (m_bLayerWasEmpty) {
-        const RECT canvas{0, 0, doc->Width(), doc->Height()};
+        const RECT canvas{0, 0, doc.GetWidth(), doc.GetHeight()};
         layer->CreateFromRect(&canvas, FILL_TRANSPARENT, 0);
     }
     return layer;
 }
 
-void CBucketTool::Fill(IToolView* view, POINT p, const CRect& sel)
+void CBucketTool::Fill(const DocumentEdit& edit, POINT p, const CRect& sel)
 {
-    CPhotoDoc* doc = view->GetDocument();
-    const CRect canvas(0, 0, doc->Width(), doc->Height());
+    CPhotoDoc* doc = &edit.Doc();
+    const CRect canvas(0, 0, doc->GetWidth(), doc->GetHeight());
     const bool selection = doc->HasSelection();
-    const CLayer* source = SourceLayer(doc, p, sel);
-    CToolLayer& buffer = doc->StrokeBuffer();
+    const CLayer* source = SourceLayer(edit, p, sel);
+    CToolLayer& buffer = edit.ToolLayer();
     BucketFiller filler(*source, buffer.m_pImage, buffer.m_pMask);
     filler.SetStart(p);
     filler.SetTolerance(m_nTolerance);
     const bool transparent = filler.StartsTransparent();
-    CLayer* current = doc->CurrentLayer();
+    CLayer* current = doc->GetCurrentLayer();
     if (m_bContiguous && source == current) {
         CRect grown = current->GetRect();
         grown.UnionRect(grown, selection ? sel : transparent ? canvas : grown);
         CRgnLayer::GrowToInclude(current, grown);
     }
     const CRect area = (selection ? sel : !m_bAllLayers && transparent ? canvas : source->GetRect()) & canvas;
-    buffer.SetGateMask(selection ? doc->Selection().GetGateMask() : nullptr);
+    buffer.SetGateMask(selection ? doc->GetRegion().GetGateMask() : nullptr);
     // The tool's opacity is the fill's coverage; the buffer adds no strength of its own.
     buffer.BeginStroke(nullptr, m_crFill, 100, m_nMode, selection, nullptr);
     doc->InsertToolLayer(SOURCE_BUCKET);
@@ -71,7 +74,7 @@ void CBucketTool::Fill(IToolView* view, POINT p, const CRect& sel)
     }
     buffer.m_rcStroke = area;
     buffer.EndStroke();
-    if (doc->IsFloating() && source == &doc->FloatingLayer())
+    if (doc->IsFloating() && source == &doc->GetFloatingLayer())
         doc->CommitToolLayerToFloating(&area);
     else
         doc->CommitToolLayer(&area);
@@ -85,19 +88,20 @@ void CBucketTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
     if (!doc || !view->HasCapture())
         return;
     const POINT p = ToImage(view, s_ptStart, TRUE);
-    const CRect canvas(0, 0, doc->Width(), doc->Height());
+    const CRect canvas(0, 0, doc->GetWidth(), doc->GetHeight());
     const CRect sel = doc->GetSelectionRect() & canvas;
     const bool outside = !canvas.PtInRect(p) || (doc->HasSelection() && m_bContiguous && !sel.PtInRect(p));
     // The mask channel's own fill is not built: a fill there would go by the layer's pixels.
-    if (outside || !doc->CurrentLayer() || doc->IsChannelMode()) {
+    if (outside || !doc->GetCurrentLayer() || doc->GetMaskChannel().m_bChannelMode) {
         CTool::OnLButtonUp(view, flags, point);
         return;
     }
-    WaitForUndoSave(view);
-    doc->StopRender();
     view->BeginWaitCursor();
-    Fill(view, p, sel);
-    doc->RenderAll(view->GetViewSink());
+    {
+        DocumentEdit edit(*doc);
+        Fill(edit, p, sel);
+        edit.RenderAfter(view->GetViewSink());
+    }
     view->InvalidateClient(nullptr, FALSE);
     view->EndWaitCursor();
     RecordUndo(view, kUndoBucket);

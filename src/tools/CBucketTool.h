@@ -11,7 +11,7 @@
 #include "tools/CTool.h"
 
 class CLayer;
-class CPhotoDoc;
+class DocumentEdit;
 
 class CBucketTool : public CTool {
 public:
@@ -29,8 +29,8 @@ public:
 private:
     // The layer measured at p; the current layer is first grown to the
     // canvas when it has no pixels.
-    const CLayer* SourceLayer(CPhotoDoc* doc, POINT p, const CRect& sel);
-    void Fill(IToolView* view, POINT p, const CRect& sel);
+    const CLayer* SourceLayer(const DocumentEdit& edit, POINT p, const CRect& sel);
+    void Fill(const DocumentEdit& edit, POINT p, const CRect& sel);
 
     COLORREF m_crFill = 0;
     bool m_bLayerWasEmpty = false;

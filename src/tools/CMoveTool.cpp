@@ -5,6 +5,7 @@
 #include "app/CMainFrame.h"
 #include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
 #include "platform/MessageBox.h"
 #include "tools/IToolView.h"
@@ -53,15 +54,16 @@ void FreeMask(KitBitmapHandle* mask)
 template <class Change>
 void KeepSelectionAcross(CPhotoDoc* doc, Change change)
 {
+    DocumentEdit edit(*doc);
     const bool selection = doc->HasSelection();
     const CRect bounds = doc->GetSelectionRect();
     KitBitmapHandle mask;
     InitBitmapHandle(&mask);
     if (selection)
-        KitCopyBitmap(&mask, doc->Selection().GetMask());
+        KitCopyBitmap(&mask, doc->GetRegion().GetMask());
     change();
     if (selection)
-        doc->Selection().SetFromMask(&mask, bounds.left, bounds.top, REGION_NEW);
+        edit.Region().SetFromMask(&mask, bounds.left, bounds.top, REGION_NEW);
     KitFreeBitmap(&mask);
 }
 
@@ -82,9 +84,9 @@ bool CMoveTool::IsSelectedTool() const
     return !m_pMainFrame || m_pMainFrame->GetSelectedToolIndex() == TOOL_MOVE;
 }
 
-void CMoveTool::Refresh(IToolView* view)
+void CMoveTool::Refresh(IToolView* view, DocumentEdit& edit)
 {
-    view->GetDocument()->RenderAll(view->GetViewSink());
+    edit.RenderAfter(view->GetViewSink());
     view->InvalidateClient(nullptr, FALSE);
 }
 
@@ -94,7 +96,6 @@ bool CMoveTool::PickLayer(IToolView* view, POINT p)
     CLayer* layer = doc->HitTestLayer(&p);
     if (!layer)
         return false;
-    doc->StopRender();
     doc->SetCurrentLayer(layer, view->GetUndoManager());
     doc->RepaintLayerList();
     return true;
@@ -116,21 +117,21 @@ void CMoveTool::ForgetGesture()
 void CMoveTool::PressWithSelection(IToolView* view, POINT p)
 {
     CPhotoDoc* doc = view->GetDocument();
-    const bool inside = doc->Selection().PtInRegion(p.x, p.y);
+    const bool inside = doc->GetRegion().PtInRegion(p.x, p.y);
     m_rcSaved = doc->GetSelectionRect();
     if (m_bAlt)
         m_nState |= STATE_COPY;
     if (doc->IsFloating()) {
         m_nState |= STATE_FLOATING;
         m_nGesture = GESTURE_ON_FLOATING;
-        m_ptStart = POINT{doc->FloatingLayer().m_nX, doc->FloatingLayer().m_nY};
+        m_ptStart = POINT{doc->GetFloatingLayer().m_nX, doc->GetFloatingLayer().m_nY};
         return;
     }
     if (m_bCtrl && !PickLayer(view, p)) {
         m_nState = 0;
         return;
     }
-    CLayer* layer = doc->CurrentLayer();
+    CLayer* layer = doc->GetCurrentLayer();
     if (inside) {
         if (!layer || IsTextKind(layer)) {
             m_nState = 0;
@@ -163,7 +164,7 @@ void CMoveTool::PressWithoutSelection(IToolView* view, POINT p)
         m_nState = 0;
         return;
     }
-    CLayer* layer = doc->CurrentLayer();
+    CLayer* layer = doc->GetCurrentLayer();
     if (!HasArea(layer)) {
         m_nState = 0;
         return;
@@ -200,28 +201,36 @@ bool CMoveTool::Lift(IToolView* view)
     m_nState &= ~STATE_COPY;
     m_rcSaved = doc->GetSelectionRect();
     FreeMask(&m_savedMask);
-    KitCopyBitmap(&m_savedMask, doc->Selection().GetMask());
-    doc->StopRender();
-    SaveLayer(doc->CurrentLayer());
-    doc->ClipSelectionToLayer();
-    if (!doc->HasSelection()) {
-        // Nothing of the layer is selected: the selection comes back as it was.
-        doc->Selection().SetFromMask(&m_savedMask, m_rcSaved.left, m_rcSaved.top, REGION_NEW);
+    KitCopyBitmap(&m_savedMask, doc->GetRegion().GetMask());
+    if (!LiftSelected(doc)) {
         ForgetGesture();
         AfxMessageBox(NoImageMessage());
         m_nState = 0;
         CTool::OnLButtonUp(view, 0, &s_ptLast);
         return false;
     }
+    m_nState = (m_nState & ~STATE_LIFT) | STATE_FLOATING;
+    view->SetCursorById(kCursorMoving);
+    return true;
+}
+
+bool CMoveTool::LiftSelected(CPhotoDoc* doc)
+{
+    DocumentEdit edit(*doc);
+    SaveLayer(doc->GetCurrentLayer());
+    doc->ClipSelectionToLayer();
+    if (!doc->HasSelection()) {
+        // Nothing of the layer is selected: the selection comes back as it was.
+        edit.Region().SetFromMask(&m_savedMask, m_rcSaved.left, m_rcSaved.top, REGION_NEW);
+        return false;
+    }
     m_nGesture |= GESTURE_LIFTED;
     doc->FloatSelectionForMove(m_bAlt ? FALSE : TRUE);
     if (m_bAlt)
         m_nGesture |= GESTURE_STAMPED;
-    m_pMoved = doc->TargetLayer();
+    m_pMoved = doc->GetTargetLayer();
     if (m_pMoved)
         m_ptStart = POINT{m_pMoved->m_nX, m_pMoved->m_nY};
-    m_nState = (m_nState & ~STATE_LIFT) | STATE_FLOATING;
-    view->SetCursorById(kCursorMoving);
     return true;
 }
 
@@ -229,31 +238,30 @@ void CMoveTool::StampFloatingCopy(IToolView* view)
 {
     CPhotoDoc* doc = view->GetDocument();
     m_nState &= ~STATE_COPY;
-    doc->StopRender();
-    SaveLayer(doc->CurrentLayer());
+    DocumentEdit edit(*doc);
+    SaveLayer(doc->GetCurrentLayer());
     // The floating pixels go into the layer where they are, and float on as a copy.
     CLayer copy;
-    const CRgnLayer& floating = doc->FloatingLayer();
+    const CRgnLayer& floating = doc->GetFloatingLayer();
     if (!copy.CopyFrom(&floating, QString()) || !copy.m_pImage || !copy.m_pMask)
         return;
     doc->DropRegionLayer(TRUE);
     doc->FloatSelectionReplace(copy.m_pImage, copy.m_pMask, copy.m_nX, copy.m_nY);
     m_nGesture |= GESTURE_STAMPED;
-    m_pMoved = doc->TargetLayer();
+    m_pMoved = doc->GetTargetLayer();
 }
 
 void CMoveTool::StartDragCopy(IToolView* view)
 {
     CPhotoDoc* doc = view->GetDocument();
     m_nState &= ~STATE_COPY;
-    doc->StopRender();
     const bool selection = doc->HasSelection();
-    m_pCopySource = doc->CurrentLayer();
+    m_pCopySource = doc->GetCurrentLayer();
     KeepSelectionAcross(doc, [&] {
         if (!doc->CopyLayer())
             return;
         m_bDragCopy = true;
-        m_pMoved = doc->CurrentLayer();
+        m_pMoved = doc->GetCurrentLayer();
         m_nState |= STATE_LAYER | (selection ? STATE_OUTLINE : 0);
     });
 }
@@ -262,7 +270,7 @@ void CMoveTool::MoveLayer(IToolView* view, int dx, int dy)
 {
     if (!m_pMoved)
         return;
-    view->GetDocument()->StopRender();
+    DocumentEdit edit(*view->GetDocument());
     m_pMoved->Offset(dx, dy);
 }
 
@@ -276,9 +284,9 @@ void CMoveTool::OnMouseMove(IToolView* view, UINT flags, POINT* point)
     // Less than a whole image pixel waits until one is crossed.
     if (dx == 0 && dy == 0)
         return;
-    WaitForUndoSave(view);
     if ((m_nState & STATE_LIFT) && !doc->IsFloating() && !Lift(view))
         return;
+    DocumentEdit edit(*doc);
     if (m_nState & STATE_FLOATING) {
         if (m_nState & STATE_COPY)
             StampFloatingCopy(view);
@@ -289,11 +297,11 @@ void CMoveTool::OnMouseMove(IToolView* view, UINT flags, POINT* point)
         if (m_nState & STATE_LAYER)
             MoveLayer(view, dx, dy);
         if (m_nState & STATE_OUTLINE)
-            doc->Selection().Offset(dx, dy);
+            edit.Region().Offset(dx, dy);
     }
     s_ptLast = *point;
     view->SetCursorById(kCursorMoving);
-    Refresh(view);
+    Refresh(view, edit);
 }
 
 void CMoveTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
@@ -301,21 +309,21 @@ void CMoveTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
     CPhotoDoc* doc = view->GetDocument();
     if (!doc || !m_bButtonDown)
         return;
-    WaitForUndoSave(view);
-    doc->StopRender();
     if (m_nGesture & (GESTURE_LIFTED | GESTURE_STAMPED))
         doc->SetModifiedFlag(TRUE);
     const POINT release = ToImage(view, *point, TRUE);
     const bool moved = release.x != m_ptPress.x || release.y != m_ptPress.y;
+    // The message comes before the edit opens: no event loop runs inside one.
     if (m_pMoved && !m_bDragCopy && m_pMoved->m_nFillKind != FILL_TRANSPARENT && moved)
         AfxMessageBox(QStringLiteral("背景ﾚｲﾔｰは移動できません。"), MB_ICONSTOP);
+    DocumentEdit edit(*doc);
     if ((m_nState & (STATE_FLOATING | STATE_OUTLINE)) && doc->HasSelection())
-        doc->Selection().UpdateOutline();
+        edit.Region().UpdateOutline();
     if (m_nState & STATE_LAYER)
         doc->SetModifiedFlag(TRUE);
     if (m_bDragCopy)
         doc->RepaintLayerList();
-    const CLayer* current = doc->CurrentLayer();
+    const CLayer* current = doc->GetCurrentLayer();
     const int kind = current ? CPhotoDoc::GetLayerKind(current) : LAYER_KIND_PLAIN;
     const int code = kind == LAYER_KIND_TEXT     ? kUndoMoveText
                      : kind == LAYER_KIND_3DTEXT ? kUndoMove3DText
@@ -325,28 +333,27 @@ void CMoveTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
     ForgetGesture();
     m_bDragCopy = false;
     CTool::OnLButtonUp(view, flags, point);
-    Refresh(view);
+    Refresh(view, edit);
 }
 
-void CMoveTool::RestoreStart(IToolView* view)
+void CMoveTool::RestoreStart(IToolView* view, const DocumentEdit& edit)
 {
     CPhotoDoc* doc = view->GetDocument();
-    doc->StopRender();
-    CLayer* current = doc->CurrentLayer();
+    CLayer* current = doc->GetCurrentLayer();
     if (doc->IsFloating() && (m_nGesture & GESTURE_ON_FLOATING)) {
-        CRgnLayer& floating = doc->FloatingLayer();
+        CRgnLayer& floating = edit.FloatingLayer();
         floating.Offset(m_ptStart.x - floating.m_nX, m_ptStart.y - floating.m_nY);
-        doc->Selection().SetPosition(m_rcSaved.left, m_rcSaved.top);
+        edit.Region().SetPosition(m_rcSaved.left, m_rcSaved.top);
         if ((m_nGesture & GESTURE_STAMPED) && m_pSavedLayer && current)
             current->CopyFrom(m_pSavedLayer.get(), m_pSavedLayer->m_strName);
     } else if (doc->IsFloating() && (m_nGesture & GESTURE_LIFTED)) {
         doc->DropRegionLayer(FALSE);
         if (m_pSavedLayer && current)
             current->CopyFrom(m_pSavedLayer.get(), m_pSavedLayer->m_strName);
-        doc->Selection().SetFromMask(&m_savedMask, m_rcSaved.left, m_rcSaved.top, REGION_NEW);
+        edit.Region().SetFromMask(&m_savedMask, m_rcSaved.left, m_rcSaved.top, REGION_NEW);
     } else {
         if ((m_nState & STATE_OUTLINE) && doc->HasSelection())
-            doc->Selection().SetPosition(m_rcSaved.left, m_rcSaved.top);
+            edit.Region().SetPosition(m_rcSaved.left, m_rcSaved.top);
         if (m_bDragCopy) {
             KeepSelectionAcross(doc, [&] {
                 doc->DeleteLayer(doc->GetCurrentLayerIndex(), TRUE);
@@ -365,12 +372,12 @@ void CMoveTool::OnCancel(IToolView* view)
 {
     if (!m_bButtonDown || !view->GetDocument())
         return;
-    WaitForUndoSave(view);
-    RestoreStart(view);
+    DocumentEdit edit(*view->GetDocument());
+    RestoreStart(view, edit);
     m_nState = 0;
     m_nGesture = 0;
     CTool::OnLButtonUp(view, 0, &s_ptLast);
-    Refresh(view);
+    Refresh(view, edit);
 }
 
 void CMoveTool::OnViewClosed(IToolView*)
@@ -399,13 +406,13 @@ void CMoveTool::OnSetCursor(IToolView* view, int mouseState, UINT cursorId)
     view->GetCursorPoint(&at);
     const POINT p = ToImage(view, at, TRUE);
     UINT id = kCursorPlain;
-    if (!doc->HasSelection() && !HasArea(doc->CurrentLayer()))
+    if (!doc->HasSelection() && !HasArea(doc->GetCurrentLayer()))
         id = kCursorNothing;
     else if (m_bAlt)
         id = kCursorCopy;
     else if (doc->IsFloating())
         id = kCursorMoving;
-    else if (doc->HasSelection() && doc->Selection().PtInRegion(p.x, p.y))
+    else if (doc->HasSelection() && doc->GetRegion().PtInRegion(p.x, p.y))
         id = kCursorInside;
     view->SetCursorById(id);
 }

@@ -15,6 +15,7 @@
 
 class CLayer;
 class CPhotoDoc;
+class DocumentEdit;
 
 class CMoveTool : public CTool {
 public:
@@ -57,13 +58,17 @@ private:
     void PressWithoutSelection(IToolView* view, POINT p);
     // The first move inside the selection lifts it; false ends the gesture.
     bool Lift(IToolView* view);
+    // The selected part of the current layer floats; false, with the
+    // selection as it was, when none of the layer is selected.
+    bool LiftSelected(CPhotoDoc* doc);
     void StampFloatingCopy(IToolView* view);
     void StartDragCopy(IToolView* view);
     void MoveLayer(IToolView* view, int dx, int dy);
-    void RestoreStart(IToolView* view);
+    void RestoreStart(IToolView* view, const DocumentEdit& edit);
     void SaveLayer(const CLayer* layer);
     void ForgetGesture();
-    void Refresh(IToolView* view);
+    // The render starts again once edit closes.
+    void Refresh(IToolView* view, DocumentEdit& edit);
 
     int m_nState = 0;
     int m_nGesture = 0;

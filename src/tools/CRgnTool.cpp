@@ -6,6 +6,7 @@
 
 #include "app/CMainFrame.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "platform/CDC.h"
 #include "platform/CPen.h"
 #include "platform/MessageBox.h"
@@ -73,6 +74,13 @@ bool OpaqueAt(const CLayer* layer, POINT p)
     return layer->m_pMask->Row(p.y - layer->m_nY)[p.x - layer->m_nX] != 0;
 }
 
+void Deselect(CPhotoDoc* doc)
+{
+    DocumentEdit edit(*doc);
+    doc->ClearSelection();
+    edit.Region().UpdateOutline();
+}
+
 } // namespace
 
 int CRgnTool::CombineModeFromMode(int mode)
@@ -118,7 +126,7 @@ void CRgnTool::ChooseMode(IToolView* view, POINT p, int subTool)
     // An open polygon keeps the mode of its first click.
     if (subTool == SUBTOOL_POLYGON && !m_points.empty())
         return;
-    const bool inside = doc->Selection().PtInRegion(p.x, p.y);
+    const bool inside = doc->GetRegion().PtInRegion(p.x, p.y);
     if (m_bAlt && m_bShift)
         m_nMode = MODE_INTERSECT;
     else if (m_bAlt)
@@ -129,8 +137,7 @@ void CRgnTool::ChooseMode(IToolView* view, POINT p, int subTool)
         m_nMode = MODE_MOVE;
     else {
         m_nMode = MODE_NEW;
-        WaitForUndoSave(view);
-        doc->StopRender();
+        DocumentEdit edit(*doc);
         if (doc->IsFloating())
             doc->DropRegionLayer(TRUE);
         doc->ClearSelection();
@@ -162,10 +169,10 @@ void CRgnTool::MoveSelection(IToolView* view, POINT* point)
     // Less than a whole image pixel waits until one is crossed.
     if (dx == 0 && dy == 0)
         return;
-    WaitForUndoSave(view);
+    DocumentEdit edit(*doc);
     doc->OffsetSelection(dx, dy);
     s_ptLast = *point;
-    doc->RenderAll(view->GetViewSink());
+    edit.RenderAfter(view->GetViewSink());
     Repaint(view);
 }
 
@@ -209,8 +216,8 @@ void CRgnTool::DrawFeedback(IToolView* view, POINT* point, int subTool)
     if (subTool == SUBTOOL_LASSO) {
         m_points.push_back(ToImage(view, *point, FALSE));
         POINT a = s_ptLast, b = *point;
-        ClampClientPointToImage(view, &a, doc->Width(), doc->Height());
-        ClampClientPointToImage(view, &b, doc->Width(), doc->Height());
+        ClampClientPointToImage(view, &a, doc->GetWidth(), doc->GetHeight());
+        ClampClientPointToImage(view, &b, doc->GetWidth(), doc->GetHeight());
         view->SubtractScrollOffset(&a);
         view->SubtractScrollOffset(&b);
         const int old = dc->SetROP2(R2_NOTXORPEN);
@@ -253,7 +260,8 @@ RECT CRgnTool::FrameInImage(IToolView* view, POINT to) const
 bool CRgnTool::CreateShape(IToolView* view, POINT release, int subTool, int combine)
 {
     const POINT end = ToImage(view, release, FALSE);
-    CRegion& region = view->GetDocument()->Selection();
+    DocumentEdit edit(*view->GetDocument());
+    CRegion& region = edit.Region();
     const ShapeSettings& s = Settings(subTool);
     const double feather = double(s.feather);
     switch (subTool) {
@@ -290,15 +298,12 @@ void CRgnTool::FinishMove(IToolView* view, POINT start, POINT end)
 {
     CPhotoDoc* doc = view->GetDocument();
     // A click inside the selection without a drag deselects.
-    if (start.x == end.x && start.y == end.y && !doc->IsFloating()) {
-        doc->ClearSelection();
-        doc->Selection().UpdateOutline();
-        RecordUndo(view, kUndoDeselect);
-        Repaint(view);
-    } else {
-        doc->Selection().UpdateOutline();
-        RecordUndo(view, kUndoMoveRegion);
-    }
+    const bool deselect = start.x == end.x && start.y == end.y && !doc->IsFloating();
+    if (deselect)
+        Deselect(doc);
+    else
+        DocumentEdit(*doc).Region().UpdateOutline();
+    RecordUndo(view, deselect ? kUndoDeselect : kUndoMoveRegion);
     m_nMode = MODE_NEW;
     CTool::OnLButtonUp(view, 0, &s_ptLast);
     Repaint(view);
@@ -308,28 +313,27 @@ void CRgnTool::FinishCombine(IToolView* view, int combine)
 {
     CPhotoDoc* doc = view->GetDocument();
     if (combine == REGION_ADD) {
-        if (doc->IsFloating()) {
-            doc->StopRender();
+        if (doc->IsFloating())
             doc->DropRegionLayer(TRUE);
-        }
         return;
     }
     if (combine != REGION_SUBTRACT && combine != REGION_INTERSECT)
         return;
-    if (doc->GetSelectionRect().IsRectEmpty()) {
-        doc->ClearSelection();
-        AfxMessageBox(QStringLiteral("選択された領域が見つかりません。"), MB_ICONEXCLAMATION);
-        if (doc->IsFloating()) {
-            doc->StopRender();
-            doc->DropRegionLayer(FALSE);
-        }
-        m_nMode = MODE_NEW;
-    } else if (doc->IsFloating()) {
-        doc->CutFloatingToSelection();
-    } else {
+    const bool empty = doc->GetSelectionRect().IsRectEmpty();
+    if (!empty && !doc->IsFloating())
         return;
+    if (empty) {
+        doc->ClearSelection();
+        // The message comes before the edit opens: no event loop runs inside one.
+        AfxMessageBox(QStringLiteral("選択された領域が見つかりません。"), MB_ICONEXCLAMATION);
+        m_nMode = MODE_NEW;
     }
-    doc->RenderAll(view->GetViewSink());
+    DocumentEdit edit(*doc);
+    if (doc->IsFloating() && empty)
+        doc->DropRegionLayer(FALSE);
+    else if (doc->IsFloating())
+        doc->CutFloatingToSelection();
+    edit.RenderAfter(view->GetViewSink());
     Repaint(view);
 }
 
@@ -348,8 +352,6 @@ void CRgnTool::OnLButtonUp(IToolView* view, UINT, POINT* point)
     CPhotoDoc* doc = view->GetDocument();
     if (!doc || !view->HasCapture())
         return;
-    WaitForUndoSave(view);
-    doc->StopRender();
     if (m_nMode == MODE_MOVE) {
         FinishMove(view, ToImage(view, s_ptStart, FALSE), ToImage(view, *point, FALSE));
         return;
@@ -359,8 +361,7 @@ void CRgnTool::OnLButtonUp(IToolView* view, UINT, POINT* point)
         const CRect frame(FrameInImage(view, *point));
         if (frame.Width() == 0 || frame.Height() == 0) {
             // A click without a drag deselects.
-            doc->ClearSelection();
-            doc->Selection().UpdateOutline();
+            Deselect(doc);
             EndShape(view, kUndoDeselect);
             return;
         }
@@ -378,12 +379,10 @@ void CRgnTool::OnLButtonDblClk(IToolView* view, UINT, POINT* point)
     CPhotoDoc* doc = view->GetDocument();
     if (!doc || CurrentSubTool() != SUBTOOL_POLYGON || !view->HasCapture())
         return;
-    WaitForUndoSave(view);
-    doc->StopRender();
     m_points.push_back(ToImage(view, *point, FALSE));
     const int combine = CombineModeFromMode(m_nMode);
     // A double click closes with anti-aliasing and no feather, whatever the settings.
-    doc->Selection().CreatePolygon(m_points.data(), int(m_points.size()), TRUE, 0.0, combine);
+    DocumentEdit(*doc).Region().CreatePolygon(m_points.data(), int(m_points.size()), TRUE, 0.0, combine);
     EndShape(view, kUndoLasso);
     FinishCombine(view, combine);
 }
@@ -409,8 +408,8 @@ void CRgnTool::OnSetCursor(IToolView* view, int mouseState, UINT cursorId)
         id = kCursorSubtract;
     } else if (m_bShift) {
         id = kCursorAdd;
-    } else if (doc->Selection().PtInRegion(p.x, p.y)) {
-        const CLayer* layer = doc->IsFloating() ? &const_cast<CPhotoDoc*>(doc)->FloatingLayer() : doc->CurrentLayer();
+    } else if (doc->GetRegion().PtInRegion(p.x, p.y)) {
+        const CLayer* layer = doc->IsFloating() ? &doc->GetFloatingLayer() : doc->GetCurrentLayer();
         const bool grab = (doc->IsFloating() || m_bButtonDown) && OpaqueAt(layer, p);
         id = grab ? kCursorMoving : kCursorInside;
     }

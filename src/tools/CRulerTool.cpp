@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/CMainFrame.h"
+#include "model/document/DocumentEdit.h"
 #include "tools/IToolView.h"
 
 namespace {
@@ -175,7 +176,7 @@ void CRulerTool::Show(IToolView* view, Measurement m)
     // Moving keeps the lengths and the angle as they are.
     if (m_nMode != MODE_MOVE)
         Measure(&m, unit, doc->GetResolution());
-    doc->SetMeasurement(m);
+    DocumentEdit(*doc).SetMeasurement(m);
     view->InvalidateClient(nullptr, FALSE);
 }
 
@@ -218,7 +219,7 @@ void CRulerTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
     const bool click = m_nMode == MODE_NEW && p.x == m_base.a.x && p.y == m_base.a.y;
     if (click) {
         // A click without a drag keeps the measurement there was.
-        doc->SetMeasurement(m_atPress);
+        DocumentEdit(*doc).SetMeasurement(m_atPress);
     } else {
         Show(view, Dragged(p));
     }

@@ -1,6 +1,7 @@
 #include "tools/CSmudgeTool.h"
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "tools/IToolView.h"
 
 namespace {
@@ -24,7 +25,8 @@ void CSmudgeTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
 bool CSmudgeTool::StartsWithDab(IToolView* view, const CRect& dab)
 {
     CPhotoDoc* doc = view->GetDocument();
-    if (CLayer* target = doc->TargetLayer())
-        doc->StrokeBuffer().CopyFromLayer(target, &dab);
+    DocumentEdit edit(*doc);
+    if (CLayer* target = doc->GetTargetLayer())
+        edit.ToolLayer().CopyFromLayer(target, &dab);
     return false;
 }

@@ -1,6 +1,7 @@
 #include "tools/CStampTool.h"
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "platform/CDC.h"
 #include "platform/CPen.h"
 #include "platform/MessageBox.h"
@@ -84,12 +85,12 @@ void CStampTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
     CBrushTool::OnLButtonDown(view, flags, point);
 }
 
-BOOL CStampTool::BeginBuffer(CPhotoDoc* doc, const KitBitmapHandle* tip, BOOL hasSelection)
+BOOL CStampTool::BeginBuffer(const DocumentEdit& edit, const KitBitmapHandle* tip, BOOL hasSelection)
 {
     // The source layer as it is when the stroke begins.
-    const CLayer* source = m_pSourceDoc ? m_pSourceDoc->CurrentLayer() : nullptr;
-    return doc->StrokeBuffer().BeginCloneStroke(tip, m_crPaint, StrokeStrength(m_nStrength, doc->ColorMode()), m_nMode,
-                                                hasSelection, source, m_ptOffset.x, m_ptOffset.y);
+    const CLayer* source = m_pSourceDoc ? m_pSourceDoc->GetCurrentLayer() : nullptr;
+    return edit.ToolLayer().BeginCloneStroke(tip, m_crPaint, StrokeStrength(m_nStrength, edit.Doc().GetColorMode()),
+                                             m_nMode, hasSelection, source, m_ptOffset.x, m_ptOffset.y);
 }
 
 void CStampTool::OnMouseMove(IToolView* view, UINT flags, POINT* point)

@@ -25,7 +25,7 @@ public:
     POINT GetCrossHair() const { return m_ptCross; }
 
 protected:
-    BOOL BeginBuffer(CPhotoDoc* doc, const KitBitmapHandle* tip, BOOL hasSelection) override;
+    BOOL BeginBuffer(const DocumentEdit& edit, const KitBitmapHandle* tip, BOOL hasSelection) override;
 
 private:
     void SetSource(IToolView* view, POINT p);

@@ -94,9 +94,3 @@ void CTool::RecordUndo(IToolView* view, int code)
     if (CUndoManager* undo = view->GetUndoManager())
         undo->RecordAction(code);
 }
-
-void CTool::WaitForUndoSave(IToolView* view)
-{
-    if (CUndoManager* undo = view->GetUndoManager())
-        undo->WaitForSave();
-}

@@ -70,8 +70,6 @@ protected:
     static POINT ToImage(const IToolView* view, POINT client, BOOL truncate);
     // One step in the view's undo history; nothing without a history.
     static void RecordUndo(IToolView* view, int code);
-    // Every change of the document waits for the pending undo snapshot first.
-    static void WaitForUndoSave(IToolView* view);
 
 private:
     BOOL* ModifierFlag(UINT key);

@@ -9,6 +9,7 @@
 #include "model/blend/BlendModes.h"
 #include "tools/CAirBrushTool.h"
 #include "tools/CBlurTool.h"
+#include "tools/CBrushTool.h"
 #include "tools/CBurnTool.h"
 #include "tools/CDodgeTool.h"
 #include "tools/CEraserTool.h"
@@ -28,6 +29,18 @@ public:
     void ResetSource() override { static_cast<CStampTool*>(GetTool())->ResetSource(); }
 };
 
+const char kBrushSection[] = "Tool Section\\Brush Tool\\";
+
+// The tools that paint with the brush list's preset, in the order they take it.
+constexpr int kBrushBasedTools[] = {TOOL_BRUSH, TOOL_AIRBRUSH, TOOL_ERASER, TOOL_DODGE, TOOL_SHARPEN,
+                                    TOOL_BLUR,  TOOL_BURN,     TOOL_SMUDGE, TOOL_PENCIL, TOOL_STAMP};
+
+CBrushTool* BrushToolAt(const CMainFrame& frame, int index)
+{
+    auto* bridge = dynamic_cast<CViewToolBridge*>(frame.GetTool(index));
+    return bridge ? dynamic_cast<CBrushTool*>(bridge->GetTool()) : nullptr;
+}
+
 // The settings section of a tool; withMode: its blend mode is kept too.
 template <class Tool, class Bridge = CViewToolBridge>
 void Install(CMainFrame& frame, int index, const char* section, bool withMode)
@@ -46,7 +59,7 @@ void Install(CMainFrame& frame, int index, const char* section, bool withMode)
 
 void InstallPaintingTools(CMainFrame& frame)
 {
-    Install<CBrushTool>(frame, TOOL_BRUSH, "Tool Section\\Brush Tool\\", true);
+    Install<CBrushTool>(frame, TOOL_BRUSH, kBrushSection, true);
     Install<CEraserTool>(frame, TOOL_ERASER, "Tool Section\\Eraser Tool\\", false);
     Install<CBlurTool>(frame, TOOL_BLUR, "Tool Section\\Blur Tool\\", false);
     Install<CBurnTool>(frame, TOOL_BURN, "Tool Section\\Burn Tool\\", false);
@@ -56,4 +69,13 @@ void InstallPaintingTools(CMainFrame& frame)
     Install<CSmudgeTool>(frame, TOOL_SMUDGE, "Tool Section\\Smudge Tool\\", false);
     Install<CDodgeTool>(frame, TOOL_DODGE, "Tool Section\\Dodge Tool\\", false);
     Install<CStampTool, StampBridge>(frame, TOOL_STAMP, "Tool Section\\StampBrush Tool\\", true);
+}
+
+void ApplyBrushToTools(CMainFrame& frame, CBrushInfo* brush, int index, BOOL hardEdged)
+{
+    for (int tool : kBrushBasedTools) {
+        if (CBrushTool* painter = BrushToolAt(frame, tool))
+            painter->SetBrush(brush, index, tool == TOOL_PENCIL ? FALSE : hardEdged);
+    }
+    frame.GetToolSettings().Set(QString::fromLatin1(kBrushSection), QStringLiteral("Brush Index"), index);
 }

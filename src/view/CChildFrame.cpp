@@ -1,8 +1,11 @@
+#include "model/document/DocumentEdit.h"
 #include "view/CChildFrame.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 
 #include "model/document/CPhotoDoc.h"
+#include "platform/CommandIds.h"
 #include "platform/MessageBox.h"
 #include "platform/ResStrings.h"
 #include "view/CHorzScrollDlgBar.h"
@@ -24,6 +27,20 @@ QWidget* MakeRuler(CChildFrame* frame, QWidget* parent, UINT id)
     return ruler;
 }
 
+// Ctrl+W is File > Close's accelerator, which runs under that command's
+// enabling; the window menu keeps the system's Ctrl+F4.
+void LeaveCtrlWToFileClose(QMenu* systemMenu)
+{
+    if (!systemMenu)
+        return;
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+    for (QAction* action : systemMenu->actions()) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeAll(ctrlW) > 0)
+            action->setShortcuts(keys);
+    }
+}
+
 } // namespace
 
 CChildFrame::CChildFrame(QWidget* parent)
@@ -36,6 +53,8 @@ CChildFrame::CChildFrame(QWidget* parent)
     // Only the view's zoom shows the bars, once it has set their step.
     m_horzBar->hide();
     m_vertBar->hide();
+    LeaveCtrlWToFileClose(systemMenu());
+    MapCommand(ID_FILE_CLOSE, [this] { close(); });
     m_activation = connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
         const bool was = before & Qt::WindowActive, is = now & Qt::WindowActive;
         if (m_pView && was != is)
@@ -82,6 +101,19 @@ void CChildFrame::SetView(CPhotoView* view)
 CSize CChildFrame::GetBarsClientSize() const
 {
     return CSize(m_client->width() - kRulerThickness, m_client->height() - kRulerThickness);
+}
+
+void CChildFrame::ResizeForClient(int cx, int cy)
+{
+    // The frame around the client is the style's and the window manager's:
+    // measured, not assumed.
+    const QSize frame = size() - m_client->size();
+    resize(frame + QSize(cx + kRulerThickness, cy + kRulerThickness));
+}
+
+QSize CChildFrame::sizeHint() const
+{
+    return size().expandedTo(minimumSizeHint());
 }
 
 void CChildFrame::RecalcBars(int cx, int cy)
@@ -149,17 +181,18 @@ CommandRouter::Chain CChildFrame::CommandTargets()
         chain.push_back(m_pView);
     if (m_pDocTarget)
         chain.push_back(m_pDocTarget);
+    chain.push_back(this);
     return chain;
 }
 
 bool CChildFrame::IsCropPending() const
 {
-    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->m_bCropMode;
+    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->IsCropMode();
 }
 
 bool CChildFrame::IsLayerResizePending() const
 {
-    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->m_bLayerResize;
+    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->IsLayerResize();
 }
 
 void CChildFrame::ApplyCrop()
@@ -172,7 +205,7 @@ void CChildFrame::ApplyCrop()
 void CChildFrame::CancelCrop()
 {
     if (m_pView && m_pView->GetDocument())
-        m_pView->GetDocument()->m_bCropMode = FALSE;
+        DocumentEdit(*m_pView->GetDocument()).SetCropMode(FALSE);
     Repaint(FALSE);
 }
 
@@ -186,7 +219,7 @@ void CChildFrame::ApplyLayerResize()
 void CChildFrame::CancelLayerResize()
 {
     if (m_pView && m_pView->GetDocument())
-        m_pView->GetDocument()->m_bLayerResize = FALSE;
+        DocumentEdit(*m_pView->GetDocument()).SetLayerResize(FALSE);
     Repaint(FALSE);
 }
 
@@ -231,6 +264,12 @@ void CChildFrame::UpdateRulers()
 {
     if (m_pView)
         m_pView->UpdateRulers(0);
+}
+
+void CChildFrame::RefreshComposite()
+{
+    if (m_pView)
+        m_pView->RefreshComposite();
 }
 
 bool CChildFrame::AnswerPendingEdits()

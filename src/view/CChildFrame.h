@@ -4,7 +4,8 @@
 // top and left edges and the two scroll bars along the bottom and right. It
 // lays the scroll bars out when its size or the view's zoom changes, keeps
 // the document's live guide lines for the rulers, and before it closes asks
-// whether a pending crop frame or layer resize is to be applied.
+// whether a pending crop frame or layer resize is to be applied. File > Close
+// closes it.
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -14,6 +15,7 @@
 
 #include "app/IActiveDocumentWindow.h"
 #include "model/document/IGuideRulers.h"
+#include "platform/CCmdTarget.h"
 #include "platform/WinTypes.h"
 
 class CHorzScrollDlgBar;
@@ -21,7 +23,7 @@ class CPhotoView;
 class CVertScrollDlgBar;
 class IViewToolHost;
 
-class CChildFrame : public QMdiSubWindow, public IActiveDocumentWindow, public IGuideRulers {
+class CChildFrame : public QMdiSubWindow, public IActiveDocumentWindow, public IGuideRulers, public CCmdTarget {
     Q_OBJECT
 public:
     static constexpr UINT kTopRulerId = 32908;
@@ -47,6 +49,11 @@ public:
     void RecalcBars(int cx, int cy);
     // The area the bars are laid out in (the view's client area).
     CSize GetBarsClientSize() const;
+    // Sizes the window (not moving it) so that the view's client area is
+    // cx x cy while no scroll bar shows.
+    void ResizeForClient(int cx, int cy);
+    // Window > Cascade sizes the windows to this: the size they have.
+    QSize sizeHint() const override;
     // The rulers' origins are the scroll position (zoomed pixels).
     void SetRulerOrigin(int ruler, int origin);
     int GetRulerOrigin(int ruler) const { return ruler == 1 ? m_nTopOrigin : m_nLeftOrigin; }
@@ -79,6 +86,7 @@ public:
     CUndoManager* GetUndoManager() const override;
     IGuideRulers* GetGuideRulers() override { return this; }
     void UpdateRulers() override;
+    void RefreshComposite() override;
 
     // The crop and layer-resize tools carry their pending edits out; until
     // they exist, applying means dropping the mode.

@@ -29,6 +29,8 @@ class CUndoManager;
 class IViewTool;
 class IViewToolHost;
 class QPainter;
+struct ViewCommandState;
+enum class ViewCommandRule;
 
 // Tool indices the view treats specially.
 enum : int {
@@ -47,8 +49,6 @@ constexpr UINT kAntsTimerId = 32903;
 constexpr UINT kAntsPeriodMs = 250;
 constexpr UINT kNoEntryCursor = 307;
 constexpr UINT kStampCursor = 385;
-constexpr int kUndoMoveRegion = 35;
-constexpr int kUndoBrush = 3;
 constexpr int kEraserToolId = 117;
 
 // Command ids of the view's zoom commands.
@@ -56,6 +56,7 @@ constexpr UINT ID_VIEW_ZOOM_IN = 32785;
 constexpr UINT ID_VIEW_ZOOM_OUT = 32786;
 constexpr UINT ID_VIEW_ACTUAL_PIXELS = 32787;
 constexpr UINT ID_VIEW_FIT_WINDOW = 32788;
+constexpr UINT ID_FILE_PRINT_OPTIONS = 32935;
 
 namespace photoview {
 
@@ -124,6 +125,8 @@ public:
     // application's printer as it is. Both use the main window's settings.
     void OnFilePrint();
     void OnFilePrintDirect();
+    // File > 印刷設定: the print options, and printing when asked there.
+    void OnFilePrintOptions();
 
     // IPhotoViewSink
     double GetZoom() const override { return m_dZoom; }
@@ -145,6 +148,8 @@ public:
 
     // --- painting (PhotoViewPaint.cpp) ---
     void DrawFrameLines(CDC* dc);
+    // The grey around the image and its frame line, within the DC's clip.
+    void FillMargin(CDC* dc);
     BOOL DrawSelectionOutline();
     void BuildRegionTransform(KitRegionTransform* transform, BOOL identity) const;
     void DrawGuideLine(BOOL vertical, int x, int y, CDC* dc, const RECT* clip);
@@ -188,6 +193,9 @@ public:
     void OnVertScrollPos(int pos);
     void OnFrameResized();
 
+    // --- command enabling (PhotoViewEnabling.cpp) ---
+    ViewCommandState GetCommandState() const;
+
     // --- input (PhotoViewInput.cpp) ---
     BOOL CanToolActOnLayer() const;
     void UpdateToolCursor(int mode);
@@ -227,13 +235,20 @@ private:
     void RecalcFrameBars();
     // The zoom changes only with no render running for this view.
     void SetZoom(double zoom);
+    // True (after a repaint) when zoom would leave the zoom as it is.
+    bool ZoomStaysAt(double zoom);
     // The top-left scroll position that puts image point c in the middle.
     CPoint ScrollForCentre(const POINT* c);
     CSize ZoomedImageSize() const;
+    CSize ClientSizeForBars(CSize zoomed) const;
     CPoint ClientCentreImagePoint();
     void ShowScrollBars(bool show);
     void ShowBarsForExtent();
+    static constexpr int kImageSlack = 4;
+    void SizeFrameToImage();
     void PaintComposite(CDC* dc, const RECT& clip);
+    void MapCommandRules();
+    void ApplyCommandRule(ViewCommandRule rule, CCmdUI* ui);
 
     IViewTool* CurrentTool() const;
     int CurrentToolIndex() const;

@@ -141,15 +141,15 @@ void CPhotoView::CalcCentringOffset()
     GetClientRect(&r);
     ClientToImageRect(&r, FALSE);
     const int w = r.right - r.left, h = r.bottom - r.top;
-    m_ptCentre.x = w > m_pDoc->m_nWidth ? -((w - m_pDoc->m_nWidth) / 2) : 0;
-    m_ptCentre.y = h > m_pDoc->m_nHeight ? -((h - m_pDoc->m_nHeight) / 2) : 0;
+    m_ptCentre.x = w > m_pDoc->GetWidth() ? -((w - m_pDoc->GetWidth()) / 2) : 0;
+    m_ptCentre.y = h > m_pDoc->GetHeight() ? -((h - m_pDoc->GetHeight()) / 2) : 0;
 }
 
 double CPhotoView::CalcFitZoom() const
 {
     const CSize frame = m_pHost ? m_pHost->GetFrameClientSize() : CSize(width(), height());
     const int cw = frame.cx, ch = frame.cy;
-    const int w = m_pDoc->m_nWidth, h = m_pDoc->m_nHeight;
+    const int w = m_pDoc->GetWidth(), h = m_pDoc->GetHeight();
     if (cw > w && ch > h)
         return 1.0;
     auto zoomed = [](int v, double z) { return Trunc(v * z + 0.5) + 2; };
@@ -169,13 +169,13 @@ double CPhotoView::CalcFitZoom() const
 void CPhotoView::SetZoom(double zoom)
 {
     // A render reads the zoom before each tile: none may run across the change.
-    m_pDoc->m_DisplayCache.DetachView(this);
+    m_pDoc->GetDisplayCache().DetachView(this);
     m_dZoom = ClampZoom(zoom);
 }
 
 CSize CPhotoView::ZoomedImageSize() const
 {
-    CPoint z(m_pDoc->m_nWidth, m_pDoc->m_nHeight);
+    CPoint z(m_pDoc->GetWidth(), m_pDoc->GetHeight());
     ScaleToClient(&z);
     return CSize(z.x, z.y);
 }
@@ -227,7 +227,7 @@ void CPhotoView::Relayout(CPoint p, unsigned flags)
 {
     SetScrollPositions(p, flags & RELAYOUT_BOUNDED);
     RecalcFrameBars();
-    m_pDoc->m_DisplayCache.Redraw(m_dZoom, nullptr);
+    m_pDoc->GetDisplayCache().Redraw(m_dZoom, nullptr);
     if (flags & RELAYOUT_CENTRE)
         CalcCentringOffset();
     Invalidate(TRUE);
@@ -249,14 +249,26 @@ void CPhotoView::ShowBarsForExtent()
     CRect v;
     GetClientRect(&v);
     ClientToImageRect(&v, FALSE);
-    if (v.Height() <= m_pDoc->m_nHeight)
+    if (v.Height() <= m_pDoc->GetHeight())
         m_pFrame->GetVertBar()->show();
-    if (v.Width() <= m_pDoc->m_nWidth)
+    if (v.Width() <= m_pDoc->GetWidth())
         m_pFrame->GetHorzBar()->show();
+}
+
+// At an end of the ladder the zoom stays and so does the view: the centre
+// point's rounding would otherwise move it by an image pixel.
+bool CPhotoView::ZoomStaysAt(double zoom)
+{
+    if (ClampZoom(zoom) != m_dZoom)
+        return false;
+    Invalidate(FALSE);
+    return true;
 }
 
 void CPhotoView::ZoomIn(const POINT* centre)
 {
+    if (ZoomStaysAt(m_dZoom * 2))
+        return;
     SetZoom(m_dZoom * 2);
     UpdateScrollBars();
     const CPoint p = ScrollForCentre(centre);
@@ -266,6 +278,8 @@ void CPhotoView::ZoomIn(const POINT* centre)
 
 void CPhotoView::ZoomOut(const POINT* centre)
 {
+    if (ZoomStaysAt(m_dZoom * 0.5))
+        return;
     ShowScrollBars(false);
     SetZoom(m_dZoom * 0.5);
     ShowBarsForExtent();
@@ -331,9 +345,24 @@ void CPhotoView::OnViewActualPixels()
         m_pFrame->GetVertBar()->SetPos(0);
     }
     RecalcFrameBars();
-    m_pDoc->m_DisplayCache.Redraw(m_dZoom, nullptr);
+    m_pDoc->GetDisplayCache().Redraw(m_dZoom, nullptr);
     Invalidate(FALSE);
     UpdateRulers(0);
+}
+
+// The client shows the zoomed image with its frame line and one pixel of
+// margin on each side, whatever frame the style and the window manager put
+// around it (a fixed frame size would leave the image short of its window).
+void CPhotoView::SizeFrameToImage()
+{
+    if (!m_pFrame)
+        return;
+    const CSize zoomed = ZoomedImageSize();
+    // Hidden first, so the new size is not cut by bars the image may no
+    // longer need.
+    ShowScrollBars(false);
+    m_pFrame->show();
+    m_pFrame->ResizeForClient(zoomed.cx + kImageSlack, zoomed.cy + kImageSlack);
 }
 
 void CPhotoView::OnViewFitWindow()
@@ -341,12 +370,8 @@ void CPhotoView::OnViewFitWindow()
     if (m_pFrame)
         m_pFrame->showNormal();
     SetZoom(CalcFitZoom());
-    m_pDoc->m_DisplayCache.Redraw(m_dZoom, nullptr);
-    if (m_pFrame) {
-        m_pFrame->resize(Trunc(m_pDoc->m_nWidth * m_dZoom + 0.5) + 30, Trunc(m_pDoc->m_nHeight * m_dZoom + 0.5) + 50);
-        m_pFrame->show();
-    }
-    ShowScrollBars(false);
+    m_pDoc->GetDisplayCache().Redraw(m_dZoom, nullptr);
+    SizeFrameToImage();
     UpdateScrollBars();
     Invalidate(FALSE);
 }
@@ -368,7 +393,7 @@ void CPhotoView::UpdateScrollBars()
     if (!m_pFrame)
         return;
     const CSize z = ZoomedImageSize();
-    const int cw = width(), ch = height();
+    const CSize client = ClientSizeForBars(z);
     const int step = photoview::ScrollStep(m_dZoom);
     auto update = [step](CScrollDlgBar* bar, int zoomed, int client, int pos) {
         ScrollInfo info;
@@ -380,8 +405,26 @@ void CPhotoView::UpdateScrollBars()
         bar->setVisible(info.nMax != 0);
     };
     const CPoint s = GetScrollPosition();
-    update(m_pFrame->GetVertBar(), z.cy, ch, s.y);
-    update(m_pFrame->GetHorzBar(), z.cx, cw, s.x);
+    update(m_pFrame->GetVertBar(), z.cy, client.cy, s.y);
+    update(m_pFrame->GetHorzBar(), z.cx, client.cx, s.x);
+    // The view takes the place of a bar that went, or gives it up to one
+    // that came.
+    RecalcFrameBars();
+}
+
+// The client the view has once only the bars that the zoomed image needs
+// show. Deciding on the view's present size instead, which shown bars cut,
+// kept bars that the image no longer needed.
+CSize CPhotoView::ClientSizeForBars(CSize zoomed) const
+{
+    const CSize area = m_pFrame->GetBarsClientSize();
+    const int t = CScrollDlgBar::kThickness;
+    bool horz = area.cx <= zoomed.cx, vert = area.cy <= zoomed.cy;
+    for (int round = 0; round < 2; ++round) {
+        vert = area.cy - (horz ? t : 0) <= zoomed.cy;
+        horz = area.cx - (vert ? t : 0) <= zoomed.cx;
+    }
+    return CSize(area.cx - (vert ? t : 0), area.cy - (horz ? t : 0));
 }
 
 void CPhotoView::UpdateRulers(int which)

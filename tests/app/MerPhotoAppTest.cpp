@@ -69,6 +69,16 @@ TEST_F(MerPhotoAppTest, StartsWithNoDocumentAndSavesThePlacementOnClose)
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+TEST_F(MerPhotoAppTest, QtsOwnDialogsSpeakJapaneseFromStartUp)
+{
+    const QString english = QStringLiteral("&Yes");
+    ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), english);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), english);
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+    app.ExitInstance();
+}
+
 TEST_F(MerPhotoAppTest, RestoresASavedNormalPlacement)
 {
     WriteProfileString(kPlacementSection, kPlacementEntry, QStringLiteral("1,40,30,440,930"));

@@ -123,6 +123,49 @@ TEST_F(RouterTest, UpdateHandlerThatLeavesEnablingAloneKeepsTheState)
     EXPECT_EQ(action.text(), QStringLiteral("保存(&S)\tCtrl+S"));
 }
 
+// A view's rule that has no objection lets the targets after it decide;
+// one that objects ends the request there.
+TEST_F(RouterTest, UpdateHandlerThatContinuesRoutingLeavesTheDecisionToLaterTargets)
+{
+    bool busy = false;
+    bool appAllows = true;
+    view.HandleUpdate(ID_FILE_NEW, [&](CCmdUI* ui) {
+        if (busy)
+            ui->Enable(FALSE);
+        else
+            ui->ContinueRouting();
+    });
+    app.HandleUpdate(ID_FILE_NEW, [&](CCmdUI* ui) { ui->Enable(appAllows); });
+    app.Handle(ID_FILE_NEW);
+    QAction action;
+    SetCommandId(&action, ID_FILE_NEW);
+
+    struct Case {
+        bool busy, appAllows, enabled;
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {false, true, true, {"view:update", "app:update"}},
+        {false, false, false, {"view:update", "app:update"}},
+        {true, true, false, {"view:update"}},
+    };
+    for (const Case& c : cases) {
+        busy = c.busy;
+        appAllows = c.appAllows;
+        log.clear();
+        router.UpdateActions({&action});
+        EXPECT_EQ(action.isEnabled(), c.enabled) << c.busy << c.appAllows;
+        EXPECT_EQ(log, c.asked) << c.busy << c.appAllows;
+    }
+
+    // Continuing past every target ends in the default: enabled only when handled.
+    view.HandleUpdate(ID_EDIT_PASTE, [](CCmdUI* ui) { ui->ContinueRouting(); });
+    QAction paste;
+    SetCommandId(&paste, ID_EDIT_PASTE);
+    router.UpdateActions({&paste});
+    EXPECT_FALSE(paste.isEnabled());
+}
+
 TEST_F(RouterTest, RangesReachTheirHandlerWithTheIdAndFirstEntryWins)
 {
     std::vector<UINT> ranged;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,43 @@ TEST(MenuDescription, MainMenuHasTheFileMenuWithExit)
     EXPECT_EQ(exit.idName, QStringLiteral("ID_APP_EXIT"));
     EXPECT_EQ(exit.text, QStringLiteral("終了(&X)\tAlt+F4"));
     EXPECT_EQ(exit.keys, QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_F4)});
+}
+
+namespace {
+
+void CollectCommands(const std::vector<MenuEntry>& entries, std::vector<const MenuEntry*>* out)
+{
+    for (const MenuEntry& entry : entries) {
+        if (entry.kind == MenuEntry::Kind::Popup)
+            CollectCommands(entry.items, out);
+        else if (entry.kind == MenuEntry::Kind::Command)
+            out->push_back(&entry);
+    }
+}
+
+} // namespace
+
+// An accelerator shown or bound twice would name one key for two commands.
+TEST(MenuDescription, NoTwoMainMenuItemsShareAnAccelerator)
+{
+    const auto menu = MenuDescription::Load(128);
+    ASSERT_TRUE(menu);
+    std::vector<const MenuEntry*> commands;
+    CollectCommands(menu->Popups(), &commands);
+    std::map<QString, UINT> shown;
+    std::map<QString, UINT> bound;
+    for (const MenuEntry* item : commands) {
+        const qsizetype tab = item->text.indexOf(u'\t');
+        if (tab >= 0) {
+            const auto [at, fresh] = shown.emplace(item->text.mid(tab + 1), item->id);
+            EXPECT_TRUE(fresh) << item->id << " and " << at->second << " show " << at->first.toStdString();
+        }
+        for (const QKeySequence& key : item->keys) {
+            const auto [at, fresh] = bound.emplace(key.toString(), item->id);
+            EXPECT_TRUE(fresh) << item->id << " and " << at->second << " bind " << at->first.toStdString();
+        }
+    }
+    EXPECT_EQ(shown.at(QStringLiteral("Ctrl+A")), 32792u) << "Select All";
 }
 
 TEST(MenuDescription, ReadsSeparatorsNestedPopupsAndSeveralKeys)

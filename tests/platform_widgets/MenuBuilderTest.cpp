@@ -18,12 +18,15 @@ public:
     ExitTarget()
     {
         MapCommand(ID_APP_EXIT, [this] { ++exits; });
+        MapCommand(ID_FILE_SAVE, [this] { ++saves; });
     }
+    void MapSave(std::function<void(CCmdUI*)> update) { MapUpdate(ID_FILE_SAVE, std::move(update)); }
     int exits = 0;
+    int saves = 0;
 };
 
 // A window's menu bar built from description, its commands routed to one
-// target that handles exit.
+// target that handles exit and save.
 struct RoutedMainMenu {
     ExitTarget app;
     CommandRouter router;
@@ -108,4 +111,27 @@ TEST(MenuBuilder, ShortcutOfABuiltMenuRunsTheCommand)
 
     QTest::keyClick(&main.window, Qt::Key_F4, Qt::AltModifier);
     EXPECT_EQ(main.app.exits, 1);
+}
+
+// The shortcut asks its command's update handler at the moment the key is
+// pressed, whatever state the action was last given.
+TEST(MenuBuilder, ShortcutActsExactlyWhenItsCommandIsEnabledNow)
+{
+    const auto description = MenuDescription::Load(128);
+    ASSERT_TRUE(description);
+    RoutedMainMenu main(*description);
+    bool enabled = false;
+    main.app.MapSave([&](CCmdUI* ui) { ui->Enable(enabled); });
+    main.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main.window));
+    main.router.UpdateAllActions();
+
+    enabled = true; // no refresh since: the action still shows disabled
+    QTest::keyClick(&main.window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(main.app.saves, 1);
+
+    main.router.UpdateAllActions();
+    enabled = false; // the action still shows enabled
+    QTest::keyClick(&main.window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(main.app.saves, 1);
 }

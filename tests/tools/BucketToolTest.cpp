@@ -147,7 +147,7 @@ TEST(BucketTool, UndoGivesTheLayerBackByteForByte)
     t.Click({8, 8});
     ASSERT_TRUE(t.Filled(8, 8));
     ASSERT_TRUE(t.f.manager.Undo());
-    EXPECT_TRUE(LayerBytes(t.f.doc.CurrentLayer()) == before);
+    EXPECT_TRUE(LayerBytes(t.f.doc.GetCurrentLayer()) == before);
 }
 
 TEST(BucketTool, AClickOutsideTheSelectionFillsNothingAndLetsGo)

@@ -113,13 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](MoveFixture& t) {
                      EXPECT_EQ(t.f.doc.GetLayerCount(), 3);
                      EXPECT_EQ(t.top->GetRect(), CRect(5, 5, 15, 15));
-                     EXPECT_EQ(t.f.doc.CurrentLayer()->GetRect(), CRect(15, 5, 25, 15));
+                     EXPECT_EQ(t.f.doc.GetCurrentLayer()->GetRect(), CRect(15, 5, 25, 15));
                  },
                  5},
         MoveCase{"CtrlPicksTheLayerUnderThePointer",
                  [](MoveFixture& t) { t.f.doc.SetCurrentLayer(t.f.layer); }, {10, 10}, FALSE, TRUE, {{12, 10}},
                  [](MoveFixture& t) {
-                     EXPECT_EQ(t.f.doc.CurrentLayer(), t.top);
+                     EXPECT_EQ(t.f.doc.GetCurrentLayer(), t.top);
                      EXPECT_EQ(t.top->GetRect(), CRect(7, 5, 17, 15));
                  },
                  4},
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(t.f.doc.IsFloating());
                      EXPECT_EQ(t.f.doc.GetSelectionRect(), CRect(18, 8, 22, 12));
                      EXPECT_EQ(t.top->m_pMask->Row(5)[5], 0) << "the lifted pixels left the layer";
-                     EXPECT_EQ(t.f.doc.FloatingLayer().GetRect(), CRect(18, 8, 22, 12));
+                     EXPECT_EQ(t.f.doc.GetFloatingLayer().GetRect(), CRect(18, 8, 22, 12));
                  },
                  4},
         MoveCase{"OutsideTheSelectionMovesLayerAndOutline", SelectInner, {6, 6}, FALSE, FALSE, {{9, 6}},
@@ -183,11 +183,11 @@ TEST(MoveTool, AltDragOfAFloatingSelectionLeavesACopyThatEscTakesBack)
     t.Press({20, 10}, TRUE);
     t.DragTo({30, 10});
     EXPECT_EQ(t.tool.GetGesture() & CMoveTool::GESTURE_STAMPED, CMoveTool::GESTURE_STAMPED);
-    EXPECT_EQ(t.f.doc.FloatingLayer().GetRect(), CRect(28, 8, 32, 12));
+    EXPECT_EQ(t.f.doc.GetFloatingLayer().GetRect(), CRect(28, 8, 32, 12));
     EXPECT_GT(t.top->GetRect().right, 18) << "the copy went into the layer where the drag started";
     t.tool.OnKeyDown(&t.f.view, VK_ESCAPE, 1, 0);
     EXPECT_TRUE(LayerBytes(t.top) == lifted);
-    EXPECT_EQ(t.f.doc.FloatingLayer().GetRect(), CRect(18, 8, 22, 12));
+    EXPECT_EQ(t.f.doc.GetFloatingLayer().GetRect(), CRect(18, 8, 22, 12));
 }
 
 TEST(MoveTool, EscAfterAnAltDragCopyDropsTheCopy)
@@ -198,7 +198,7 @@ TEST(MoveTool, EscAfterAnAltDragCopyDropsTheCopy)
     ASSERT_EQ(t.f.doc.GetLayerCount(), 3);
     t.tool.OnKeyDown(&t.f.view, VK_ESCAPE, 1, 0);
     EXPECT_EQ(t.f.doc.GetLayerCount(), 2);
-    EXPECT_EQ(t.f.doc.CurrentLayer(), t.top);
+    EXPECT_EQ(t.f.doc.GetCurrentLayer(), t.top);
     EXPECT_EQ(t.top->GetRect(), CRect(5, 5, 15, 15));
 }
 

@@ -45,7 +45,7 @@ struct RgnFixture {
         tool.OnLButtonDown(&f.view, MK_LBUTTON, &p);
         tool.OnLButtonUp(&f.view, 0, &p);
     }
-    bool Selected(int x, int y) const { return f.doc.HasSelection() && f.doc.m_Region.PtInRegion(x, y); }
+    bool Selected(int x, int y) const { return f.doc.HasSelection() && f.doc.GetRegion().PtInRegion(x, y); }
     int LastCode() const { return f.manager.GetRecord(f.manager.GetUndoCount() - 1)->m_nAction; }
 
     PaintDocument f;
@@ -69,7 +69,7 @@ TEST_P(RgnShapes, GestureCombinesWithTheSelectionAndRecordsItsStep)
     const ShapeCase& c = GetParam();
     RgnFixture t;
     for (const CRect& r : c.before)
-        t.f.doc.m_Region.CreateRect(r.left, r.top, r.right, r.bottom, 0.0, REGION_ADD);
+        DocumentEdit(t.f.doc).Region().CreateRect(r.left, r.top, r.right, r.bottom, 0.0, REGION_ADD);
     t.tool.subTool = c.subTool;
     const int steps = t.f.manager.GetUndoCount();
     t.Drag(c.from, c.to, c.shift, c.alt);

@@ -21,7 +21,7 @@ protected:
 };
 
 struct RulerFixture {
-    explicit RulerFixture(int dpi = 72) : f(200, 200) { f.doc.m_nResolution = dpi; }
+    explicit RulerFixture(int dpi = 72) : f(200, 200) { DocumentEdit(f.doc).SetResolution(dpi); }
 
     void Drag(POINT from, POINT to, BOOL alt = FALSE)
     {

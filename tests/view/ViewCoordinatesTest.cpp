@@ -131,6 +131,22 @@ TEST(ViewZoom, ZoomInAndOutKeepThePointInTheMiddleAndStopAtTheEnds)
     }
 }
 
+// At the top of the ladder the view stays where it is: the zoom command's
+// centre point, rounded, would otherwise move it by an image pixel at
+// client sizes such as these (less the vertical bar).
+TEST(ViewZoom, ZoomingInAt16DoesNotMoveTheView)
+{
+    for (const QSize client : {QSize(702, 500), QSize(731, 520)}) {
+        ViewWindow w(1000, 1000, client.width(), client.height());
+        w.view->SetZoomAt(16.0, 500, 500);
+        const CPoint before = w.view->GetScrollPosition();
+        w.view->OnViewZoomIn();
+        w.view->OnViewZoomIn();
+        EXPECT_EQ(w.view->GetScrollPosition(), before) << client.width() << " x " << client.height();
+        EXPECT_EQ(w.view->GetZoom(), 16.0);
+    }
+}
+
 TEST(ViewZoom, ZoomToRectangleFillsTheClientAndIgnoresDegenerateOnes)
 {
     ViewWindow w(2000, 2000, 800, 600);

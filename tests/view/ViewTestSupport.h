@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QImage>
+#include <gtest/gtest.h>
 
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentTestSupport.h"
@@ -143,5 +145,24 @@ struct ViewWindow {
         view->resize(w, h);
     }
 };
+
+// Every pixel of the client outside the image and its frame line: the
+// margin colour, whatever the back buffer held before.
+inline void ExpectOnlyMarginAround(CPhotoView* view, CSize image, const char* when)
+{
+    CPoint o(0, 0);
+    view->ImageToClient(&o);
+    view->SubtractScrollOffset(&o);
+    CPoint size(image.cx, image.cy);
+    view->ScaleToClient(&size);
+    const QRect framed(o.x - 1, o.y - 1, size.x + 2, size.y + 2);
+    const QImage& buffer = view->BackBuffer();
+    int wrong = 0;
+    for (int y = 0; y < buffer.height(); ++y)
+        for (int x = 0; x < buffer.width(); ++x)
+            if (!framed.contains(x, y) && (buffer.pixel(x, y) & 0xFFFFFF) != 0xC0C0C0u && wrong++ < 3)
+                ADD_FAILURE() << when << ": " << x << ", " << y << " is " << std::hex << buffer.pixel(x, y);
+    EXPECT_EQ(wrong, 0) << when;
+}
 
 } // namespace viewtest

@@ -2,6 +2,7 @@
 // switches, guides, the colour-for-mode mapping, display updates.
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 
 #include <algorithm>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "model/document/ILayerListView.h"
 #include "model/display/IPhotoViewSink.h"
 #include "model/document/PaletteHelpers.h"
+#include "model/formats/ColorModes.h"
 
 CPhotoDoc::CPhotoDoc() : m_strHeader(QStringLiteral("Merovel-Photo 1.0"))
 {
@@ -46,6 +48,7 @@ void CPhotoDoc::RepaintLayerList() const
 
 void CPhotoDoc::SetChannelMode(BOOL on)
 {
+    DocumentEdit edit(*this);
     m_MaskChannel.m_bChannelMode = on;
     m_DisplayCache.m_OverlayCopy.m_bChannelMode = on;
     m_DisplayCache.Redraw(-1.0, nullptr);
@@ -53,12 +56,14 @@ void CPhotoDoc::SetChannelMode(BOOL on)
 
 void CPhotoDoc::SetChannelUsed(BOOL use)
 {
+    DocumentEdit edit(*this);
     m_MaskChannel.m_bInUse = use;
     m_DisplayCache.m_OverlayCopy.m_bInUse = use;
 }
 
 void CPhotoDoc::SetChannelOpacity(int percent)
 {
+    DocumentEdit edit(*this);
     m_MaskChannel.m_nOpacity = percent;
 }
 
@@ -87,19 +92,13 @@ void CPhotoDoc::ApplyStoredGuides()
 
 COLORREF CPhotoDoc::MapColorToMode(COLORREF colour) const
 {
-    switch (m_nColorMode) {
-    case 1:
-    case 3:
-    case 4:
-    case 5:
+    if (IsIndexedColorMode(m_nColorMode))
         return NearestPaletteColor(m_Palette, m_nColorMode, colour, -1);
-    case 2: {
+    if (m_nColorMode == 2) {
         const int g = GreyLevel(colour) % 256;
         return RGB(g, g, g);
     }
-    default:
-        return colour;
-    }
+    return colour;
 }
 
 void CPhotoDoc::UpdateDisplay(IPhotoViewSink* view, const RECT* rect)
@@ -117,14 +116,4 @@ CPhotoDoc::Measurement CPhotoDoc::GetMeasurement() const
     m.valid = m_bMeasurement;
     std::copy(std::begin(m_dMeasure), std::end(m_dMeasure), m.values);
     return m;
-}
-
-void CPhotoDoc::SetMeasurement(const Measurement& m)
-{
-    m_MeasurePoints[0] = m.a;
-    m_MeasurePoints[1] = m.b;
-    m_MeasurePoints[2] = m.c;
-    m_nMeasureWord = m.kind;
-    m_bMeasurement = m.valid;
-    std::copy(std::begin(m.values), std::end(m.values), m_dMeasure);
 }

@@ -15,8 +15,11 @@
 #include "kit/KitLimits.h"
 #include "model/layers/C3DTextLayer.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/layers/CTextLayer.h"
 #include "model/layers/LayerBitmaps.h"
+#include "model/formats/FileHelpers.h"
+#include "platform/ImageTooLargeException.h"
 #include "model/formats/NativeFormat.h"
 #include "model/formats/ScrambleTag.h"
 #include "platform/Archive.h"
@@ -91,6 +94,8 @@ void CPhotoDoc::Serialize(CArchive& ar)
 
 bool CPhotoDoc::SerializeNative(CArchive& ar)
 {
+    DocumentEdit edit(*this);
+    bool tooLarge = false;
     try {
         if (ar.IsStoring()) {
             ar << m_strHeader;
@@ -126,6 +131,8 @@ bool CPhotoDoc::SerializeNative(CArchive& ar)
         SerializeGuides(ar);
         SkipTag(ar);
         return true;
+    } catch (const CImageTooLargeException&) {
+        tooLarge = true;
     } catch (const CException&) {
     } catch (const std::bad_alloc&) {
     }
@@ -133,7 +140,7 @@ bool CPhotoDoc::SerializeNative(CArchive& ar)
     // name, where the next save would write it back truncated.
     if (ar.IsLoading())
         DeleteAllLayers();
-    AfxMessageBox(native::FormatErrorText(), MB_OK);
+    AfxMessageBox(tooLarge ? ImageTooLargeText() : native::FormatErrorText(), MB_OK);
     return false;
 }
 
@@ -186,8 +193,9 @@ void CPhotoDoc::ReadDocumentBlock(CArchive& ar)
     // The canvas must fit the toolkit's limits, and the mask channel's
     // decoded coverage must match it: the display cache, the stroke buffer
     // and every canvas loop rely on that size.
-    const bool fits = width > 0 && height > 0 && KitSizeWithinLimit(width, height);
-    if (!fits || colorMode > kLastColorMode)
+    if (width > KIT_MAX_IMAGE_SIDE || height > KIT_MAX_IMAGE_SIDE)
+        throw CImageTooLargeException();
+    if (width <= 0 || height <= 0 || colorMode > kLastColorMode)
         throw CArchiveException(CArchiveException::genericException);
     const bool channelFits =
         m_MaskChannel.HasChannel() && m_MaskChannel.m_nWidth == width && m_MaskChannel.m_nHeight == height;

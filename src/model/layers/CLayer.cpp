@@ -11,6 +11,7 @@
 #include "kit/KitFormats.h"
 #include "kit/KitLimits.h"
 #include "model/blend/GreyBlendTables.h"
+#include "platform/ImageTooLargeException.h"
 #include "model/layers/LayerBitmaps.h"
 #include "platform/Archive.h"
 
@@ -202,9 +203,11 @@ KitBitmapHandle* CLayer::ReadBitmapBlock(CArchive& ar, int bits)
         return nullptr;
     const QByteArray block = ar.ReadBytes(length);
     auto* bitmap = new KitBitmapHandle;
-    if (KitLoadBitmapFromMemory(block.constData(), std::size_t(block.size()), bitmap, 0) != 1 ||
-        bitmap->BitsPerPixel != bits) {
+    const int result = KitLoadBitmapFromMemory(block.constData(), std::size_t(block.size()), bitmap, 0);
+    if (result != 1 || bitmap->BitsPerPixel != bits) {
         DeleteBitmap(bitmap);
+        if (result == KIT_ERROR_TOO_LARGE)
+            throw CImageTooLargeException();
         throw CArchiveException(CArchiveException::genericException);
     }
     return bitmap;
@@ -217,8 +220,8 @@ namespace {
 bool PlacementFits(int x, int y, int width, int height)
 {
     constexpr qint64 kReach = INT_MAX / 2;
-    return KitSizeWithinLimit(width, height) && qint64(x) >= -kReach && qint64(x) + width <= kReach &&
-           qint64(y) >= -kReach && qint64(y) + height <= kReach;
+    return qint64(x) >= -kReach && qint64(x) + width <= kReach && qint64(y) >= -kReach &&
+           qint64(y) + height <= kReach;
 }
 
 } // namespace
@@ -241,7 +244,9 @@ void CLayer::Serialize(CArchive& ar)
     ar >> m_strName >> id >> visible >> mode >> opacity >> x >> y >> width >> height >> flag >> fillKind;
     for (int i = 0; i < 10; ++i)
         ar >> reserved;
-    if (!PlacementFits(x, y, width, height))
+    if (width > KIT_MAX_IMAGE_SIDE || height > KIT_MAX_IMAGE_SIDE)
+        throw CImageTooLargeException();
+    if (!KitSizeWithinLimit(width, height) || !PlacementFits(x, y, width, height))
         throw CArchiveException(CArchiveException::genericException);
     FreeBitmaps();
     m_nWidth = m_nHeight = 0;
