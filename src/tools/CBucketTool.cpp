@@ -5,14 +5,9 @@
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
 #include "model/document/IPaintColors.h"
+#include "model/undo/UndoActions.h"
 #include "tools/BucketFiller.h"
 #include "tools/IToolView.h"
-
-namespace {
-
-constexpr int kUndoBucket = 13;
-
-} // namespace
 
 void CBucketTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
 {
@@ -104,7 +99,7 @@ void CBucketTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
     }
     view->InvalidateClient(nullptr, FALSE);
     view->EndWaitCursor();
-    RecordUndo(view, kUndoBucket);
+    RecordUndo(view, UNDO_BUCKET);
     doc->SetModifiedFlag(TRUE);
     CTool::OnLButtonUp(view, flags, point);
 }

@@ -7,18 +7,12 @@
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
+#include "model/undo/UndoActions.h"
 #include "platform/MessageBox.h"
 #include "tools/IToolView.h"
 #include "tools/ToolTable.h"
 
 namespace {
-
-enum : int {
-    kUndoMove = 4,
-    kUndoDragCopy = 5,
-    kUndoMoveText = 48,
-    kUndoMove3DText = 52,
-};
 
 enum : UINT {
     kCursorInside = 246,
@@ -325,10 +319,10 @@ void CMoveTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
         doc->RepaintLayerList();
     const CLayer* current = doc->GetCurrentLayer();
     const int kind = current ? CPhotoDoc::GetLayerKind(current) : LAYER_KIND_PLAIN;
-    const int code = kind == LAYER_KIND_TEXT     ? kUndoMoveText
-                     : kind == LAYER_KIND_3DTEXT ? kUndoMove3DText
-                     : m_bDragCopy               ? kUndoDragCopy
-                                                 : kUndoMove;
+    const int code = kind == LAYER_KIND_TEXT     ? UNDO_TEXT_LAYER_MOVE
+                     : kind == LAYER_KIND_3DTEXT ? UNDO_3D_TEXT_MOVE
+                     : m_bDragCopy               ? UNDO_MOVE_COPY
+                                                 : UNDO_MOVE;
     RecordUndo(view, code);
     ForgetGesture();
     m_bDragCopy = false;

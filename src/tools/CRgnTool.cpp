@@ -7,6 +7,7 @@
 #include "app/CMainFrame.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
+#include "model/undo/UndoActions.h"
 #include "platform/CDC.h"
 #include "platform/CPen.h"
 #include "platform/MessageBox.h"
@@ -16,15 +17,6 @@
 #include "tools/ToolTable.h"
 
 namespace {
-
-enum : int {
-    kUndoRect = 29,
-    kUndoEllipse = 30,
-    kUndoLasso = 31,
-    kUndoPolygon = 32,
-    kUndoMoveRegion = 35,
-    kUndoDeselect = 36,
-};
 
 enum : UINT {
     kCursorPlain = 250,
@@ -57,10 +49,10 @@ int SettingsIndex(int subTool)
 int UndoCodeOf(int subTool)
 {
     switch (subTool) {
-    case SUBTOOL_RECTANGLE: return kUndoRect;
-    case SUBTOOL_ELLIPSE: return kUndoEllipse;
-    case SUBTOOL_POLYGON: return kUndoPolygon;
-    default: return kUndoLasso;
+    case SUBTOOL_RECTANGLE: return UNDO_RECT_REGION;
+    case SUBTOOL_ELLIPSE: return UNDO_ROUND_REGION;
+    case SUBTOOL_POLYGON: return UNDO_POLY_REGION;
+    default: return UNDO_FREE_SELECT;
     }
 }
 
@@ -303,7 +295,7 @@ void CRgnTool::FinishMove(IToolView* view, POINT start, POINT end)
         Deselect(doc);
     else
         DocumentEdit(*doc).Region().UpdateOutline();
-    RecordUndo(view, deselect ? kUndoDeselect : kUndoMoveRegion);
+    RecordUndo(view, deselect ? UNDO_DESELECT : UNDO_MOVE_REGION);
     m_nMode = MODE_NEW;
     CTool::OnLButtonUp(view, 0, &s_ptLast);
     Repaint(view);
@@ -362,7 +354,7 @@ void CRgnTool::OnLButtonUp(IToolView* view, UINT, POINT* point)
         if (frame.Width() == 0 || frame.Height() == 0) {
             // A click without a drag deselects.
             Deselect(doc);
-            EndShape(view, kUndoDeselect);
+            EndShape(view, UNDO_DESELECT);
             return;
         }
     }
@@ -383,7 +375,7 @@ void CRgnTool::OnLButtonDblClk(IToolView* view, UINT, POINT* point)
     const int combine = CombineModeFromMode(m_nMode);
     // A double click closes with anti-aliasing and no feather, whatever the settings.
     DocumentEdit(*doc).Region().CreatePolygon(m_points.data(), int(m_points.size()), TRUE, 0.0, combine);
-    EndShape(view, kUndoLasso);
+    EndShape(view, UNDO_FREE_SELECT);
     FinishCombine(view, combine);
 }
 
