@@ -8,6 +8,7 @@
 #include "panels/MainPanels.h"
 #include "panels/ToolColors.h"
 #include "platform/widgets/QtMessageBox.h"
+#include "tools/CanvasTools.h"
 #include "tools/PaintingTools.h"
 #include "view/PhotoWindows.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
         return app.ExitInstance();
     if (CMainFrame* frame = app.GetMainFrame()) {
         InstallPaintingTools(*frame);
+        InstallCanvasTools(*frame);
         // The brush bar chose the stored brush before the tools were there.
         frame->LoadToolSettings();
     }

@@ -387,7 +387,7 @@ void COptionBarDlg::ShowRulerValues(const CPhotoDoc* doc, int rulerUnit)
 {
     const QString unit = UnitName(rulerUnit);
     for (int i = 0; i < 3; ++i) {
-        const double value = doc ? doc->GetMeasure(i) : -1.0;
+        const double value = doc ? doc->GetMeasurement().values[i] : -1.0;
         static_cast<QLabel*>(Control(kValueStatics[i]))->setText(value == -1.0 ? kNoValue : Formatted(value));
         if (i < 2)
             static_cast<QLabel*>(Control(kValueStatics[3 + i]))->setText(value == -1.0 ? QString() : unit);
@@ -401,9 +401,11 @@ void COptionBarDlg::ConvertRulerUnit(CPhotoDoc* doc, int oldUnit, int newUnit)
     if (!doc || oldUnit == newUnit)
         return;
     const double dpi = doc->GetResolution() > 0 ? doc->GetResolution() : 72.0;
+    CPhotoDoc::Measurement m = doc->GetMeasurement();
     for (int i = 0; i < 2; ++i)
-        if (doc->GetMeasure(i) != -1.0)
-            DocumentEdit(*doc).SetMeasure(i, doc->GetMeasure(i) * InchesPer(oldUnit, dpi) / InchesPer(newUnit, dpi));
+        if (m.values[i] != -1.0)
+            m.values[i] = m.values[i] * InchesPer(oldUnit, dpi) / InchesPer(newUnit, dpi);
+    DocumentEdit(*doc).SetMeasurement(m);
 }
 
 void COptionBarDlg::FollowFrame()

@@ -100,6 +100,12 @@ bool CBrushTool::TouchesCanvas(const CRect& dab, const CPhotoDoc* doc)
     return dab.right >= 0 && dab.bottom >= 0 && dab.left < doc->GetWidth() && dab.top < doc->GetHeight();
 }
 
+BOOL CBrushTool::BeginBuffer(const DocumentEdit& edit, const KitBitmapHandle* tip, BOOL hasSelection)
+{
+    return edit.ToolLayer().BeginStroke(tip, m_crPaint, StrokeStrength(m_nStrength, edit.Doc().GetColorMode()), m_nMode,
+                                        hasSelection, &m_bmPattern);
+}
+
 void CBrushTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
 {
     // A stroke whose button-up never came ends before the next one begins.
@@ -130,14 +136,11 @@ void CBrushTool::BeginStroke(IToolView* view, POINT centre)
     CToolLayer& buffer = edit.ToolLayer();
     const BOOL selection = doc->HasSelection();
     buffer.SetGateMask(selection ? doc->GetRegion().GetGateMask() : nullptr);
-    m_bStrokeLive = buffer.BeginStroke(hasTip ? &m_bmTip : nullptr, m_crPaint,
-                                       StrokeStrength(m_nStrength, doc->GetColorMode()), m_nMode, selection,
-                                       &m_bmPattern) &&
-                    hasTip;
+    m_bStrokeLive = BeginBuffer(edit, hasTip ? &m_bmTip : nullptr, selection) && hasTip;
     doc->InsertToolLayer(m_nSourceMode);
     m_pStrokeView = view;
     m_rcStroke = RECT{0, 0, 0, 0};
-    if (!m_bStrokeLive || !TouchesCanvas(dab, doc))
+    if (!m_bStrokeLive || !TouchesCanvas(dab, doc) || !StartsWithDab(view, dab))
         return;
     view->InvalidateClient(nullptr, FALSE);
     CRect first = dab & Canvas(doc);

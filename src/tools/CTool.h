@@ -10,6 +10,7 @@
 #include "platform/WinTypes.h"
 #include "view/IViewTool.h"
 
+class CDC;
 class CMainFrame;
 class IToolView;
 
@@ -41,6 +42,12 @@ public:
     virtual void OnCommit(IToolView* view);
     // The view is going away: forget any drag in it without touching it.
     virtual void OnViewClosed(IToolView* view) { (void)view; }
+    // What the tool draws over the canvas of view at the end of painting.
+    virtual void DrawOverlay(CDC* dc, IToolView* view)
+    {
+        (void)dc;
+        (void)view;
+    }
     // The dirty rectangle of a painting tool's stroke (image pixels).
     virtual CRect GetStrokeRect() const { return CRect(); }
 
@@ -57,6 +64,12 @@ public:
     static POINT s_ptStart;
     static POINT s_ptLast;
     static UINT s_nFlags;
+
+protected:
+    // The client point in image pixels: truncated, or rounded.
+    static POINT ToImage(const IToolView* view, POINT client, BOOL truncate);
+    // One step in the view's undo history; nothing without a history.
+    static void RecordUndo(IToolView* view, int code);
 
 private:
     BOOL* ModifierFlag(UINT key);

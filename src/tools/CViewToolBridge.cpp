@@ -69,3 +69,8 @@ void CViewToolBridge::OnKeyDown(CPhotoView* view, UINT key, UINT repeat, UINT fl
 {
     m_tool->OnKeyDown(As(view), key, repeat, flags);
 }
+
+void CViewToolBridge::DrawOverlay(CDC* dc, CPhotoView* view)
+{
+    m_tool->DrawOverlay(dc, As(view));
+}

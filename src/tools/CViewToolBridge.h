@@ -38,6 +38,7 @@ public:
 
     ViewToolFlags& Flags() override { return m_tool->m_flags; }
     CRect GetStrokeRect() const override { return m_tool->GetStrokeRect(); }
+    void DrawOverlay(CDC* dc, CPhotoView* view) override;
 
 private:
     IToolView* As(CPhotoView* view);

@@ -11,10 +11,23 @@
 #include "tools/CBlurTool.h"
 #include "tools/CBrushTool.h"
 #include "tools/CBurnTool.h"
+#include "tools/CDodgeTool.h"
 #include "tools/CEraserTool.h"
+#include "tools/CPencilTool.h"
+#include "tools/CSharpenTool.h"
+#include "tools/CSmudgeTool.h"
+#include "tools/CStampTool.h"
 #include "tools/CViewToolBridge.h"
 
 namespace {
+
+// The frame forgets the stamp's source when it switches away from the
+// stamp: the bridge it holds passes that on.
+class StampBridge : public CViewToolBridge, public ICloneSourceTool {
+public:
+    explicit StampBridge(std::unique_ptr<CTool> tool) : CViewToolBridge(std::move(tool)) {}
+    void ResetSource() override { static_cast<CStampTool*>(GetTool())->ResetSource(); }
+};
 
 const char kBrushSection[] = "Tool Section\\Brush Tool\\";
 
@@ -29,7 +42,7 @@ CBrushTool* BrushToolAt(const CMainFrame& frame, int index)
 }
 
 // The settings section of a tool; withMode: its blend mode is kept too.
-template <class Tool>
+template <class Tool, class Bridge = CViewToolBridge>
 void Install(CMainFrame& frame, int index, const char* section, bool withMode)
 {
     auto tool = std::make_unique<Tool>();
@@ -39,7 +52,7 @@ void Install(CMainFrame& frame, int index, const char* section, bool withMode)
     const int mode = settings.Get(name, QStringLiteral("Merge Mode"));
     if (withMode && IsNamedBlendMode(mode))
         tool->m_nMode = mode;
-    frame.InstallTool(index, std::make_unique<CViewToolBridge>(std::move(tool)));
+    frame.InstallTool(index, std::make_unique<Bridge>(std::move(tool)));
 }
 
 } // namespace
@@ -51,6 +64,11 @@ void InstallPaintingTools(CMainFrame& frame)
     Install<CBlurTool>(frame, TOOL_BLUR, "Tool Section\\Blur Tool\\", false);
     Install<CBurnTool>(frame, TOOL_BURN, "Tool Section\\Burn Tool\\", false);
     Install<CAirBrushTool>(frame, TOOL_AIRBRUSH, "Tool Section\\Airbrush Tool\\", true);
+    Install<CPencilTool>(frame, TOOL_PENCIL, "Tool Section\\Pencil Tool\\", true);
+    Install<CSharpenTool>(frame, TOOL_SHARPEN, "Tool Section\\Sharpen Tool\\", false);
+    Install<CSmudgeTool>(frame, TOOL_SMUDGE, "Tool Section\\Smudge Tool\\", false);
+    Install<CDodgeTool>(frame, TOOL_DODGE, "Tool Section\\Dodge Tool\\", false);
+    Install<CStampTool, StampBridge>(frame, TOOL_STAMP, "Tool Section\\StampBrush Tool\\", true);
 }
 
 void ApplyBrushToTools(CMainFrame& frame, CBrushInfo* brush, int index, BOOL hardEdged)

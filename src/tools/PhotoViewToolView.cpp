@@ -1,5 +1,7 @@
 #include "tools/PhotoViewToolView.h"
 
+#include <QCursor>
+
 #include "model/selection/RegionHost.h"
 #include "view/CPhotoView.h"
 
@@ -114,4 +116,18 @@ void PhotoViewToolView::BeginWaitCursor()
 void PhotoViewToolView::EndWaitCursor()
 {
     static_cast<RegionHost*>(m_view)->EndWaitCursor();
+}
+
+BOOL PhotoViewToolView::HasFocus() const
+{
+    return m_view->hasFocus();
+}
+
+BOOL PhotoViewToolView::GetCursorPoint(POINT* pt) const
+{
+    const QPoint local = m_view->mapFromGlobal(QCursor::pos());
+    POINT p{local.x(), local.y()};
+    m_view->AddScrollOffset(&p);
+    *pt = p;
+    return TRUE;
 }

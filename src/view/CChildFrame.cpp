@@ -10,6 +10,7 @@
 #include "platform/ResStrings.h"
 #include "view/CHorzScrollDlgBar.h"
 #include "view/CPhotoView.h"
+#include "view/CRuler.h"
 #include "view/CVertScrollDlgBar.h"
 #include "view/IViewToolHost.h"
 
@@ -18,11 +19,10 @@ namespace {
 const char* const kCropQuestion = "選択された領域を切り取りますか？";
 const char* const kResizeQuestion = "ﾚｲﾔｰのｻｲｽﾞを変更しますか？";
 
-QWidget* MakeRulerPlace(QWidget* parent, UINT id)
+QWidget* MakeRuler(CChildFrame* frame, QWidget* parent, UINT id)
 {
-    auto* ruler = new QWidget(parent);
+    auto* ruler = new CRuler(frame, id == CChildFrame::kTopRulerId, parent);
     ruler->setObjectName(QString::number(id));
-    ruler->setAutoFillBackground(true);
     ruler->setWindowTitle(QString());
     return ruler;
 }
@@ -44,8 +44,8 @@ void LeaveCtrlWToFileClose(QMenu* systemMenu)
 } // namespace
 
 CChildFrame::CChildFrame(QWidget* parent)
-    : QMdiSubWindow(parent), m_client(new QWidget(this)), m_topRuler(MakeRulerPlace(m_client, kTopRulerId)),
-      m_leftRuler(MakeRulerPlace(m_client, kLeftRulerId)), m_horzBar(new CHorzScrollDlgBar(m_client)),
+    : QMdiSubWindow(parent), m_client(new QWidget(this)), m_topRuler(MakeRuler(this, m_client, kTopRulerId)),
+      m_leftRuler(MakeRuler(this, m_client, kLeftRulerId)), m_horzBar(new CHorzScrollDlgBar(m_client)),
       m_vertBar(new CVertScrollDlgBar(m_client))
 {
     setAttribute(Qt::WA_DeleteOnClose);

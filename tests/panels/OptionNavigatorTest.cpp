@@ -112,9 +112,11 @@ TEST_F(OptionPage, MeasurementsShowWithTheirUnitAndConvert)
     {
         DocumentEdit edit(doc);
         edit.SetResolution(100);
-        edit.SetMeasure(0, 200);  // pixels
-        edit.SetMeasure(1, -1.0);
-        edit.SetMeasure(2, 45);
+        CPhotoDoc::Measurement m = doc.GetMeasurement();
+        m.values[0] = 200;  // pixels
+        m.values[1] = -1.0;
+        m.values[2] = 45;
+        edit.SetMeasurement(m);
     }
     page.ShowToolOptions(TOOL_RULER, 0);
     page.ShowRulerValues(&doc, 3);
@@ -127,13 +129,13 @@ TEST_F(OptionPage, MeasurementsShowWithTheirUnitAndConvert)
     EXPECT_EQ(text(COptionBarDlg::IDC_UNIT1), QString());
     // Pixels to inches and on to points; "no measurement" stays as it is.
     COptionBarDlg::ConvertRulerUnit(&doc, 3, 1);
-    EXPECT_DOUBLE_EQ(doc.GetMeasure(0), 2.0);
+    EXPECT_DOUBLE_EQ(doc.GetMeasurement().values[0], 2.0);
     COptionBarDlg::ConvertRulerUnit(&doc, 1, 2);
-    EXPECT_DOUBLE_EQ(doc.GetMeasure(0), 144.0);
+    EXPECT_DOUBLE_EQ(doc.GetMeasurement().values[0], 144.0);
     COptionBarDlg::ConvertRulerUnit(&doc, 2, 0);
-    EXPECT_NEAR(doc.GetMeasure(0), 5.08, 1e-9);
-    EXPECT_EQ(doc.GetMeasure(1), -1.0);
-    EXPECT_EQ(doc.GetMeasure(2), 45);
+    EXPECT_NEAR(doc.GetMeasurement().values[0], 5.08, 1e-9);
+    EXPECT_EQ(doc.GetMeasurement().values[1], -1.0);
+    EXPECT_EQ(doc.GetMeasurement().values[2], 45);
 }
 
 TEST(NavigatorZoom, SliderTextAndZoomAgree)

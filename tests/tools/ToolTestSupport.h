@@ -158,7 +158,12 @@ struct PaintDocument {
         doc.SetPathName(QStringLiteral("/tmp/tools-test.mpd"));
         manager.Attach(&undoHost);
     }
-    ~PaintDocument() { doc.SetUndoSaveWait(nullptr); }
+    // The view stand-in goes first: a render the tools started must not reach it afterwards.
+    ~PaintDocument()
+    {
+        doc.SetUndoSaveWait(nullptr);
+        doc.GetDisplayCache().DetachView(&view.sink);
+    }
 
     void Select(CRect rect) { DocumentEdit(doc).Region().CreateRect(rect.left, rect.top, rect.right, rect.bottom, 0.0, 0); }
 

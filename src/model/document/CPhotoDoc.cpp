@@ -5,6 +5,7 @@
 #include "model/document/DocumentEdit.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/document/IGuideRulers.h"
 #include "model/document/ILayerListView.h"
@@ -103,4 +104,16 @@ COLORREF CPhotoDoc::MapColorToMode(COLORREF colour) const
 void CPhotoDoc::UpdateDisplay(IPhotoViewSink* view, const RECT* rect)
 {
     m_DisplayCache.Update(m_Layers, view ? view->GetZoom() : -1.0, rect);
+}
+
+CPhotoDoc::Measurement CPhotoDoc::GetMeasurement() const
+{
+    Measurement m;
+    m.a = m_MeasurePoints[0];
+    m.b = m_MeasurePoints[1];
+    m.c = m_MeasurePoints[2];
+    m.kind = m_nMeasureWord;
+    m.valid = m_bMeasurement;
+    std::copy(std::begin(m_dMeasure), std::end(m_dMeasure), m.values);
+    return m;
 }

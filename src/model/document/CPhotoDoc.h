@@ -114,6 +114,13 @@ public:
     CRect GetSelectionRect() const;
     BOOL ClipSelectionToLayer();
 
+    // Moves the selection outline and a floating selection with it.
+    void OffsetSelection(int dx, int dy);
+    // Keeps of the floating pixels only what the selection covers now.
+    void CutFloatingToSelection();
+    // Commits the stroke buffer into the floating selection, grown to it.
+    void CommitToolLayerToFloating(const RECT* clip);
+
     // --- properties (CPhotoDoc.cpp) ---
     void SetChannelMode(BOOL on);
     void SetChannelUsed(BOOL use);
@@ -176,8 +183,18 @@ public:
     const KitBitmapHandle& GetPrintBitmap() const { return m_PrintBitmap; }
     const POINT* GetMeasurePoints() const { return m_MeasurePoints; }
     int GetMeasureWord() const { return m_nMeasureWord; }
-    // The measure tool's three readings, -1 where there is none.
-    double GetMeasure(int i) const { return m_dMeasure[i]; }
+    // The measure tool's line or protractor (image pixels): A, B and C, the
+    // kind (0 line, 1 vertex at A with the arm A-C, 2 vertex at B with B-C),
+    // and length 1, length 2 and the angle in degrees (-1.0 for none).
+    struct Measurement {
+        POINT a{0, 0};
+        POINT b{0, 0};
+        POINT c{0, 0};
+        int kind = 0;
+        BOOL valid = FALSE;
+        double values[3] = {-1.0, -1.0, -1.0};
+    };
+    Measurement GetMeasurement() const;
     // The display cache keeps its own order with its render (see its header).
     CDisplayCache& GetDisplayCache() { return m_DisplayCache; }
     const CDisplayCache& GetDisplayCache() const { return m_DisplayCache; }

@@ -1,6 +1,7 @@
 #include "model/document/DocumentEdit.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/document/IUndoSaveWait.h"
 
@@ -40,4 +41,14 @@ void DocumentEdit::SetStoredGuides(int ruler, const std::vector<int>& positions)
     int* stored = ruler == 1 ? m_doc.m_GuidesA : m_doc.m_GuidesB;
     std::copy_n(positions.begin(), count, stored);
     (ruler == 1 ? m_doc.m_nGuideCountA : m_doc.m_nGuideCountB) = count;
+}
+
+void DocumentEdit::SetMeasurement(const CPhotoDoc::Measurement& m) const
+{
+    m_doc.m_MeasurePoints[0] = m.a;
+    m_doc.m_MeasurePoints[1] = m.b;
+    m_doc.m_MeasurePoints[2] = m.c;
+    m_doc.m_nMeasureWord = m.kind;
+    m_doc.m_bMeasurement = m.valid;
+    std::copy(std::begin(m.values), std::end(m.values), m_doc.m_dMeasure);
 }

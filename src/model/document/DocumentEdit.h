@@ -57,9 +57,9 @@ public:
     void SetDragCopy(BOOL on) const { m_doc.m_bDragCopy = on; }
     void SetLayerResize(BOOL on) const { m_doc.m_bLayerResize = on; }
     void SetCropMode(BOOL on) const { m_doc.m_bCropMode = on; }
-    void SetMeasure(int i, double value) const { m_doc.m_dMeasure[i] = value; }
     // The guides kept for a document without a window (ruler as GetGuides).
     void SetStoredGuides(int ruler, const std::vector<int>& positions) const;
+    void SetMeasurement(const CPhotoDoc::Measurement& m) const;
 
 private:
     CPhotoDoc& m_doc;

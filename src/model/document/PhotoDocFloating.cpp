@@ -161,3 +161,41 @@ BOOL CPhotoDoc::ClipSelectionToLayer()
         return FALSE;
     return m_Region.IntersectWithMask(m_pCurrentLayer->m_pMask, m_pCurrentLayer->GetRect());
 }
+
+void CPhotoDoc::OffsetSelection(int dx, int dy)
+{
+    DocumentEdit edit(*this);
+    if (m_bFloating)
+        m_RgnLayer.Offset(dx, dy);
+    m_Region.Offset(dx, dy);
+}
+
+void CPhotoDoc::CutFloatingToSelection()
+{
+    if (!m_bFloating || !HasSelection())
+        return;
+    DocumentEdit edit(*this);
+    CLayer copy;
+    copy.CopyFrom(&m_RgnLayer, QString());
+    m_Layers.remove(&m_RgnLayer);
+    m_RgnLayer.MergeBack(FALSE);
+    const CRect bounds = m_Region.GetBounds();
+    const KitBitmapHandle* mask = m_Region.GetMask()->Data ? m_Region.GetMask() : nullptr;
+    if (m_RgnLayer.LiftFromLayer(&copy, &bounds, mask, m_nWidth, m_nHeight, FALSE, RGB(255, 255, 255))) {
+        m_RgnLayer.m_pSourceLayer = m_pCurrentLayer;
+        InsertFloatingLayer();
+    } else {
+        m_bFloating = FALSE;
+        m_pTargetLayer = m_pCurrentLayer;
+    }
+    RepaintLayerList();
+}
+
+void CPhotoDoc::CommitToolLayerToFloating(const RECT* clip)
+{
+    DocumentEdit edit(*this);
+    if (!m_bFloating)
+        return;
+    m_ToolLayer.ExtendTargetLayer(&m_RgnLayer);
+    m_ToolLayer.Composite(&m_RgnLayer, clip);
+}
