@@ -37,6 +37,8 @@ int main(int argc, char** argv)
         return app.ExitInstance();
     if (CMainFrame* frame = app.GetMainFrame()) {
         InstallPaintingTools(*frame);
+        InstallGradationTool(*frame, app.m_strGradationFolder, colors.GetBackgroundColor(),
+                             colors.GetForegroundColor());
         // The brush bar chose the stored brush before the tools were there.
         frame->LoadToolSettings();
     }

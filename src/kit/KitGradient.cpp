@@ -41,10 +41,10 @@ void Put(BYTE* pixel, const BYTE* entry, int bytes)
 
 } // namespace
 
-BYTE OpacityGrey(int opacity)
+BYTE OpacityCoverage(int opacity)
 {
     const int clamped = std::clamp(opacity, 0, 100);
-    return BYTE(255 - (clamped * 255 + 50) / 100);
+    return BYTE((clamped * 255 + 50) / 100);
 }
 
 int GradientRamp::Index(double position)
@@ -70,7 +70,7 @@ GradientRamp::GradientRamp(std::span<const GradientStop> stops, RampKind kind, i
 void GradientRamp::StopPixel(DWORD value, BYTE* pixel) const
 {
     if (m_kind == RampKind::Opacity) {
-        pixel[0] = OpacityGrey(int(value));
+        pixel[0] = OpacityCoverage(int(value));
         return;
     }
     pixel[0] = BYTE(value >> 16);  // COLORREF is 0x00BBGGRR, pixels are B, G, R

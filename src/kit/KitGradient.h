@@ -17,12 +17,12 @@ struct GradientStop {
     friend bool operator==(const GradientStop&, const GradientStop&) = default;
 };
 
-// What a ramp's pixels hold: BGR colours from COLORREF stops, or the grey of
-// opacity stops, 0 for opaque and 255 for transparent.
+// What a ramp's pixels hold: BGR colours from COLORREF stops, or the
+// coverage of opacity stops, 255 for opaque.
 enum class RampKind { Color, Opacity };
 
-// 255 - coverage of an opacity in percent; 100 gives 0 (full coverage).
-BYTE OpacityGrey(int opacity);
+// The coverage of an opacity in percent: 100 gives 255.
+BYTE OpacityCoverage(int opacity);
 
 class GradientRamp {
 public:

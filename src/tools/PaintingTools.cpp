@@ -12,6 +12,7 @@
 #include "tools/CBrushTool.h"
 #include "tools/CBurnTool.h"
 #include "tools/CEraserTool.h"
+#include "tools/CGradationTool.h"
 #include "tools/CViewToolBridge.h"
 
 namespace {
@@ -51,6 +52,19 @@ void InstallPaintingTools(CMainFrame& frame)
     Install<CBlurTool>(frame, TOOL_BLUR, "Tool Section\\Blur Tool\\", false);
     Install<CBurnTool>(frame, TOOL_BURN, "Tool Section\\Burn Tool\\", false);
     Install<CAirBrushTool>(frame, TOOL_AIRBRUSH, "Tool Section\\Airbrush Tool\\", true);
+}
+
+void InstallGradationTool(CMainFrame& frame, const QString& folder, COLORREF background, COLORREF foreground)
+{
+    auto tool = std::make_unique<CGradationTool>();
+    tool->InitDefaults(folder, background, foreground);
+    frame.InstallTool(TOOL_GRADATION, std::make_unique<CViewToolBridge>(std::move(tool)));
+}
+
+CGradationTool* GradationToolOf(const CMainFrame& frame)
+{
+    auto* bridge = dynamic_cast<CViewToolBridge*>(frame.GetTool(TOOL_GRADATION));
+    return bridge ? dynamic_cast<CGradationTool*>(bridge->GetTool()) : nullptr;
 }
 
 void ApplyBrushToTools(CMainFrame& frame, CBrushInfo* brush, int index, BOOL hardEdged)

@@ -25,12 +25,12 @@ struct Bitmap {
     KitBitmapHandle b{};
 };
 
-TEST(KitGradientTest, OpacityGreysGiveFullCoverageAtOneHundredPercent)
+TEST(KitGradientTest, OneHundredPercentIsFullCoverage)
 {
-    EXPECT_EQ(OpacityGrey(100), 0);
-    EXPECT_EQ(OpacityGrey(0), 255);
-    EXPECT_EQ(OpacityGrey(50), 127);
-    EXPECT_EQ(OpacityGrey(150), 0);
+    EXPECT_EQ(OpacityCoverage(100), 255);
+    EXPECT_EQ(OpacityCoverage(0), 0);
+    EXPECT_EQ(OpacityCoverage(50), 128);
+    EXPECT_EQ(OpacityCoverage(150), 255);
 }
 
 TEST(KitGradientTest, RampInterpolatesBetweenStopsAndHoldsItsEnds)
@@ -47,8 +47,8 @@ TEST(KitGradientTest, RampInterpolatesBetweenStopsAndHoldsItsEnds)
     const std::array<GradientStop, 2> opacity{{{0, 0}, {100, 100}}};
     const GradientRamp greys(opacity, RampKind::Opacity);
     EXPECT_EQ(greys.BytesPerPixel(), 1);
-    EXPECT_EQ(greys.At(0)[0], 255);
-    EXPECT_EQ(greys.At(100)[0], 0);
+    EXPECT_EQ(greys.At(0)[0], 0);
+    EXPECT_EQ(greys.At(100)[0], 255);
 }
 
 TEST(KitGradientTest, BandedRampStepsInWholeSlices)
@@ -78,8 +78,8 @@ TEST(KitGradientTest, LinearPutsOneHundredAtPressAndZeroAtRelease)
     const std::array<GradientStop, 2> opacity{{{0, 0}, {100, 100}}};
     KitDrawLinearGradient(&diag.b, GradientRamp(opacity, RampKind::Opacity), POINT{0, 0}, POINT{10, 10});
     EXPECT_EQ(diag.b.Row(0)[10], diag.b.Row(10)[0]);
-    EXPECT_EQ(diag.b.Row(0)[0], 0);
-    EXPECT_EQ(diag.b.Row(10)[10], 255);
+    EXPECT_EQ(diag.b.Row(0)[0], 255);
+    EXPECT_EQ(diag.b.Row(10)[10], 0);
 }
 
 TEST(KitGradientTest, RadialReachesZeroAtItsEdgeAndLeavesTheOutside)
