@@ -2,6 +2,7 @@
 #include "app/CMerPhotoApp.h"
 #include "app/CNewImageDlg.h"
 #include "app/PhotoShellDocument.h"
+#include "panels/CGradSetupDlg.h"
 #include "panels/CProgressBar.h"
 #include "panels/MainPanels.h"
 #include "panels/ToolColors.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
         InstallPaintingTools(*frame);
         InstallGradationTool(*frame, app.m_strGradationFolder, colors.GetBackgroundColor(),
                              colors.GetForegroundColor());
+        CGradSetupDlg::MapCommands(*frame);
         // The brush bar chose the stored brush before the tools were there.
         frame->LoadToolSettings();
     }
