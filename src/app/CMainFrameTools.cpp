@@ -4,7 +4,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/ICloneSourceTool.h"
-#include "model/document/PaletteHelpers.h"
+#include "model/formats/ColorModes.h"
 #include "platform/MessageBox.h"
 
 void CMainFrame::InstallTool(int index, std::unique_ptr<IFrameTool> tool)
@@ -39,7 +39,7 @@ void CMainFrame::SetCurrentTool(int index)
     if (m_panels) {
         m_panels->ShowToolOptions(index);
         // Grey has no palette: its brushes keep their soft tips, as the brush bar gives them.
-        m_panels->SetHardEdged(index == kToolPencil || (window && IsPaletteColorMode(window->ColorMode())));
+        m_panels->SetHardEdged(index == kToolPencil || (window && IsIndexedColorMode(window->ColorMode())));
     }
     if (window)
         window->Repaint(FALSE);

@@ -3,6 +3,7 @@
 #include "app/IActiveDocumentWindow.h"
 #include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/document/IPaintColors.h"
 #include "model/undo/CUndoManager.h"
 #include "platform/MessageBox.h"
@@ -95,8 +96,8 @@ bool FillPlugInData(CPhotoDoc& doc, const CLayer& layer, RunBitmaps& b, MerovelP
         return false;
     std::memset(data, 0, sizeof *data);
     if (doc.HasSelection()) {
-        const CRect bounds = doc.m_Region.GetBounds();
-        if (KitCopyBitmap(&b.selection, doc.m_Region.GetMask()) != 1 ||
+        const CRect bounds = doc.GetRegion().GetBounds();
+        if (KitCopyBitmap(&b.selection, doc.GetRegion().GetMask()) != 1 ||
             KitAllocateBitmap(&b.work24, bounds.Width(), bounds.Height(), 24) != 1 ||
             KitAllocateBitmap(&b.work8, bounds.Width(), bounds.Height(), 8) != 1)
             return false;
@@ -111,8 +112,8 @@ bool FillPlugInData(CPhotoDoc& doc, const CLayer& layer, RunBitmaps& b, MerovelP
     }
     data->pImage = AsPlugInBitmap(&b.image);
     data->pMask = AsPlugInBitmap(&b.mask);
-    data->nDocWidth = doc.m_nWidth;
-    data->nDocHeight = doc.m_nHeight;
+    data->nDocWidth = doc.GetWidth();
+    data->nDocHeight = doc.GetHeight();
     data->rcLayer = {rect.left, rect.top, rect.right, rect.bottom};
     const IPaintColors* colours = doc.GetPanels().colors;
     data->crForeground = colours ? colours->GetForegroundColor() : RGB(0, 0, 0);
@@ -124,14 +125,14 @@ bool FillPlugInData(CPhotoDoc& doc, const CLayer& layer, RunBitmaps& b, MerovelP
 std::unique_ptr<FloatingBackup> MergeFloatingSelection(CPhotoDoc& doc)
 {
     CLayer* layer = CurrentLayer(doc);
-    if (!doc.m_bFloating || !layer)
+    if (!doc.IsFloating() || !layer)
         return nullptr;
     auto backup = std::make_unique<FloatingBackup>();
     backup->layer.CopyFrom(layer, layer->m_strName);
-    KitCopyBitmap(&backup->image, doc.m_RgnLayer.m_pImage);
-    KitCopyBitmap(&backup->mask, doc.m_RgnLayer.m_pMask);
-    backup->x = doc.m_RgnLayer.m_nX;
-    backup->y = doc.m_RgnLayer.m_nY;
+    KitCopyBitmap(&backup->image, doc.GetFloatingLayer().m_pImage);
+    KitCopyBitmap(&backup->mask, doc.GetFloatingLayer().m_pMask);
+    backup->x = doc.GetFloatingLayer().m_nX;
+    backup->y = doc.GetFloatingLayer().m_nY;
     doc.DropRegionLayer(TRUE);
     return backup;
 }
@@ -213,9 +214,7 @@ void RunPlugIn(IActiveDocumentWindow& window, MerovelPluginMain entry, bool inte
     if (!doc || !CurrentLayer(*doc))
         return;
     // The document changes below: no render and no snapshot may be running.
-    if (undo)
-        undo->WaitForSave();
-    doc->m_DisplayCache.StopRender();
+    DocumentEdit edit(*doc);
 
     const std::unique_ptr<FloatingBackup> backup = MergeFloatingSelection(*doc);
     CLayer* layer = CurrentLayer(*doc);

@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMDIClientWnd.h"
+#include "model/formats/ColorModes.h"
 #include "panels/CImageBrushDlg.h"
 #include "panels/CStandardBrushDlg.h"
 #include "platform/MenuDescription.h"
@@ -142,7 +143,7 @@ void CBrushBarDlg::ShowPageMenu(CPoint screen)
 
 bool CBrushBarDlg::HasIndexedView() const
 {
-    return m_pView && CBrushTool::IsIndexedMode(m_pView->ColorMode());
+    return m_pView && IsIndexedColorMode(m_pView->ColorMode());
 }
 
 void CBrushBarDlg::ApplyToTools(CBrushInfo* brush, int index, BOOL hardEdged)

@@ -23,7 +23,7 @@ struct DocumentView {
     int height = 0;
     bool floating = false;
     CLayer* current = nullptr;
-    CLayer* floatingLayer = nullptr;
+    const CLayer* floatingLayer = nullptr;
 };
 
 DocumentView ViewOf(CPhotoDoc* doc)
@@ -31,11 +31,11 @@ DocumentView ViewOf(CPhotoDoc* doc)
     DocumentView view;
     if (!doc)
         return view;
-    view.width = doc->m_nWidth;
-    view.height = doc->m_nHeight;
-    view.floating = doc->m_bFloating;
+    view.width = doc->GetWidth();
+    view.height = doc->GetHeight();
+    view.floating = doc->IsFloating();
     view.current = doc->GetUserLayerAt(doc->GetCurrentLayerIndex());
-    view.floatingLayer = doc->HasSelection() ? &doc->m_RgnLayer : nullptr;
+    view.floatingLayer = doc->HasSelection() ? &doc->GetFloatingLayer() : nullptr;
     return view;
 }
 

@@ -58,7 +58,7 @@ private:
     void DrawThumbnail();
     void FreeThumbnail();
 
-    CLayer* m_pFloatingLayer = nullptr;
+    const CLayer* m_pFloatingLayer = nullptr;
     CLayer* m_pLayer = nullptr;
     IPopupLayerList* m_pList = nullptr;
     CPhotoDoc* m_pDoc = nullptr;

@@ -38,8 +38,6 @@ public:
     // A spacing that lets the dab loop end: one dab a pixel for a value
     // that is not finite or not positive.
     static float UsableSpacing(float spacing);
-    // The palette modes: 256, 16, 4 and 2 colours.
-    static bool IsIndexedMode(int colorMode);
     // Indexed modes paint all or nothing: 100 from 50 up, else 0.
     static int StrokeStrength(int strength, int colorMode);
 

@@ -95,8 +95,7 @@ CRect CGradationTool::Apply(IToolView* view, POINT release) const
     view->ClientToImage(&press, TRUE);
     view->ClientToImage(&release, TRUE);
     // The gradient spans the selection's bounds, or the canvas.
-    const CSize canvas = doc->GetCanvasSize();
-    const CRect area = doc->HasSelection() ? doc->GetSelectionRect() : CRect(0, 0, canvas.cx, canvas.cy);
+    const CRect area = doc->HasSelection() ? doc->GetSelectionRect() : CRect(0, 0, doc->GetWidth(), doc->GetHeight());
     if (area.IsRectEmpty())
         return CRect();
     press = POINT{press.x - area.left, press.y - area.top};

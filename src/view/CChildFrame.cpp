@@ -1,3 +1,4 @@
+#include "model/document/DocumentEdit.h"
 #include "view/CChildFrame.h"
 
 #include <QCloseEvent>
@@ -186,12 +187,12 @@ CommandRouter::Chain CChildFrame::CommandTargets()
 
 bool CChildFrame::IsCropPending() const
 {
-    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->m_bCropMode;
+    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->IsCropMode();
 }
 
 bool CChildFrame::IsLayerResizePending() const
 {
-    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->m_bLayerResize;
+    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->IsLayerResize();
 }
 
 void CChildFrame::ApplyCrop()
@@ -204,7 +205,7 @@ void CChildFrame::ApplyCrop()
 void CChildFrame::CancelCrop()
 {
     if (m_pView && m_pView->GetDocument())
-        m_pView->GetDocument()->m_bCropMode = FALSE;
+        DocumentEdit(*m_pView->GetDocument()).SetCropMode(FALSE);
     Repaint(FALSE);
 }
 
@@ -218,7 +219,7 @@ void CChildFrame::ApplyLayerResize()
 void CChildFrame::CancelLayerResize()
 {
     if (m_pView && m_pView->GetDocument())
-        m_pView->GetDocument()->m_bLayerResize = FALSE;
+        DocumentEdit(*m_pView->GetDocument()).SetLayerResize(FALSE);
     Repaint(FALSE);
 }
 

@@ -49,8 +49,6 @@ constexpr UINT kAntsTimerId = 32903;
 constexpr UINT kAntsPeriodMs = 250;
 constexpr UINT kNoEntryCursor = 307;
 constexpr UINT kStampCursor = 385;
-constexpr int kUndoMoveRegion = 35;
-constexpr int kUndoBrush = 3;
 constexpr int kEraserToolId = 117;
 
 // Command ids of the view's zoom commands.

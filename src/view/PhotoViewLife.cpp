@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include "model/document/DocumentEdit.h"
 #include "kit/KitBitmapDC.h"
 #include "platform/CommandIds.h"
 #include "model/document/CPhotoDoc.h"
@@ -56,6 +57,7 @@ CPhotoView::CPhotoView(CPhotoDoc* doc, IViewToolHost* host, QWidget* parent)
     MapCommand(ID_FILE_PRINT_DIRECT, &CPhotoView::OnFilePrintDirect);
     MapCommand(ID_FILE_PRINT_OPTIONS, &CPhotoView::OnFilePrintOptions);
     MapCommandRules();
+    m_pDoc->SetUndoSaveWait(m_undo.get());
 }
 
 CPhotoView::~CPhotoView()
@@ -64,10 +66,12 @@ CPhotoView::~CPhotoView()
     if (IViewTool* tool = CurrentTool(); tool && tool->Flags().buttonDown)
         tool->AbortStroke();
     // No render may reach a view that is gone.
-    m_pDoc->m_DisplayCache.DetachView(this);
-    if (m_pDoc->m_bLayerResize)
-        m_pDoc->m_bLayerResize = FALSE;
+    m_pDoc->GetDisplayCache().DetachView(this);
+    if (m_pDoc->IsLayerResize())
+        DocumentEdit(*m_pDoc).SetLayerResize(FALSE);
     m_undo->WaitForSave();
+    if (m_pDoc->GetUndoSaveWait() == m_undo.get())
+        m_pDoc->SetUndoSaveWait(nullptr);
 }
 
 void CPhotoView::OnInitialUpdate()
@@ -77,9 +81,9 @@ void CPhotoView::OnInitialUpdate()
     CalcCentringOffset();
     m_pDoc->ApplyStoredGuides();
     m_bInitialised = TRUE;
-    m_pDoc->m_Region.Attach(this);
+    DocumentEdit(*m_pDoc).Region().Attach(this);
     m_undo->Attach(this);
-    m_pDoc->m_DisplayCache.Update(m_pDoc->m_Layers, m_dZoom, nullptr);
+    m_pDoc->GetDisplayCache().Update(m_pDoc->GetLayers(), m_dZoom, nullptr);
     UpdateScrollBars();
     Invalidate(TRUE);
 }
@@ -89,16 +93,17 @@ void CPhotoView::OnActivateView(BOOL activate, CPhotoView* activated, CPhotoView
     if (!m_bInitialised || activate || activated != deactivated)
         return;
     // A pending crop or layer resize is dropped, not applied.
-    if (m_pDoc->m_bCropMode || m_pDoc->m_bLayerResize) {
-        m_pDoc->m_bCropMode = FALSE;
-        m_pDoc->m_bLayerResize = FALSE;
+    if (m_pDoc->IsCropMode() || m_pDoc->IsLayerResize()) {
+        DocumentEdit edit(*m_pDoc);
+        edit.SetCropMode(FALSE);
+        edit.SetLayerResize(FALSE);
         Invalidate(FALSE);
     }
 }
 
 void CPhotoView::RefreshComposite()
 {
-    m_pDoc->m_DisplayCache.Update(m_pDoc->m_Layers, m_dZoom, nullptr);
+    m_pDoc->GetDisplayCache().Update(m_pDoc->GetLayers(), m_dZoom, nullptr);
     Invalidate(FALSE);
 }
 
@@ -131,17 +136,17 @@ LRESULT CPhotoView::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 CSize CPhotoView::DocumentSize() const
 {
-    return CSize(m_pDoc->m_nWidth, m_pDoc->m_nHeight);
+    return CSize(m_pDoc->GetWidth(), m_pDoc->GetHeight());
 }
 
 int CPhotoView::ColorMode() const
 {
-    return m_pDoc->m_nColorMode;
+    return m_pDoc->GetColorMode();
 }
 
 BOOL CPhotoView::DropFloatingSelection()
 {
-    if (!m_pDoc->m_bFloating)
+    if (!m_pDoc->IsFloating())
         return FALSE;
     m_pDoc->DropRegionLayer(TRUE);
     return TRUE;
@@ -149,7 +154,7 @@ BOOL CPhotoView::DropFloatingSelection()
 
 void CPhotoView::SetStrokeGate(const KitBitmapHandle* gate)
 {
-    m_pDoc->m_ToolLayer.SetGateMask(gate);
+    DocumentEdit(*m_pDoc).ToolLayer().SetGateMask(gate);
 }
 
 void CPhotoView::SetAntsTimer(bool on)
@@ -170,7 +175,7 @@ void CPhotoView::RefreshAfterUndo(unsigned what)
 
 void CPhotoView::PrintTo(QPainter& painter, const photoview::PrintLayout& layout)
 {
-    const CLayer* composite = m_pDoc->m_DisplayCache.GetComposite();
+    const CLayer* composite = m_pDoc->GetDisplayCache().GetComposite();
     if (!composite || !composite->m_pImage || !composite->m_pMask)
         return;
     // The composite over white, as the printer gets it.
@@ -190,7 +195,7 @@ void CPhotoView::PrintTo(QPainter& painter, const photoview::PrintLayout& layout
     QPaintDevice* device = painter.device();
     const double dpiX = device->logicalDpiX() / 100.0, dpiY = device->logicalDpiY() / 100.0;
     const int pw = int(device->width() / dpiX), ph = -int(device->height() / dpiY);
-    const CRect d = photoview::PrintDestination(m_pDoc->m_nWidth, m_pDoc->m_nHeight, m_pDoc->m_nResolution, layout,
+    const CRect d = photoview::PrintDestination(m_pDoc->GetWidth(), m_pDoc->GetHeight(), m_pDoc->GetResolution(), layout,
                                                 pw, ph);
     // 0.01 inch with y upward to device pixels.
     const QRectF target(d.left * dpiX, -d.bottom * dpiY, d.Width() * dpiX, d.Height() * dpiY);

@@ -64,9 +64,9 @@ void CPhotoView::OnFilePrintOptions()
     CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
     if (!frame || !docmodes::CreatePrintBitmap(*m_pDoc))
         return;
-    const QImage image = KitBitmapDC::WrapRows(m_pDoc->m_PrintBitmap).copy();
+    const QImage image = KitBitmapDC::WrapRows(m_pDoc->GetPrintBitmap()).copy();
     docmodes::FreePrintBitmap(*m_pDoc);
-    CPrintOptionDlg dialog(frame->GetPrintSettings(), image, m_pDoc->m_nResolution, ApplicationPrinter(), this);
+    CPrintOptionDlg dialog(frame->GetPrintSettings(), image, m_pDoc->GetResolution(), ApplicationPrinter(), this);
     if (dialog.DoModal() != IDOK)
         return;
     frame->GetPrintSettings() = dialog.m_settings;

@@ -9,6 +9,7 @@
 #include "app/PhotoShellDocument.h"
 #include "model/undo/CUndoManager.h"
 #include "panels/CBrushBarDlg.h"
+#include "model/document/DocumentEdit.h"
 #include "panels/MainPanels.h"
 #include "panels/ToolColors.h"
 #include "platform/MessageBoxHook.h"
@@ -133,7 +134,7 @@ TEST_F(RunningBrushes, APaletteDocumentTurnsTheBrushesHardEdged)
     ASSERT_NE(view, nullptr);
     CBrushBarDlg* page = Page();
     page->GetBrushList().SelectBrush(7);
-    view->GetDocument()->m_nColorMode = 3;
+    DocumentEdit(*view->GetDocument()).SetColorMode(3);
     page->OnDocumentChanged(view);
     EXPECT_TRUE(page->GetBrushList().IsHardEdged());
     auto* bridge = dynamic_cast<CViewToolBridge*>(frame->GetTool(TOOL_BRUSH));
@@ -141,7 +142,7 @@ TEST_F(RunningBrushes, APaletteDocumentTurnsTheBrushesHardEdged)
     const auto* brush = static_cast<CBrushTool*>(bridge->GetTool());
     EXPECT_EQ(brush->m_bmTip.Width, page->GetBrushList().GetCurrentBrush()->m_bmTipB.Width);
     // Grey is no palette mode.
-    view->GetDocument()->m_nColorMode = 2;
+    DocumentEdit(*view->GetDocument()).SetColorMode(2);
     page->OnDocumentChanged(view);
     EXPECT_FALSE(page->GetBrushList().IsHardEdged());
     EXPECT_EQ(brush->m_bmTip.Width, page->GetBrushList().GetCurrentBrush()->m_bmTipA.Width);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -19,7 +20,11 @@ constexpr COLORREF kBack = RGB(255, 0, 0);
 constexpr COLORREF kFore = RGB(0, 0, 255);
 
 struct GradationFixture {
-    explicit GradationFixture(int w = 40, int h = 20) : paint(w, h) { tool.InitDefaults(QString(), kBack, kFore); }
+    explicit GradationFixture(int w = 40, int h = 20, bool synchronousUndo = true)
+        : paint(w, h, FILL_WHITE, RGB(255, 255, 255), synchronousUndo)
+    {
+        tool.InitDefaults(QString(), kBack, kFore);
+    }
 
     void Drag(POINT from, POINT to)
     {
@@ -101,6 +106,22 @@ TEST(GradationToolTest, TransparentStopsCoverInProportion)
     EXPECT_EQ(PixelAt(f.paint.layer, 39, 3), RGB(255, 255, 255));  // 0 %: none
     // About half way: half the paint over white, whose green the paint lacks.
     EXPECT_NEAR(GetGValue(PixelAt(f.paint.layer, 20, 3)), 255 - 0.487 * 255, 3);
+}
+
+// The history's worker still copies the first drag's rows when the second
+// drag paints over them.
+TEST(GradationToolTest, UndoingTheSecondOfTwoQuickDragsOnTheWorkerGivesBackTheFirst)
+{
+    GradationFixture expected(640, 640);
+    expected.Drag(POINT{0, 0}, POINT{639, 639});
+    const std::string want = tooltest::LayerBytes(expected.paint.layer);
+    GradationFixture f(640, 640, false);
+    for (int round = 0; round < 3; ++round) {
+        f.Drag(POINT{0, 0}, POINT{639, 639});
+        f.Drag(POINT{639, 0}, POINT{0, 639});
+        ASSERT_TRUE(f.paint.manager.Undo());
+        EXPECT_TRUE(tooltest::LayerBytes(f.paint.doc.GetCurrentLayer()) == want) << "round " << round;
+    }
 }
 
 TEST(GradationToolTest, ChangedStylesAreWrittenWhenTheToolGoes)

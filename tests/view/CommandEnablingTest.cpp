@@ -17,6 +17,7 @@
 #include "platform/CommandIds.h"
 #include "platform/Commands.h"
 #include "platform/MessageBoxHook.h"
+#include "model/document/DocumentEdit.h"
 #include "platform/ProfileSandbox.h"
 #include "platform/widgets/ModalDialog.h"
 #include "view/PhotoWindows.h"
@@ -151,7 +152,7 @@ protected:
         if (state == kTopZoom)
             view->SetZoomAt(16.0, 0, 0);
         if (state == kBusy)
-            view->GetDocument()->m_bCropMode = TRUE;
+            DocumentEdit(*view->GetDocument()).SetCropMode(TRUE);
         view->SetFocus();
     }
 

@@ -48,7 +48,7 @@ TEST(PhotoWindows, OpeningAFileShowsItInAChildWindowAndClosingForgetsIt)
     auto* frame = dynamic_cast<CChildFrame*>(windows[0]);
     ASSERT_TRUE(frame && frame->GetView());
     CPhotoView* view = frame->GetView();
-    EXPECT_EQ(view->GetDocument()->m_nWidth, 320);
+    EXPECT_EQ(view->GetDocument()->GetWidth(), 320);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("picture.kpt"));
     EXPECT_EQ(app.GetMainFrame()->GetActiveDocumentWindow(), frame);
 
@@ -105,7 +105,7 @@ TEST(PhotoWindows, FileNewOpensABlankImageInItsOwnWindow)
     auto* frame = dynamic_cast<CChildFrame*>(windows[0]);
     ASSERT_TRUE(frame && frame->GetView());
     CPhotoView* view = frame->GetView();
-    EXPECT_EQ(view->GetDocument()->m_nWidth, 500);
+    EXPECT_EQ(view->GetDocument()->GetWidth(), 500);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Photo1"));
     view->UpdateWindow();
     CPoint p(250, 250);

@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 
-#include "../app/PlugInSupport.h"
+#include "app/PlugInSupport.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/CMerPhotoApp.h"
 #include "app/CNewImageDlg.h"
 #include "app/PhotoShellDocument.h"
+#include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
 #include "platform/CommandIds.h"
 #include "platform/MessageBoxHook.h"
@@ -106,23 +107,23 @@ TEST_F(PlugInRunTest, AnswersDecideWhatIsTaken)
 TEST_F(PlugInRunTest, AFloatingSelectionIsPutBackUnlessTheResultIsTaken)
 {
     CPhotoDoc* doc = view->GetDocument();
-    ASSERT_TRUE(doc->m_Region.CreateRect(10, 10, 20, 20, 0, 0));
+    ASSERT_TRUE(DocumentEdit(*doc).Region().CreateRect(10, 10, 20, 20, 0, 0));
     doc->FloatSelectionForMove(0);
-    ASSERT_TRUE(doc->m_bFloating);
-    doc->m_RgnLayer.m_nX += 5;
+    ASSERT_TRUE(doc->IsFloating());
+    DocumentEdit(*doc).FloatingLayer().m_nX += 5;
     const QByteArray layerBefore(reinterpret_cast<const char*>(Layer()->m_pImage->Data),
                                  Layer()->m_pImage->BytesPerLine * Layer()->m_pImage->Height);
     for (const char* effect : {"Cancel", "Keep"}) {
         app.GetRouter().Execute(Effect(effect));
-        ASSERT_TRUE(doc->m_bFloating) << effect;
-        EXPECT_EQ(doc->m_RgnLayer.m_nX, 15) << effect;
+        ASSERT_TRUE(doc->IsFloating()) << effect;
+        EXPECT_EQ(doc->GetFloatingLayer().m_nX, 15) << effect;
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Layer()->m_pImage->Data), layerBefore.size()), layerBefore)
             << effect;
     }
     EXPECT_FALSE(view->GetUndoManager()->CanUndo());
 
     app.GetRouter().Execute(Effect("Invert"));
-    EXPECT_FALSE(doc->m_bFloating) << "taken: the pixels stay merged into the result";
+    EXPECT_FALSE(doc->IsFloating()) << "taken: the pixels stay merged into the result";
     EXPECT_EQ(BlueAt(16, 12), 0);
 }
 

@@ -2,6 +2,7 @@
 // switches, guides, the colour-for-mode mapping, display updates.
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 
 #include <algorithm>
 
@@ -9,6 +10,7 @@
 #include "model/document/ILayerListView.h"
 #include "model/display/IPhotoViewSink.h"
 #include "model/document/PaletteHelpers.h"
+#include "model/formats/ColorModes.h"
 
 CPhotoDoc::CPhotoDoc() : m_strHeader(QStringLiteral("Merovel-Photo 1.0"))
 {
@@ -45,6 +47,7 @@ void CPhotoDoc::RepaintLayerList() const
 
 void CPhotoDoc::SetChannelMode(BOOL on)
 {
+    DocumentEdit edit(*this);
     m_MaskChannel.m_bChannelMode = on;
     m_DisplayCache.m_OverlayCopy.m_bChannelMode = on;
     m_DisplayCache.Redraw(-1.0, nullptr);
@@ -52,12 +55,14 @@ void CPhotoDoc::SetChannelMode(BOOL on)
 
 void CPhotoDoc::SetChannelUsed(BOOL use)
 {
+    DocumentEdit edit(*this);
     m_MaskChannel.m_bInUse = use;
     m_DisplayCache.m_OverlayCopy.m_bInUse = use;
 }
 
 void CPhotoDoc::SetChannelOpacity(int percent)
 {
+    DocumentEdit edit(*this);
     m_MaskChannel.m_nOpacity = percent;
 }
 
@@ -86,19 +91,13 @@ void CPhotoDoc::ApplyStoredGuides()
 
 COLORREF CPhotoDoc::MapColorToMode(COLORREF colour) const
 {
-    switch (m_nColorMode) {
-    case 1:
-    case 3:
-    case 4:
-    case 5:
+    if (IsIndexedColorMode(m_nColorMode))
         return NearestPaletteColor(m_Palette, m_nColorMode, colour, -1);
-    case 2: {
+    if (m_nColorMode == 2) {
         const int g = GreyLevel(colour) % 256;
         return RGB(g, g, g);
     }
-    default:
-        return colour;
-    }
+    return colour;
 }
 
 void CPhotoDoc::UpdateDisplay(IPhotoViewSink* view, const RECT* rect)

@@ -52,6 +52,7 @@ public:
     using POSITION = CLayerList::iterator;
 
     static constexpr int kMaxGuides = 200;
+    using PaletteTable = RGBQUAD[256];
 
     CPhotoDoc();
     ~CPhotoDoc() override;
@@ -60,6 +61,10 @@ public:
     const DocumentPanels& GetPanels() const { return m_panels; }
     // The rulers of this document's own window, nullptr while it has none.
     void SetGuideRulers(IGuideRulers* rulers) { m_pGuideRulers = rulers; }
+    // The undo history whose pending snapshot every change waits for (see
+    // DocumentEdit); the view that owns it installs it, nullptr for none.
+    void SetUndoSaveWait(IUndoSaveWait* wait) { m_edit.undoWait = wait; }
+    IUndoSaveWait* GetUndoSaveWait() const { return m_edit.undoWait; }
 
     // --- layer list and user layers (PhotoDocLayers.cpp) ---
     POSITION AddLayer(CLayer* layer, int index);
@@ -68,6 +73,9 @@ public:
     void DeleteLayer(int index, BOOL destroy);
     void MoveLayer(int from, int to);
     BOOL SetCurrentLayer(CLayer* layer, IUndoSaveWait* view = nullptr);
+    // Makes layer current and the target of strokes as it is, the way undo
+    // and redo leave a step; nullptr leaves no current layer.
+    void SelectLayer(CLayer* layer);
     void SetLayerVisible(int index, BOOL visible);
     void SetBlendMode(int mode);
     int GetLayerCount() const;
@@ -112,7 +120,6 @@ public:
     // a stroke's. Answers the canvas pixels painted, empty for none.
     CRect PaintImage(const KitBitmapHandle& colours, const KitBitmapHandle* coverage, POINT origin, int strength,
                      int mode);
-    CSize GetCanvasSize() const { return CSize(m_nWidth, m_nHeight); }
 
     // --- properties (CPhotoDoc.cpp) ---
     void SetChannelMode(BOOL on);
@@ -149,6 +156,66 @@ public:
     // opened raises CFileException.
     BOOL ReadNativeFile(const QString& path);
 
+    // --- the document's state, to read; every change goes through a
+    // DocumentEdit (model/document/DocumentEdit.h) ---
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    int GetResolution() const { return m_nResolution; }
+    int GetColorMode() const { return m_nColorMode; }
+    int GetFileDepth() const { return m_nFileDepth; }
+    const PaletteTable& GetPalette() const { return m_Palette; }
+    const QString& GetHeader() const { return m_strHeader; }
+    const QString& GetReserved() const { return m_strReserved; }
+    BOOL NeedsNative() const { return m_bNeedsNative; }
+    BOOL IsFloating() const { return m_bFloating; }
+    BOOL IsDragCopy() const { return m_bDragCopy; }
+    BOOL IsLayerResize() const { return m_bLayerResize; }
+    BOOL IsCropMode() const { return m_bCropMode; }
+    const CLayerList& GetLayers() const { return m_Layers; }
+    CLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
+    CLayer* GetTargetLayer() const { return m_pTargetLayer; }
+    const CRegion& GetRegion() const { return m_Region; }
+    const CMaskLayer& GetMaskChannel() const { return m_MaskChannel; }
+    const CRgnLayer& GetFloatingLayer() const { return m_RgnLayer; }
+    const CToolLayer& GetToolLayer() const { return m_ToolLayer; }
+    const CLayer& GetDragCopyLayer() const { return m_DragCopyLayer; }
+    const CLayer& GetResizeLayer() const { return m_ResizeLayer; }
+    const KitBitmapHandle& GetPrintBitmap() const { return m_PrintBitmap; }
+    const POINT* GetMeasurePoints() const { return m_MeasurePoints; }
+    int GetMeasureWord() const { return m_nMeasureWord; }
+    // The display cache keeps its own order with its render (see its header).
+    CDisplayCache& GetDisplayCache() { return m_DisplayCache; }
+    const CDisplayCache& GetDisplayCache() const { return m_DisplayCache; }
+
+private:
+    friend class DocumentEdit;
+    // What the change gate keeps between its nested edits.
+    struct EditState {
+        IUndoSaveWait* undoWait = nullptr;
+        int depth = 0;
+        bool restart = false;                  // a render ran when the outermost edit opened
+        IPhotoViewSink* renderView = nullptr;  // a render asked for after it
+    };
+
+    // The element holding layer, or the end.
+    POSITION Find(const CLayer* layer);
+    // Drops a floating selection (applied) and frees the selection mask:
+    // what every change of the layer list does first.
+    void EndSelectionForListChange();
+    // The embedded layers, which the list holds at times but never owns.
+    bool IsEmbedded(const CLayer* layer) const;
+    // Puts the floating layer into the list above the current layer.
+    POSITION InsertFloatingLayer();
+    void WriteLayerList(CArchive& ar);
+    void ReadLayerList(CArchive& ar);
+    void WriteDocumentBlock(CArchive& ar);
+    void ReadDocumentBlock(CArchive& ar);
+    void ReadGuideList(CArchive& ar, int* positions, int* count);
+
+    DocumentPanels m_panels;
+    IGuideRulers* m_pGuideRulers = nullptr;
+    EditState m_edit;
+
     // Fields, in the order the framework's document kept them.
     CRegion m_Region;
     BOOL m_bNeedsNative = FALSE;
@@ -164,7 +231,7 @@ public:
     QString m_strReserved;
     int m_nColorMode = 0;
     int m_nFileDepth = 0;
-    RGBQUAD m_Palette[256] = {};
+    PaletteTable m_Palette = {};
     CRgnLayer m_RgnLayer;
     CToolLayer m_ToolLayer;
     CDisplayCache m_DisplayCache;
@@ -183,23 +250,4 @@ public:
     CMaskLayer m_MaskChannel;
     int m_nWidth = 0;
     int m_nHeight = 0;
-
-private:
-    // The element holding layer, or the end.
-    POSITION Find(const CLayer* layer);
-    // Drops a floating selection (applied) and frees the selection mask:
-    // what every change of the layer list does first.
-    void EndSelectionForListChange();
-    // The embedded layers, which the list holds at times but never owns.
-    bool IsEmbedded(const CLayer* layer) const;
-    // Puts the floating layer into the list above the current layer.
-    POSITION InsertFloatingLayer();
-    void WriteLayerList(CArchive& ar);
-    void ReadLayerList(CArchive& ar);
-    void WriteDocumentBlock(CArchive& ar);
-    void ReadDocumentBlock(CArchive& ar);
-    void ReadGuideList(CArchive& ar, int* positions, int* count);
-
-    DocumentPanels m_panels;
-    IGuideRulers* m_pGuideRulers = nullptr;
 };

@@ -18,11 +18,6 @@ int GetKitBitmapPalette(const KitBitmapHandle* bitmap, RGBQUAD palette[256], int
     return KitGetBitmapColors(bitmap, 0, std::clamp(count, 0, 256), palette);
 }
 
-bool IsPaletteColorMode(int colorMode)
-{
-    return colorMode == 1 || colorMode == 3 || colorMode == 4 || colorMode == 5;
-}
-
 int PaletteSizeForMode(int colorMode)
 {
     switch (colorMode) {

@@ -7,8 +7,6 @@
 #include "platform/WinTypes.h"
 
 int PaletteSizeForMode(int colorMode);
-// The modes that paint with a palette: 256, 16, 4 and 2 colours (grey has none).
-bool IsPaletteColorMode(int colorMode);
 // Clears blue, green and red of all 256 entries, then fills the first count
 // (at most 256) from the bitmap's palette: the toolkit's result, -1 without
 // a bitmap, -27 for more than 8 bits per pixel.

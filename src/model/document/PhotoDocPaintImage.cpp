@@ -4,12 +4,14 @@
 // for the brushes.
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 
 #include <cstring>
 
 CRect CPhotoDoc::PaintImage(const KitBitmapHandle& colours, const KitBitmapHandle* coverage, POINT origin,
                             int strength, int mode)
 {
+    DocumentEdit edit(*this);
     if (!colours.Data || colours.BitsPerPixel != 24 || !m_ToolLayer.HasPixels())
         return CRect();
     if (coverage && (!coverage->Data || coverage->BitsPerPixel != 8 || coverage->Width != colours.Width ||
