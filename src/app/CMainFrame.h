@@ -21,6 +21,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,8 @@ public:
 
     // The tools.
     void InstallTool(int index, std::unique_ptr<IFrameTool> tool);
+    // A command of a tool or panel that the frame cannot know of itself.
+    void MapToolCommand(UINT id, std::function<void()> handler) { MapCommand(id, std::move(handler)); }
     IFrameTool* GetCurrentTool() const;
     int GetCurrentToolIndex() const { return m_nCurrentTool; }
     int GetSubTool() const { return m_nSubTool; }

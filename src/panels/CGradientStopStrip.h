@@ -6,18 +6,13 @@
 // last stay. The opacity and the colour strip differ only in what a stop
 // holds and how it looks (StripStyle).
 
+#include "kit/KitGradient.h"
 #include "platform/UserMessage.h"
 #include "platform/widgets/CWnd.h"
 
 #include <array>
 #include <functional>
 #include <span>
-
-struct GradientStop {
-    DWORD value;   // opacity 0 ... 100, or a COLORREF
-    int position;  // 0 ... 100 along the preview, 0 at the top
-    friend bool operator==(const GradientStop&, const GradientStop&) = default;
-};
 
 struct StripStyle {
     std::array<GradientStop, 2> ends;   // the two stops after construction

@@ -13,6 +13,7 @@
 #include "tools/CBurnTool.h"
 #include "tools/CDodgeTool.h"
 #include "tools/CEraserTool.h"
+#include "tools/CGradationTool.h"
 #include "tools/CPencilTool.h"
 #include "tools/CSharpenTool.h"
 #include "tools/CSmudgeTool.h"
@@ -69,6 +70,19 @@ void InstallPaintingTools(CMainFrame& frame)
     Install<CSmudgeTool>(frame, TOOL_SMUDGE, "Tool Section\\Smudge Tool\\", false);
     Install<CDodgeTool>(frame, TOOL_DODGE, "Tool Section\\Dodge Tool\\", false);
     Install<CStampTool, StampBridge>(frame, TOOL_STAMP, "Tool Section\\StampBrush Tool\\", true);
+}
+
+void InstallGradationTool(CMainFrame& frame, const QString& folder, COLORREF background, COLORREF foreground)
+{
+    auto tool = std::make_unique<CGradationTool>();
+    tool->InitDefaults(folder, background, foreground);
+    frame.InstallTool(TOOL_GRADATION, std::make_unique<CViewToolBridge>(std::move(tool)));
+}
+
+CGradationTool* GradationToolOf(const CMainFrame& frame)
+{
+    auto* bridge = dynamic_cast<CViewToolBridge*>(frame.GetTool(TOOL_GRADATION));
+    return bridge ? dynamic_cast<CGradationTool*>(bridge->GetTool()) : nullptr;
 }
 
 void ApplyBrushToTools(CMainFrame& frame, CBrushInfo* brush, int index, BOOL hardEdged)

@@ -113,6 +113,13 @@ public:
     BOOL HasSelection() const { return m_Region.HasSelection(); }
     CRect GetSelectionRect() const;
     BOOL ClipSelectionToLayer();
+    // Paints an image into the current layer (or the floating selection or
+    // the mask channel) through the stroke buffer, within the selection:
+    // colours 24-bit, coverage 8-bit with 255 full or nullptr for full, both
+    // of one size with their top-left corner at origin. strength and mode as
+    // a stroke's. Answers the canvas pixels painted, empty for none.
+    CRect PaintImage(const KitBitmapHandle& colours, const KitBitmapHandle* coverage, POINT origin, int strength,
+                     int mode);
 
     // Moves the selection outline and a floating selection with it.
     void OffsetSelection(int dx, int dy);
