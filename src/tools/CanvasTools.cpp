@@ -1,0 +1,31 @@
+#include "tools/CanvasTools.h"
+
+#include <memory>
+
+#include <QString>
+
+#include "app/CMainFrame.h"
+#include "tools/CHandTool.h"
+#include "tools/CSpoidTool.h"
+#include "tools/CViewToolBridge.h"
+#include "tools/CZoomTool.h"
+#include "tools/ToolTable.h"
+
+namespace {
+
+void Install(CMainFrame& frame, int index, std::unique_ptr<CTool> tool)
+{
+    frame.InstallTool(index, std::make_unique<CViewToolBridge>(std::move(tool)));
+}
+
+} // namespace
+
+void InstallCanvasTools(CMainFrame& frame)
+{
+    const ToolSettings& settings = frame.GetToolSettings();
+    Install(frame, TOOL_ZOOM, std::make_unique<CZoomTool>());
+    Install(frame, TOOL_HAND, std::make_unique<CHandTool>());
+    auto spoid = std::make_unique<CSpoidTool>();
+    spoid->m_nSampleSize = settings.Get(QStringLiteral("EyeDropper Tool Section"), QStringLiteral("Sample Size"));
+    Install(frame, TOOL_SPOID, std::move(spoid));
+}
