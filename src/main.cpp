@@ -4,6 +4,7 @@
 #include "app/PhotoShellDocument.h"
 #include "panels/CProgressBar.h"
 #include "platform/widgets/QtMessageBox.h"
+#include "tools/CanvasTools.h"
 #include "tools/PaintingTools.h"
 #include "view/PhotoWindows.h"
 
@@ -24,8 +25,10 @@ int main(int argc, char** argv)
     photowindows::Install(app);
     if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
         return app.ExitInstance();
-    if (CMainFrame* frame = app.GetMainFrame())
+    if (CMainFrame* frame = app.GetMainFrame()) {
         InstallPaintingTools(*frame);
+        InstallCanvasTools(*frame);
+    }
     const int result = qtApp.exec();
     const int exitResult = app.ExitInstance();
     return result != 0 ? result : exitResult;

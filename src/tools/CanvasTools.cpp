@@ -1,11 +1,13 @@
 #include "tools/CanvasTools.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QString>
 
 #include "app/CMainFrame.h"
 #include "tools/CHandTool.h"
+#include "tools/CMagicTool.h"
 #include "tools/CSpoidTool.h"
 #include "tools/CViewToolBridge.h"
 #include "tools/CZoomTool.h"
@@ -28,4 +30,10 @@ void InstallCanvasTools(CMainFrame& frame)
     auto spoid = std::make_unique<CSpoidTool>();
     spoid->m_nSampleSize = settings.Get(QStringLiteral("EyeDropper Tool Section"), QStringLiteral("Sample Size"));
     Install(frame, TOOL_SPOID, std::move(spoid));
+    auto wand = std::make_unique<CMagicTool>();
+    const QString magic = QStringLiteral("Tool Section\\Magic Tool\\");
+    wand->m_nTolerance = std::clamp(settings.Get(magic, QStringLiteral("Value")), 0, 255);
+    wand->m_bAllLayers = settings.Get(magic, QStringLiteral("All Layers")) != 0;
+    wand->m_bContiguous = settings.Get(magic, QStringLiteral("Contiguous")) != 0;
+    Install(frame, TOOL_MAGIC, std::move(wand));
 }

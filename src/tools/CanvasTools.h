@@ -1,7 +1,7 @@
 #pragma once
 
 // Puts the tools that look at, pick from, select on or reshape the canvas
-// into the main frame's table: zoom, hand and eyedropper, with the
+// into the main frame's table: zoom, hand, eyedropper and magic wand, with the
 // settings remembered in the frame's tool settings.
 
 class CMainFrame;

@@ -34,6 +34,10 @@ public:
     void SetCursorById(UINT id) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    void ZoomIn(const POINT* imagePoint) override;
+    void ZoomOut(const POINT* imagePoint) override;
+    void ZoomToRect(RECT* imageRect) override;
+    BOOL ScrollTo(POINT position) override;
 
 private:
     CPhotoView* m_view;

@@ -182,6 +182,8 @@ public:
     void ZoomToRect(RECT* rect);
     void SetZoomAt(double zoom, int x, int y);
     void ScrollToCenter();
+    // The hand tool's scroll: only while one of the frame's bars shows.
+    BOOL ScrollTo(CPoint position);
     void OnViewActualPixels();
     void OnViewFitWindow();
     void OnViewZoomIn();

@@ -152,6 +152,12 @@ void CDisplayCache::StopRender()
     m_bRendering.store(false, std::memory_order_release);
 }
 
+void CDisplayCache::WaitForRender()
+{
+    m_worker.Join();
+    m_bRendering.store(false, std::memory_order_release);
+}
+
 void CDisplayCache::DetachView(IPhotoViewSink* view)
 {
     if (m_job.view != view)

@@ -72,6 +72,9 @@ public:
     BOOL StartRender(IPhotoViewSink* view, const CLayerList* layers, const RECT* rect);
     // Asks the worker to stop before its next tile and waits until it has.
     void StopRender();
+    // Waits until a running render has drawn its last tile, so that the
+    // whole composite may be read; the interface thread's readers call it.
+    void WaitForRender();
     // Stops a render for view and forgets the view; the view calls this
     // before it is destroyed.
     void DetachView(IPhotoViewSink* view);

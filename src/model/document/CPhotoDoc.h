@@ -141,6 +141,20 @@ public:
     // opened raises CFileException.
     BOOL ReadNativeFile(const QString& path);
 
+    // --- what the canvas tools read and change ---
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    CLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
+    const CMaskLayer& GetMaskChannel() const { return m_MaskChannel; }
+    BOOL IsFloating() const { return m_bFloating; }
+    CDisplayCache& GetDisplayCache() { return m_DisplayCache; }
+    BOOL PtInSelection(int x, int y) const { return m_Region.PtInRegion(x, y); }
+    // The selection's changes; the caller has the pending undo snapshot stored.
+    BOOL SelectMask(const KitBitmapHandle* mask, POINT at, int mode) { return m_Region.SetFromMask(mask, at.x, at.y, mode); }
+    BOOL SelectWholeCanvas() { return m_Region.SelectAll(); }
+    BOOL OffsetSelection(int dx, int dy) { return m_Region.Offset(dx, dy); }
+    BOOL RebuildSelectionOutline() { return m_Region.UpdateOutline(); }
+
     // Fields, in the order the framework's document kept them.
     CRegion m_Region;
     BOOL m_bNeedsNative = FALSE;
