@@ -21,26 +21,33 @@ public:
     {
     }
 
-    // The matches of row y (domain coordinates) from x0 to x1, exclusive.
-    void Row(int y, BYTE* out, int width) const
+    // The matches of row y (domain coordinates): out[x] = value or 0.
+    void Row(int y, BYTE* out, int width, BYTE value) const
     {
         const int sy = y + m_dy;
         const KitBitmapHandle& cov = *m_source.coverage;
         const bool rowInside = sy >= 0 && sy < cov.Height;
         const BYTE* c = rowInside ? cov.Row(sy) : nullptr;
         const BYTE* p = rowInside ? m_source.image->Row(sy) : nullptr;
+        // The covered press on a row wholly inside the source: the plain loop.
+        if (!m_clear && c && m_dx == 0 && width <= cov.Width) {
+            for (int x = 0; x < width; ++x)
+                out[x] = (c[x] != 0) & Near(p + 3 * x) ? value : 0;
+            return;
+        }
         for (int x = 0; x < width; ++x) {
             const int sx = x + m_dx;
             const bool inside = c && sx >= 0 && sx < cov.Width;
-            out[x] = m_clear ? (!inside || c[sx] == 0) : (inside && c[sx] != 0 && Near(p + 3 * sx));
+            const bool match = m_clear ? (!inside || c[sx] == 0) : (inside && c[sx] != 0 && Near(p + 3 * sx));
+            out[x] = match ? value : 0;
         }
     }
 
 private:
     bool Near(const BYTE* bgr) const
     {
-        return std::abs(bgr[0] - m_ref[0]) <= m_tolerance && std::abs(bgr[1] - m_ref[1]) <= m_tolerance &&
-               std::abs(bgr[2] - m_ref[2]) <= m_tolerance;
+        return (std::abs(bgr[0] - m_ref[0]) <= m_tolerance) & (std::abs(bgr[1] - m_ref[1]) <= m_tolerance) &
+               (std::abs(bgr[2] - m_ref[2]) <= m_tolerance);
     }
 
     const Source& m_source;
@@ -53,57 +60,60 @@ private:
 // Every match of the domain.
 void SelectEvery(const Matcher& match, KitBitmapHandle* mask)
 {
-    std::vector<BYTE> row(size_t(mask->Width));
-    for (int y = 0; y < mask->Height; ++y) {
-        match.Row(y, row.data(), mask->Width);
-        BYTE* out = mask->Row(y);
-        for (int x = 0; x < mask->Width; ++x)
-            out[x] = row[size_t(x)] ? kSelected : 0;
-    }
+    for (int y = 0; y < mask->Height; ++y)
+        match.Row(y, mask->Row(y), mask->Width, kSelected);
 }
 
+// The mask's bytes while the connected region is found.
+enum : BYTE { kUnknown = 0, kNoMatch = 1, kMatch = 2 };
+
 // The 4-connected matches around seed: each popped seed grows into the run
-// of unmarked matches on its row, and that run seeds one point per run of
-// matches on the rows above and below. The match rows are computed once
-// each, on first use.
+// of unfilled matches on its row, and that run seeds one point per run of
+// matches on the rows above and below. A row is matched once, on first use,
+// into the mask itself; what was matched but not reached is cleared last.
 void SelectConnected(const Matcher& match, POINT seed, KitBitmapHandle* mask)
 {
     const int w = mask->Width, h = mask->Height;
-    std::vector<BYTE> matches(size_t(w) * size_t(h));
     std::vector<bool> rowReady(size_t(h), false);
-    auto matchRow = [&](int y) {
-        BYTE* row = matches.data() + size_t(y) * size_t(w);
+    auto row = [&](int y) {
+        BYTE* r = mask->Row(y);
         if (!rowReady[size_t(y)]) {
-            match.Row(y, row, w);
+            match.Row(y, r, w, kMatch);
+            for (int x = 0; x < w; ++x)
+                r[x] = r[x] ? kMatch : kNoMatch;
             rowReady[size_t(y)] = true;
         }
-        return row;
+        return r;
     };
     std::vector<POINT> work{seed};
     while (!work.empty()) {
         const POINT s = work.back();
         work.pop_back();
-        const BYTE* m = matchRow(s.y);
-        BYTE* out = mask->Row(s.y);
-        if (!m[s.x] || out[s.x])
+        BYTE* r = row(s.y);
+        if (r[s.x] != kMatch)
             continue;
         int left = s.x, right = s.x + 1;
-        while (left > 0 && m[left - 1] && !out[left - 1])
+        while (left > 0 && r[left - 1] == kMatch)
             --left;
-        while (right < w && m[right] && !out[right])
+        while (right < w && r[right] == kMatch)
             ++right;
-        for (int x = left; x < right; ++x)
-            out[x] = kSelected;
+        std::fill(r + left, r + right, kSelected);
         for (const int ny : {s.y - 1, s.y + 1}) {
             if (ny < 0 || ny >= h)
                 continue;
-            const BYTE* nm = matchRow(ny);
-            const BYTE* nout = mask->Row(ny);
+            const BYTE* n = row(ny);
             for (int x = left; x < right; ++x) {
-                if (nm[x] && !nout[x] && (x == left || !nm[x - 1] || nout[x - 1]))
+                if (n[x] == kMatch && (x == left || n[x - 1] != kMatch))
                     work.push_back(POINT{x, ny});
             }
         }
+    }
+    for (int y = 0; y < h; ++y) {
+        if (!rowReady[size_t(y)])
+            continue;
+        BYTE* r = mask->Row(y);
+        for (int x = 0; x < w; ++x)
+            r[x] = r[x] == kSelected ? kSelected : 0;
     }
 }
 
