@@ -10,6 +10,7 @@
 #include "platform/WinTypes.h"
 #include "view/IViewTool.h"
 
+class CDC;
 class CMainFrame;
 class IToolView;
 
@@ -41,6 +42,12 @@ public:
     virtual void OnCommit(IToolView* view);
     // The view is going away: forget any drag in it without touching it.
     virtual void OnViewClosed(IToolView* view) { (void)view; }
+    // Frames drawn over the canvas at the end of painting, in window pixels.
+    virtual void DrawOverlay(CDC* dc, IToolView* view)
+    {
+        (void)dc;
+        (void)view;
+    }
     // The dirty rectangle of a painting tool's stroke (image pixels).
     virtual CRect GetStrokeRect() const { return CRect(); }
 

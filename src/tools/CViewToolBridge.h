@@ -36,6 +36,10 @@ public:
     void OnKeyUp(CPhotoView* view, UINT key, UINT repeat, UINT flags) override;
     void OnKeyDown(CPhotoView* view, UINT key, UINT repeat, UINT flags) override;
 
+    void CommitPendingEdit(CPhotoView* view) override;
+    void DropPendingEdit(CPhotoView* view) override;
+    void DrawOverlay(CDC* dc, CPhotoView* view) override;
+
     ViewToolFlags& Flags() override { return m_tool->m_flags; }
     CRect GetStrokeRect() const override { return m_tool->GetStrokeRect(); }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/CMainFrame.h"
+#include "tools/CCropTool.h"
 #include "tools/CHandTool.h"
 #include "tools/CMagicTool.h"
 #include "tools/CSpoidTool.h"
@@ -36,4 +37,5 @@ void InstallCanvasTools(CMainFrame& frame)
     wand->m_bAllLayers = settings.Get(magic, QStringLiteral("All Layers")) != 0;
     wand->m_bContiguous = settings.Get(magic, QStringLiteral("Contiguous")) != 0;
     Install(frame, TOOL_MAGIC, std::move(wand));
+    Install(frame, TOOL_CROP, std::make_unique<CCropTool>());
 }

@@ -70,6 +70,10 @@ public:
         return FALSE;
     }
 
+    // The document's canvas changed size: the view re-centres, updates its
+    // scroll bars and rulers and repaints.
+    virtual void RefreshGeometry() {}
+
     // The stroke began by merging the floating selection into its layer.
     virtual void SetStrokeMerged(bool merged) { (void)merged; }
 };

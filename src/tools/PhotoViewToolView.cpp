@@ -135,3 +135,8 @@ BOOL PhotoViewToolView::ScrollTo(POINT position)
 {
     return m_view->ScrollTo(position);
 }
+
+void PhotoViewToolView::RefreshGeometry()
+{
+    m_view->RefreshAfterUndo(IUndoViewHost::REFRESH_GEOMETRY | IUndoViewHost::REFRESH_DOCUMENT);
+}

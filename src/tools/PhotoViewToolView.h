@@ -38,6 +38,7 @@ public:
     void ZoomOut(const POINT* imagePoint) override;
     void ZoomToRect(RECT* imageRect) override;
     BOOL ScrollTo(POINT position) override;
+    void RefreshGeometry() override;
 
 private:
     CPhotoView* m_view;

@@ -10,6 +10,7 @@
 #include "view/CHorzScrollDlgBar.h"
 #include "view/CPhotoView.h"
 #include "view/CVertScrollDlgBar.h"
+#include "view/IViewTool.h"
 #include "view/IViewToolHost.h"
 
 namespace {
@@ -186,7 +187,7 @@ CommandRouter::Chain CChildFrame::CommandTargets()
 
 bool CChildFrame::IsCropPending() const
 {
-    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->m_bCropMode;
+    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->IsCropMode();
 }
 
 bool CChildFrame::IsLayerResizePending() const
@@ -194,32 +195,35 @@ bool CChildFrame::IsLayerResizePending() const
     return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->m_bLayerResize;
 }
 
+// The tool carries the edit out or drops it; whatever it did, the mode ends here.
+void CChildFrame::EndPendingEdit(int toolIndex, bool apply)
+{
+    IViewToolHost* host = m_pView ? m_pView->GetToolHost() : nullptr;
+    if (IViewTool* tool = host ? host->GetTool(toolIndex) : nullptr)
+        apply ? tool->CommitPendingEdit(m_pView) : tool->DropPendingEdit(m_pView);
+    if (CPhotoDoc* doc = GetDocument())
+        toolIndex == VIEW_TOOL_CROP ? doc->SetCropMode(FALSE) : void(doc->m_bLayerResize = FALSE);
+    Repaint(FALSE);
+}
+
 void CChildFrame::ApplyCrop()
 {
-    if (m_pending.applyCrop)
-        m_pending.applyCrop(m_pView);
-    CancelCrop();
+    EndPendingEdit(VIEW_TOOL_CROP, true);
 }
 
 void CChildFrame::CancelCrop()
 {
-    if (m_pView && m_pView->GetDocument())
-        m_pView->GetDocument()->m_bCropMode = FALSE;
-    Repaint(FALSE);
+    EndPendingEdit(VIEW_TOOL_CROP, false);
 }
 
 void CChildFrame::ApplyLayerResize()
 {
-    if (m_pending.applyLayerResize)
-        m_pending.applyLayerResize(m_pView);
-    CancelLayerResize();
+    EndPendingEdit(VIEW_TOOL_LAYER_RESIZE, true);
 }
 
 void CChildFrame::CancelLayerResize()
 {
-    if (m_pView && m_pView->GetDocument())
-        m_pView->GetDocument()->m_bLayerResize = FALSE;
-    Repaint(FALSE);
+    EndPendingEdit(VIEW_TOOL_LAYER_RESIZE, false);
 }
 
 void CChildFrame::Repaint(BOOL erase)

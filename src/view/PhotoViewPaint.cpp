@@ -194,7 +194,7 @@ void CPhotoView::DrawToolOverlay(CDC* dc)
     switch (index) {
     case VIEW_TOOL_MEASURE: DrawMeasurePoints(dc); break;
     case VIEW_TOOL_CROP:
-        if (tool && m_pDoc->m_bCropMode)
+        if (tool && m_pDoc->IsCropMode())
             tool->DrawOverlay(dc, this);
         break;
     case VIEW_TOOL_LAYER_RESIZE:

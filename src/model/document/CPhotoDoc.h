@@ -154,6 +154,9 @@ public:
     BOOL SelectWholeCanvas() { return m_Region.SelectAll(); }
     BOOL OffsetSelection(int dx, int dy) { return m_Region.Offset(dx, dy); }
     BOOL RebuildSelectionOutline() { return m_Region.UpdateOutline(); }
+    // A crop frame is pending: the view draws it and refuses other commands.
+    BOOL IsCropMode() const { return m_bCropMode; }
+    void SetCropMode(BOOL on) { m_bCropMode = on; }
 
     // Fields, in the order the framework's document kept them.
     CRegion m_Region;
