@@ -1,8 +1,9 @@
-// A pending crop frame in a real document window: every way it can end
-// (Enter, Esc, the close question answered Yes, No or Cancel, another
-// view activated, the window closed) leaves crop mode off and the tool
-// reset, or everything pending after Cancel, with exactly one undo step
-// when the crop was applied.
+// The canvas tools in a real document window. The zoom and hand tools
+// reach the view's zoom and scroll bars. A pending crop frame: every way it
+// can end (Enter, Esc, the close question answered Yes, No or Cancel,
+// another view activated, the window closed) leaves crop mode off and the
+// tool reset, or everything pending after Cancel, with exactly one undo
+// step when the crop was applied.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "platform/MessageBoxHook.h"
 #include "platform/VirtualKey.h"
 #include "tools/CCropTool.h"
+#include "tools/CHandTool.h"
+#include "tools/CZoomTool.h"
 #include "tools/CViewToolBridge.h"
 #include "tools/PhotoViewToolView.h"
 #include "view/CChildFrame.h"
@@ -21,35 +24,33 @@
 
 namespace {
 
-// The main window's side with only the crop tool, which is current.
-class CropHost : public IViewToolHost {
+// The main window's side with one tool, which is current.
+class OneToolHost : public IViewToolHost {
 public:
-    CropHost() : bridge(std::make_unique<CCropTool>()) {}
-    int GetCurrentToolIndex() const override { return VIEW_TOOL_CROP; }
+    OneToolHost(int index, std::unique_ptr<CTool> tool) : index(index), bridge(std::move(tool)) {}
+    int GetCurrentToolIndex() const override { return index; }
     void StoreCurrentToolIndex(int) override {}
-    int GetSelectedToolIndex() const override { return VIEW_TOOL_CROP; }
-    IViewTool* GetTool(int index) const override
-    {
-        return index == VIEW_TOOL_CROP ? const_cast<CViewToolBridge*>(&bridge) : nullptr;
-    }
+    int GetSelectedToolIndex() const override { return index; }
+    IViewTool* GetTool(int i) const override { return i == index ? const_cast<CViewToolBridge*>(&bridge) : nullptr; }
     void UpdateStatusBar(CPhotoDoc*, int, int, COLORREF, int, BOOL) override {}
     CSize GetFrameClientSize() const override { return CSize(800, 600); }
     CCropTool& Crop() { return *static_cast<CCropTool*>(bridge.GetTool()); }
 
+    int index;
     CViewToolBridge bridge;
 };
 
-struct CropWindow {
-    CropWindow()
+struct ToolWindow {
+    ToolWindow(int index, std::unique_ptr<CTool> tool, CSize size = CSize(120, 90)) : host(index, std::move(tool))
     {
-        doctest::MakeNewDocument(doc, 120, 90);
+        doctest::MakeNewDocument(doc, size.cx, size.cy);
         frame = new CChildFrame;
         view = new CPhotoView(&doc, &host);
         frame->SetView(view);
         frame->show();
         view->OnInitialUpdate();
     }
-    ~CropWindow() { delete frame; }
+    ~ToolWindow() { delete frame; }
 
     CPoint Client(POINT image) const
     {
@@ -66,7 +67,7 @@ struct CropWindow {
     }
 
     CPhotoDoc doc;
-    CropHost host;
+    OneToolHost host;
     CChildFrame* frame = nullptr;
     CPhotoView* view = nullptr;
 };
@@ -95,7 +96,7 @@ TEST(CropWindow, PathTimesAnswerTable)
     };
     for (const Case& c : cases) {
         MessageBoxHook boxes;
-        auto w = std::make_unique<CropWindow>();
+        auto w = std::make_unique<ToolWindow>(VIEW_TOOL_CROP, std::make_unique<CCropTool>());
         w->DrawFrame();
         ASSERT_TRUE(w->doc.IsCropMode()) << c.name;
         ASSERT_TRUE(w->host.Crop().m_bArmed) << c.name;
@@ -113,7 +114,7 @@ TEST(CropWindow, PathTimesAnswerTable)
             w->view->OnKeyDown(VK_RETURN, 1, 0);
             break;
         case Path::WindowClosed: {
-            CropHost& host = w->host;
+            OneToolHost& host = w->host;
             CPhotoDoc& doc = w->doc;
             w->frame->close();
             EXPECT_FALSE(doc.IsCropMode()) << c.name;
@@ -129,4 +130,25 @@ TEST(CropWindow, PathTimesAnswerTable)
         w->view->GetUndoManager()->WaitForSave();
         EXPECT_EQ(w->view->GetUndoManager()->GetUndoCount(), steps + (c.cropped ? 1 : 0)) << c.name;
     }
+}
+
+TEST(CanvasWindow, ZoomClicksStepTheViewAndTheHandScrollsIt)
+{
+    ToolWindow w(VIEW_TOOL_ZOOM, std::make_unique<CZoomTool>(), CSize(400, 300));
+    w.view->SetZoomAt(1.0, 0, 0);
+    const CPoint at = w.Client({100, 100});
+    w.view->OnLButtonDown(MK_LBUTTON, at);
+    w.view->OnLButtonUp(0, at);
+    EXPECT_EQ(w.view->GetZoom(), 2.0);
+    w.view->OnRButtonDown(MK_RBUTTON, at);
+    EXPECT_EQ(w.view->GetZoom(), 1.0);
+
+    ToolWindow hand(VIEW_TOOL_HAND, std::make_unique<CHandTool>(), CSize(400, 300));
+    hand.view->SetZoomAt(2.0, 0, 0);
+    const CPoint before = hand.view->GetScrollPosition();
+    const CPoint press = hand.Client({100, 80});
+    hand.view->OnLButtonDown(MK_LBUTTON, press);
+    hand.view->OnMouseMove(MK_LBUTTON, CPoint(press.x - 30, press.y - 20));
+    hand.view->OnLButtonUp(0, CPoint(press.x - 30, press.y - 20));
+    EXPECT_EQ(hand.view->GetScrollPosition(), CPoint(before.x + 30, before.y + 20));
 }
