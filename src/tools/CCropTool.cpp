@@ -19,13 +19,6 @@ constexpr int kPivotReach = 6;
 constexpr int kHandleSquare = 6;
 constexpr int kPivotSnap = 5;
 
-POINT ToWindow(const IToolView* view, POINT p)
-{
-    view->ImageToClient(&p);
-    view->SubtractScrollOffset(&p);
-    return p;
-}
-
 QPolygon PolygonOf(const cropframe::Handles& h)
 {
     QPolygon polygon;
@@ -63,7 +56,8 @@ void CCropTool::Reset()
     m_nDragMode = DRAG_NONE;
     m_aHandles = {};
     m_pFrameDoc = nullptr;
-    m_bBandShown = m_bPreviewShown = false;
+    m_band.Forget();
+    m_bPreviewShown = false;
 }
 
 bool CCropTool::HasFrameIn(IToolView* view)
@@ -169,25 +163,10 @@ RECT CCropTool::BandAt(const IToolView* view, const POINT* point, bool shift, bo
     return RECT{a.x, a.y, b.x, b.y};
 }
 
-void CCropTool::ShowBand(IToolView* view, const RECT* band)
-{
-    CDC* dc = view->GetClientDC();
-    if (!dc)
-        return;
-    if (m_bBandShown)
-        DrawRubberBand(dc, &m_rcBand, FALSE);
-    m_bBandShown = band != nullptr;
-    if (band) {
-        m_rcBand = *band;
-        DrawRubberBand(dc, &m_rcBand, FALSE);
-    }
-    view->ReleaseClientDC(dc);
-}
-
 void CCropTool::DragOut(IToolView* view, const POINT* point)
 {
     const RECT band = BandAt(view, point, view->IsKeyDown(VK_SHIFT), view->IsKeyDown(VK_MENU));
-    ShowBand(view, &band);
+    m_band.Show(view, &band);
 }
 
 SIZE CCropTool::DragOffset(const IToolView* view, const POINT* point) const
@@ -225,14 +204,14 @@ void CCropTool::DrawPreview(IToolView* view)
     if (!dc)
         return;
     if (m_nDragMode == DRAG_PIVOT) {
-        InvertSquare(dc, ToWindow(view, m_preview[0]));
+        InvertSquare(dc, ImageToWindow(view, m_preview[0]));
     } else {
         CPen pen;
         pen.CreatePen(PS_DOT, 1, RGB(0, 0, 255));
         CPen* oldPen = dc->SelectObject(&pen);
         const int oldRop = dc->SetROP2(R2_NOTXORPEN);
-        const POINT corners[4] = {ToWindow(view, m_preview[0]), ToWindow(view, m_preview[2]),
-                                  ToWindow(view, m_preview[4]), ToWindow(view, m_preview[6])};
+        const POINT corners[4] = {ImageToWindow(view, m_preview[0]), ImageToWindow(view, m_preview[2]),
+                                  ImageToWindow(view, m_preview[4]), ImageToWindow(view, m_preview[6])};
         Outline(dc, corners, 4);
         dc->SetROP2(oldRop);
         dc->SelectObject(oldPen);
@@ -325,14 +304,15 @@ void CCropTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
         return;
     const bool armed = HasFrameIn(view);
     if (!armed && point->x == s_ptStart.x && point->y == s_ptStart.y) {
-        ShowBand(view, nullptr);
+        m_band.Show(view, nullptr);
         Reset();
         CTool::OnLButtonUp(view, flags, point);
         return;
     }
     UpdateCursor(view, point->x, point->y);
     armed ? EndDragEdit(view, point) : EndDragOut(view, point);
-    m_bBandShown = m_bPreviewShown = false;
+    m_band.Forget();
+    m_bPreviewShown = false;
     view->InvalidateClient(nullptr, FALSE);
     m_dDragAngle = 0.0;
     m_nDragMode = DRAG_NONE;
@@ -354,9 +334,9 @@ void CCropTool::OnLButtonDblClk(IToolView* view, UINT, POINT* point)
 // Shift and Alt change the constraint of the frame being dragged out.
 void CCropTool::FollowModifier(IToolView* view, UINT key)
 {
-    if ((key == VK_SHIFT || key == VK_MENU) && m_bButtonDown && m_bBandShown && !m_bArmed) {
+    if ((key == VK_SHIFT || key == VK_MENU) && m_bButtonDown && m_band.IsShown() && !m_bArmed) {
         const RECT band = BandAt(view, &s_ptLast, m_bShift, m_bAlt);
-        ShowBand(view, &band);
+        m_band.Show(view, &band);
     }
 }
 
@@ -421,7 +401,7 @@ void CCropTool::DrawOverlay(CDC* dc, IToolView* view)
         return;
     std::array<POINT, 8> window{};
     for (size_t i = 0; i < 8; ++i)
-        window[i] = ToWindow(view, m_aHandles[i]);
+        window[i] = ImageToWindow(view, m_aHandles[i]);
     CPen pen;
     pen.CreatePen(PS_DOT, 1, RGB(0, 0, 0));
     CPen* oldPen = dc->SelectObject(&pen);
@@ -429,5 +409,5 @@ void CCropTool::DrawOverlay(CDC* dc, IToolView* view)
     dc->SelectObject(oldPen);
     for (const POINT& p : window)
         InvertSquare(dc, p);
-    InvertSquare(dc, ToWindow(view, m_ptPivot));
+    InvertSquare(dc, ImageToWindow(view, m_ptPivot));
 }

@@ -8,6 +8,7 @@
 
 #include "tools/CTool.h"
 #include "tools/CropFrameMath.h"
+#include "tools/ToolGeometry.h"
 
 class CPhotoDoc;
 
@@ -74,15 +75,13 @@ private:
     cropframe::Handles Preview(const IToolView* view, const POINT* point) const;
     void DrawPreview(IToolView* view);
     RECT BandAt(const IToolView* view, const POINT* point, bool shift, bool alt) const;
-    void ShowBand(IToolView* view, const RECT* band);
     void FollowModifier(IToolView* view, UINT key);
     void Recentre();
 
     // The document the frame was drawn in; compared, never followed.
     const CPhotoDoc* m_pFrameDoc = nullptr;
     // The XOR feedback on screen now, so that it is erased exactly.
-    bool m_bBandShown = false;
-    RECT m_rcBand{};
+    RubberBandOnScreen m_band;
     bool m_bPreviewShown = false;
     cropframe::Handles m_preview{};
 };

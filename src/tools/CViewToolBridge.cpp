@@ -84,3 +84,8 @@ void CViewToolBridge::DrawOverlay(CDC* dc, CPhotoView* view)
 {
     m_tool->DrawOverlay(dc, As(view));
 }
+
+void CViewToolBridge::StartPendingEdit(CPhotoView* view)
+{
+    m_tool->OnStartPendingEdit(As(view));
+}

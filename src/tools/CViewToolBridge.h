@@ -38,6 +38,7 @@ public:
 
     void CommitPendingEdit(CPhotoView* view) override;
     void DropPendingEdit(CPhotoView* view) override;
+    void StartPendingEdit(CPhotoView* view) override;
     void DrawOverlay(CDC* dc, CPhotoView* view) override;
 
     ViewToolFlags& Flags() override { return m_tool->m_flags; }

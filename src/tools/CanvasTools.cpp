@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "tools/CCropTool.h"
 #include "tools/CHandTool.h"
+#include "tools/CLayerResizeTool.h"
 #include "tools/CMagicTool.h"
 #include "tools/CSpoidTool.h"
 #include "tools/CViewToolBridge.h"
@@ -38,4 +39,5 @@ void InstallCanvasTools(CMainFrame& frame)
     wand->m_bContiguous = settings.Get(magic, QStringLiteral("Contiguous")) != 0;
     Install(frame, TOOL_MAGIC, std::move(wand));
     Install(frame, TOOL_CROP, std::make_unique<CCropTool>());
+    Install(frame, TOOL_LAYER_RESIZE, std::make_unique<CLayerResizeTool>());
 }

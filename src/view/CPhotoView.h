@@ -58,6 +58,7 @@ constexpr UINT ID_VIEW_ZOOM_IN = 32785;
 constexpr UINT ID_VIEW_ZOOM_OUT = 32786;
 constexpr UINT ID_VIEW_ACTUAL_PIXELS = 32787;
 constexpr UINT ID_VIEW_FIT_WINDOW = 32788;
+constexpr UINT ID_LAYER_RESIZE = 32949;
 
 namespace photoview {
 
@@ -126,6 +127,8 @@ public:
     // application's printer as it is. Both use the main window's settings.
     void OnFilePrint();
     void OnFilePrintDirect();
+    // Layer > ﾚｲﾔのｻｲｽﾞ変更: the layer-resize tool takes over the current layer.
+    void OnLayerResize();
 
     // IPhotoViewSink
     double GetZoom() const override { return m_dZoom; }

@@ -42,6 +42,7 @@ public:
     // carried out (one undo step) or dropped; nothing when none is pending.
     virtual void CommitPendingEdit(CPhotoView* view) { (void)view; }
     virtual void DropPendingEdit(CPhotoView* view) { (void)view; }
+    virtual void StartPendingEdit(CPhotoView* view) { (void)view; }
     // Frames drawn over the canvas at the end of painting (crop frame, layer
     // resize tracker, clone source); the view calls it only when the tool's
     // mode is on.

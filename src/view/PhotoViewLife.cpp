@@ -8,6 +8,7 @@
 #include "kit/KitBitmapDC.h"
 #include "platform/CommandIds.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/edits/DocumentModes.h"
 #include "model/undo/CUndoManager.h"
 #include "view/CChildFrame.h"
 #include "view/CHorzScrollDlgBar.h"
@@ -54,6 +55,7 @@ CPhotoView::CPhotoView(CPhotoDoc* doc, IViewToolHost* host, QWidget* parent)
     MapCommand(ID_VIEW_FIT_WINDOW, &CPhotoView::OnViewFitWindow);
     MapCommand(ID_FILE_PRINT, &CPhotoView::OnFilePrint);
     MapCommand(ID_FILE_PRINT_DIRECT, &CPhotoView::OnFilePrintDirect);
+    MapCommand(ID_LAYER_RESIZE, &CPhotoView::OnLayerResize);
     MapCommandRules();
 }
 
@@ -64,8 +66,8 @@ CPhotoView::~CPhotoView()
         tool->AbortStroke();
     // No render may reach a view that is gone.
     m_pDoc->m_DisplayCache.DetachView(this);
-    if (m_pDoc->m_bLayerResize)
-        m_pDoc->m_bLayerResize = FALSE;
+    // A resize still pending gives the real layer back to the list, which owns it.
+    docmodes::EndLayerResize(*m_pDoc, nullptr);
     m_undo->WaitForSave();
 }
 
@@ -89,10 +91,20 @@ void CPhotoView::OnActivateView(BOOL activate, CPhotoView* activated, CPhotoView
         return;
     // A pending crop or layer resize is dropped, not applied.
     if (m_pDoc->m_bCropMode || m_pDoc->m_bLayerResize) {
+        // The tools end their own edits: the resize puts the real layer back.
+        for (const int index : {VIEW_TOOL_CROP, VIEW_TOOL_LAYER_RESIZE})
+            if (IViewTool* tool = m_pHost ? m_pHost->GetTool(index) : nullptr)
+                tool->DropPendingEdit(this);
         m_pDoc->m_bCropMode = FALSE;
         m_pDoc->m_bLayerResize = FALSE;
         Invalidate(FALSE);
     }
+}
+
+void CPhotoView::OnLayerResize()
+{
+    if (IViewTool* tool = m_pHost ? m_pHost->GetTool(VIEW_TOOL_LAYER_RESIZE) : nullptr)
+        tool->StartPendingEdit(this);
 }
 
 void CPhotoView::RefreshComposite()

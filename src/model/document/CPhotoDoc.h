@@ -157,6 +157,10 @@ public:
     // A crop frame is pending: the view draws it and refuses other commands.
     BOOL IsCropMode() const { return m_bCropMode; }
     void SetCropMode(BOOL on) { m_bCropMode = on; }
+    // The layer-resize mode and its working copy of the current layer.
+    BOOL IsLayerResize() const { return m_bLayerResize; }
+    CLayer& ResizeWorkLayer() { return m_ResizeLayer; }
+    const CLayerList& GetLayers() const { return m_Layers; }
 
     // Fields, in the order the framework's document kept them.
     CRegion m_Region;
