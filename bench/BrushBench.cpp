@@ -10,6 +10,7 @@
 
 #include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/display/IPhotoViewSink.h"
 #include "tools/CBrushInfo.h"
 #include "tools/CBrushTool.h"
@@ -58,10 +59,11 @@ private:
 struct BrushDocument {
     BrushDocument() : view(&doc)
     {
-        doc.m_nWidth = doc.m_nHeight = kCanvas;
-        doc.m_MaskChannel.CreateMask(kCanvas, kCanvas);
-        doc.m_DisplayCache.Create(kCanvas, kCanvas);
-        doc.m_ToolLayer.Allocate(kCanvas, kCanvas);
+        DocumentEdit edit(doc);
+        edit.SetCanvasSize(kCanvas, kCanvas);
+        edit.MaskChannel().CreateMask(kCanvas, kCanvas);
+        doc.GetDisplayCache().Create(kCanvas, kCanvas);
+        edit.ToolLayer().Allocate(kCanvas, kCanvas);
         auto* layer = new CLayer;
         layer->Create(kCanvas, kCanvas, FILL_WHITE, 0);
         doc.AddLayer(layer, -1);

@@ -5,6 +5,7 @@
 // round (peak minus the resident set at its start).
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "platform/MessageBox.h"
 
 // Magick++ pulls <assert.h> in inside its own namespace; include it first so assert stays global.
@@ -53,9 +54,10 @@ CPhotoDoc& Document()
 {
     static CPhotoDoc* doc = [] {
         auto* d = new CPhotoDoc;
-        d->m_nWidth = d->m_nHeight = kSide;
-        d->m_nResolution = 72;
-        d->m_MaskChannel.CreateMask(kSide, kSide);
+        DocumentEdit edit(*d);
+        edit.SetCanvasSize(kSide, kSide);
+        edit.SetResolution(72);
+        edit.MaskChannel().CreateMask(kSide, kSide);
         for (int i = 0; i < kLayers; ++i) {
             auto* layer = new CLayer;
             PaintLayer(*layer, i);
@@ -152,7 +154,7 @@ std::list<Magick::Image> MagickPages()
 {
     std::list<Magick::Image> pages;
     std::vector<BYTE> packed(std::size_t(kSide) * kSide * 4);
-    for (CLayer* layer : Document().m_Layers) {
+    for (CLayer* layer : Document().GetLayers()) {
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
                 BYTE* p = &packed[(std::size_t(y) * kSide + x) * 4];

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
 #include "model/undo/IUndoViewHost.h"
 #include "model/layers/LayerBitmaps.h"
@@ -33,20 +34,20 @@ struct History {
 
     History()
     {
-        doc.m_nWidth = doc.m_nHeight = kSize;
-        doc.m_MaskChannel.CreateMask(kSize, kSize);
-        doc.m_ToolLayer.Allocate(kSize, kSize);
+        DocumentEdit(doc).SetCanvasSize(kSize, kSize);
+        DocumentEdit(doc).MaskChannel().CreateMask(kSize, kSize);
+        DocumentEdit(doc).ToolLayer().Allocate(kSize, kSize);
         auto* layer = new CLayer;
         layer->Create(kSize, kSize, FILL_WHITE, 0);
         doc.AddLayer(layer, -1);
-        doc.m_pCurrentLayer = doc.m_pTargetLayer = layer;
+        doc.SelectLayer(layer);
         manager.SetLimit(kStrokes);
         manager.Attach(&host);
         for (int i = 0; i < kStrokes; ++i) {
             const CRect stroke(CRect(0, 0, kBrush, kBrush) + CPoint((i * 397) % (kSize - kBrush), (i * 211) % (kSize - kBrush)));
             layerbits::Fill(layer->m_pImage, RGB(i, 255 - i, 7), stroke);
             layerbits::Fill(layer->m_pMask, RGB(200, 200, 200), stroke);
-            doc.m_ToolLayer.m_rcStroke = stroke;
+            DocumentEdit(doc).ToolLayer().m_rcStroke = stroke;
             manager.RecordAction(3);
         }
     }

@@ -14,9 +14,11 @@ function(merphoto_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# One static library per folder of src/.
+# One static library per folder of src/. DEPS are the libraries its headers
+# include, passed on to whoever links it; PRIVATE ones only its sources use,
+# so their compile flags and definitions stay with this library.
 function(merphoto_module name)
-  cmake_parse_arguments(M "" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(M "" "DIR" "DEPS;PRIVATE;EXCLUDE" ${ARGN})
   if(NOT M_DIR)
     set(M_DIR ${name})
   endif()
@@ -25,7 +27,7 @@ function(merphoto_module name)
   set(target merphoto_${name})
   add_library(${target} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${target} PUBLIC ${M_DEPS})
+  target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE})
   target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS MERPHOTO_VERSION="${PROJECT_VERSION}")
 endfunction()
 

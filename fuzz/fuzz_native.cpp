@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // small canvases, so that the preview stays cheap.
         constexpr long long kMaxWrittenPixels = 1 << 20;
         if (doc.SerializeNative(ar) && doc.GetLayerCount() > 0 &&
-            (long long)doc.m_nWidth * doc.m_nHeight <= kMaxWrittenPixels) {
+            (long long)doc.GetWidth() * doc.GetHeight() <= kMaxWrittenPixels) {
             QByteArray out;
             QBuffer sink(&out);
             sink.open(QIODevice::WriteOnly);

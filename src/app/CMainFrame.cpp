@@ -4,6 +4,8 @@
 #include "app/CCustomStatusBar.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMerPhotoApp.h"
+#include "app/QtScreenCapture.h"
+#include "app/SaneScanner.h"
 #include "app/WindowPlacement.h"
 #include "platform/CommandIds.h"
 #include "platform/Commands.h"
@@ -31,7 +33,8 @@ constexpr QSize kIconSize(32, 32);
 } // namespace
 
 CMainFrame::CMainFrame(CMerPhotoApp* app)
-    : m_app(app), m_statusBar(new CCustomStatusBar(this)), m_mdiClient(new CMDIClientWnd(this))
+    : m_app(app), m_statusBar(new CCustomStatusBar(this)), m_mdiClient(new CMDIClientWnd(this)),
+      m_capture(std::make_unique<QtScreenCapture>()), m_scanner(std::make_unique<SaneScanner>())
 {
     setWindowTitle(LoadResString(IDS_APP_TITLE));
     setCentralWidget(m_mdiClient);
@@ -63,6 +66,7 @@ BOOL CMainFrame::LoadFrame(UINT resource)
     }
     m_app->m_nCmdShow = LoadWindowPlacement();
     ReadSettings();
+    LoadPlugIns();
     m_idleWake.start(kIdleWakePeriodMs, this);
     return TRUE;
 }
@@ -74,6 +78,7 @@ void CMainFrame::ReadSettings()
     m_strPluginFolder = GetProfileString(QStringLiteral("File Path"), QStringLiteral("PluginPath"),
                                          AppFoldersFor(m_app->m_strProgramFolder).plugins);
     m_nRulerUnit = GetProfileInt(QStringLiteral("Ruler Section"), QStringLiteral("Ruler Unit"), 3);
+    LoadCaptureSettings();
 }
 
 void CMainFrame::MapFrameCommands()
@@ -86,6 +91,9 @@ void CMainFrame::MapFrameCommands()
     MapWindowCommands();
     MapViewerCommands();
     MapPreferencesCommand();
+    MapCaptureCommands();
+    MapScanCommands();
+    MapPlugInCommands();
 }
 
 // The recent files take the place of the list's first item, as many as

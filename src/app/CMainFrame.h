@@ -4,12 +4,16 @@
 // bar, the tools and which one is current, the bars' magnetic links, the
 // window placement and the questions and saves on closing.
 
+#include "app/CPlugInManager.h"
 #include "app/IActiveDocumentWindow.h"
 #include "app/IFramePanels.h"
 #include "app/IFrameTool.h"
 #include "app/PrintSettings.h"
 #include "app/ToolSettings.h"
+#include "kit/IKitScanner.h"
+#include "kit/IKitScreenCapture.h"
 #include "platform/CCmdTarget.h"
+#include "platform/UserMessage.h"
 #include "platform/WinTypes.h"
 
 #include <QBasicTimer>
@@ -17,6 +21,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,7 +52,7 @@ constexpr UINT IDB_BRUSH_BAR = 32937;
 // Keeps the message loop waking every 3 seconds, so idle work runs again.
 constexpr int kIdleWakePeriodMs = 3000;
 
-class CMainFrame : public QMainWindow, public CCmdTarget {
+class CMainFrame : public QMainWindow, public CCmdTarget, public CMessageTarget {
 public:
     explicit CMainFrame(CMerPhotoApp* app);
     ~CMainFrame() override;
@@ -66,8 +71,12 @@ public:
     int LoadWindowPlacement();
     void SaveWindowPlacement();
 
-    // The bars (installed by the panels once they exist).
+    // The bars (installed by the panels once they exist); the frame owns
+    // the ones installed with InstallPanels.
     void SetPanels(IFramePanels* panels) { m_panels = panels; }
+    void InstallPanels(std::unique_ptr<IFramePanels> panels);
+    // The floating frames' move reports and the bars' close boxes.
+    LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Floats the bars at their saved places (a free place at the screen's
     // right edge for a tabbed bar never placed), restores their links and
     // tabs, and selects the current tool.
@@ -81,6 +90,8 @@ public:
 
     // The tools.
     void InstallTool(int index, std::unique_ptr<IFrameTool> tool);
+    // A command of a tool or panel that the frame cannot know of itself.
+    void MapToolCommand(UINT id, std::function<void()> handler) { MapCommand(id, std::move(handler)); }
     IFrameTool* GetCurrentTool() const;
     int GetCurrentToolIndex() const { return m_nCurrentTool; }
     int GetSubTool() const { return m_nSubTool; }
@@ -108,6 +119,24 @@ public:
 
     // Files dropped on the window open one after the other.
     void OnDropFiles(const QList<QUrl>& files);
+
+    // Screen capture: the kit's capture (Qt's screens unless a test gives
+    // another) and its options from the profile.
+    void SetScreenCapture(std::unique_ptr<IKitScreenCapture> capture);
+    IKitScreenCapture& GetScreenCapture() { return *m_capture; }
+    BOOL LoadCaptureSettings();
+    void SaveCaptureSettings();
+    void OnCapture(UINT id);
+    void OnCaptureOptions();
+    const KitCaptureOptions& GetCaptureOptions() const { return m_captureOptions; }
+    const KitCaptureAreaOptions& GetCaptureAreaOptions() const { return m_captureArea; }
+
+    // The plug-ins read from the plug-in folder at start-up.
+    CPlugInManager& GetPlugIns() { return m_plugIns; }
+
+    // Scanning: SANE's devices unless a test gives another scanner.
+    void SetScanner(std::unique_ptr<IKitScanner> scanner);
+    void OnTwainAcquire();
 
     // File > 設定, while a document window is active.
     void OnPreferences();
@@ -142,6 +171,11 @@ private:
     void MapWindowCommands();
     void MapViewerCommands();
     void MapPreferencesCommand();
+    void MapCaptureCommands();
+    void MapScanCommands();
+    void MapPlugInCommands();
+    void LoadPlugIns();
+    bool CanRunPlugIn() const;
     QMenu* FileMenu() const;
     void FillViewerMenu(const QStringList& folders);
     bool IsActiveWindowInPendingEdit() const;
@@ -157,6 +191,7 @@ private:
     CCustomStatusBar* m_statusBar;
     CMDIClientWnd* m_mdiClient;
     IFramePanels* m_panels = nullptr;
+    std::unique_ptr<IFramePanels> m_ownedPanels;
 
     int m_nPrevTool = 0;
     // -1 matches no button, so the first selection always notifies the bars.
@@ -172,6 +207,12 @@ private:
     int m_nRulerUnit = 3;
 
     QMenu* m_viewerMenu = nullptr;
+    std::unique_ptr<IKitScreenCapture> m_capture;
+    std::unique_ptr<IKitScanner> m_scanner;
+    CPlugInManager m_plugIns;
+    KitCaptureOptions m_captureOptions;
+    KitCaptureAreaOptions m_captureArea;
+    UINT m_nLastCapture = 0;
     QBasicTimer m_idleWake;
     // Set while the frame moves bar frames itself, so their move reports
     // are not snapped again.

@@ -77,6 +77,26 @@ void CMainFrame::SaveBarState()
         m_panels->SaveBarState(id);
 }
 
+void CMainFrame::InstallPanels(std::unique_ptr<IFramePanels> panels)
+{
+    m_panels = panels.get();
+    m_ownedPanels = std::move(panels);
+}
+
+LRESULT CMainFrame::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case UM_FRAME_MOVED:
+        return OnFrameMoved(reinterpret_cast<const void*>(lParam));
+    case UM_BAR_CLOSE:
+        if (m_panels)
+            OnBarClosed(m_panels->BarCodeOfFrame(reinterpret_cast<const void*>(wParam)));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 LRESULT CMainFrame::OnFrameMoved(const void* frame)
 {
     if (!m_panels || !m_panels->HaveTabbedBars())

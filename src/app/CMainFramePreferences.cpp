@@ -81,7 +81,7 @@ void CMainFrame::OnPreferences()
     sheet.PlugInPage().m_strStartFolder = sheet.PlugInPage().m_strFolder = m_strPluginFolder;
     sheet.GuidePage().m_nUnit = PageUnitOfRuler(m_nRulerUnit);
     const CPhotoDoc* doc = active->GetDocument();
-    if (sheet.DoModal(active->GetGuideRulers(), doc ? doc->m_nResolution : 0) != IDOK)
+    if (sheet.DoModal(active->GetGuideRulers(), doc ? doc->GetResolution() : 0) != IDOK)
         return;
 
     const int newLimit = sheet.UndoPage().m_nValue;

@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/ICloneSourceTool.h"
+#include "model/formats/ColorModes.h"
 #include "platform/MessageBox.h"
 
 void CMainFrame::InstallTool(int index, std::unique_ptr<IFrameTool> tool)
@@ -37,7 +38,8 @@ void CMainFrame::SetCurrentTool(int index)
         window->Repaint(FALSE);
     if (m_panels) {
         m_panels->ShowToolOptions(index);
-        m_panels->SetHardEdged(index == kToolPencil || (window && window->ColorMode() != 0));
+        // Grey has no palette: its brushes keep their soft tips, as the brush bar gives them.
+        m_panels->SetHardEdged(index == kToolPencil || (window && IsIndexedColorMode(window->ColorMode())));
     }
     if (window)
         window->Repaint(FALSE);

@@ -139,6 +139,8 @@ BOOL CMerPhotoApp::InitInstance(const QStringList& arguments)
         return FALSE;
     }
     m_pMainWnd->setAcceptDrops(true);
+    if (m_panelsFactory)
+        m_pMainWnd->InstallPanels(m_panelsFactory(*m_pMainWnd));
 
     qApp->installEventFilter(this);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())

@@ -7,6 +7,7 @@
 
 #include "app/CDocTemplate.h"
 #include "app/CRecentFileList.h"
+#include "app/IFramePanels.h"
 #include "app/NewImageSettings.h"
 #include "kit/KitBitmapHandle.h"
 #include "platform/CCmdTarget.h"
@@ -41,6 +42,10 @@ public:
     void SetDocumentFactory(CDocTemplate::DocumentFactory factory) { m_documentFactory = std::move(factory); }
     // The document's window (child frame and view), made by the view's side.
     void SetWindowFactory(CDocTemplate::WindowFactory factory) { m_windowFactory = std::move(factory); }
+    // Builds the main window's bars once the window exists, before it is
+    // shown and the bars are floated.
+    using PanelsFactory = std::function<std::unique_ptr<IFramePanels>(CMainFrame& frame)>;
+    void SetPanelsFactory(PanelsFactory factory) { m_panelsFactory = std::move(factory); }
     // Shows the new-image dialog with the proposal; true and the answer in
     // settings on OK.
     using NewImageDialog = std::function<bool(NewImageSettings& settings)>;
@@ -114,6 +119,7 @@ private:
 
     CDocTemplate::DocumentFactory m_documentFactory;
     CDocTemplate::WindowFactory m_windowFactory;
+    PanelsFactory m_panelsFactory;
     NewImageDialog m_newImageDialog;
     std::unique_ptr<CDocTemplate> m_docTemplate;
     CRecentFileList m_recentFiles;

@@ -48,4 +48,6 @@ public:
     virtual IGuideRulers* GetGuideRulers() = 0;
     // The rulers follow a change of the ruler unit.
     virtual void UpdateRulers() = 0;
+    // The document's composite is made again from its layers and shown.
+    virtual void RefreshComposite() = 0;
 };

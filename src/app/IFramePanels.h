@@ -21,8 +21,9 @@ public:
 
     // The four tabbed bars exist (their floating frames can report moves).
     virtual bool HaveTabbedBars() const = 0;
-    // The bar whose floating frame this is, kLinkNone for another window.
-    virtual int BarCodeOfFrame(const void* frame) const = 0;
+    // The tabbed bar that is this window or whose floating frame it is,
+    // kLinkNone for another window.
+    virtual int BarCodeOfFrame(const void* frameOrBar) const = 0;
     // Current windows, frames, visibility and links of the tabbed bars.
     virtual MagneticBars ReadMagneticBars() const = 0;
     // Takes the links back and moves the frames the snapping asked for.

@@ -1,11 +1,8 @@
 // Compiled for AVX2 as a whole; called only when the processor has it.
 #include <immintrin.h>
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC target("avx2")
-#endif
+#include "kit/IsaTarget.h"
+ISA_TARGET_BEGIN(ISA_AVX2)
 
 #include "kit/BlurTapsImpl.h"
 
@@ -51,6 +48,4 @@ void ConvolveAvx2(const TapKernel& kernel, const unsigned char* const* lines, un
 
 } // namespace blur
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
+ISA_TARGET_END

@@ -123,8 +123,21 @@ int CProgressBar::SetPos(int position)
     if (!m_control)
         return 0;
     const int previous = m_control->value();
+    const int shownBefore = FilledWidth();
     m_control->setValue(std::clamp(position, m_control->minimum(), m_control->maximum()));
+    // The operation holds the event loop until it ends, so the control shows
+    // each visible step at once, as the system's progress control does.
+    if (FilledWidth() != shownBefore && m_control->isVisible())
+        m_control->repaint();
     return previous;
+}
+
+int CProgressBar::FilledWidth() const
+{
+    const qint64 span = qint64(m_control->maximum()) - m_control->minimum();
+    if (span <= 0)
+        return 0;
+    return int((qint64(m_control->value()) - m_control->minimum()) * m_control->width() / span);
 }
 
 int CProgressBar::StepIt()

@@ -55,6 +55,8 @@ protected:
 
 private:
     QLabel* MessagePane() const;
+    // How many pixels of the control the position fills.
+    int FilledWidth() const;
     void DestroyControl();
 
     int m_nSize = 100;

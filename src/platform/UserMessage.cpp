@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QObject>
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -17,9 +18,18 @@ public:
         : QEvent(Type(QEvent::User + int(msg))), m_msg(msg), m_wParam(wParam), m_lParam(lParam)
     {
     }
+    // Qt's queue orders what the poster did before the receiver reads it,
+    // but Qt's own locks are invisible to the thread sanitizer: this pair
+    // states the same order where it can see it.
+    void Publish() { m_published.store(true, std::memory_order_release); }
+    void Receive() const { (void)m_published.load(std::memory_order_acquire); }
+
     UINT m_msg;
     WPARAM m_wParam;
     LPARAM m_lParam;
+
+private:
+    std::atomic<bool> m_published{false};
 };
 
 // Lives on the target's thread and hands queued messages to the target.
@@ -32,6 +42,7 @@ public:
             return QObject::event(e);
         if (m_target) {
             auto* m = static_cast<UserMessageEvent*>(e);
+            m->Receive();
             ++m_delivering;
             m_target->OnUserMessage(m->m_msg, m->m_wParam, m->m_lParam);
             --m_delivering;
@@ -98,7 +109,9 @@ bool PostUserMessage(const CMessageTarget::Ref& target, UINT msg, WPARAM wParam,
     std::lock_guard guard(target.m_box->lock);
     if (!target.m_box->receiver)
         return false;
-    QCoreApplication::postEvent(target.m_box->receiver, new merphoto::detail::UserMessageEvent(msg, wParam, lParam));
+    auto* event = new merphoto::detail::UserMessageEvent(msg, wParam, lParam);
+    event->Publish();
+    QCoreApplication::postEvent(target.m_box->receiver, event);
     return true;
 }
 

@@ -52,24 +52,24 @@ bool PlaceReducedTip(const KitBitmapHandle* tip, const TipPlacement& p, KitBitma
 
 // The picture's place in an area, its proportions kept: shrunk to the area
 // along its longer side when it is larger, else at its own size, centred.
-CRect FitPicture(int iw, int ih, const CRect& area)
+} // namespace
+
+CRect FitPicture(int iw, int ih, const CRect& area, int centringBias)
 {
     const int aw = area.Width(), ah = area.Height();
     if (iw >= ih && double(iw) / aw > 1) {
         const int h = std::max(1, int(ih / (double(iw) / aw) + 0.5));
-        const int top = area.top + int((ah - h) * 0.5);
+        const int top = area.top + int((ah - h + centringBias) * 0.5);
         return CRect(area.left, top, area.left + aw, top + h);
     }
     if (ih > iw && double(ih) / ah > 1) {
         const int w = std::max(1, int(iw / (double(ih) / ah) + 0.5));
-        const int left = area.left + int((aw - w) * 0.5);
+        const int left = area.left + int((aw - w + centringBias) * 0.5);
         return CRect(left, area.top, left + w, area.top + ah);
     }
     const int left = area.left + (aw - iw) / 2, top = area.top + (ah - ih) / 2;
     return CRect(left, top, left + iw, top + ih);
 }
-
-} // namespace
 
 bool MakeTipThumbnail(const KitBitmapHandle* tip, CSize extent, TipKind kind, int brushSize, int width,
                       int height, OwnedBitmap& thumb)
@@ -94,7 +94,7 @@ bool MakePictureThumbnail(KitBitmapHandle* picture, int brushSize, int width, in
         return false;
     const bool reduced = brushSize > width - 2;
     const CRect area = reduced ? CRect(5, 2, width - 6, height - 9) : CRect(1, 1, width - 1, height - 1);
-    const CRect place = FitPicture(picture->Width, picture->Height, area);
+    const CRect place = FitPicture(picture->Width, picture->Height, area, 0);
     BitmapDcPtr source = OpenBitmapDC(picture), target = OpenBitmapDC(thumb.get());
     if (!source || !target)
         return false;
@@ -109,14 +109,18 @@ bool MakePictureThumbnail(KitBitmapHandle* picture, int brushSize, int width, in
 void DrawSizeLabel(KitBitmapHandle* thumb, int brushSize)
 {
     BitmapDcPtr dc = OpenBitmapDC(thumb);
-    if (!dc)
-        return;
+    if (dc)
+        DrawSizeText(dc.get(), CRect(1, thumb->Height - 11, thumb->Width - 1, thumb->Height - 1), brushSize);
+}
+
+void DrawSizeText(CDC* dc, RECT strip, int brushSize)
+{
     CFont font;
     font.CreatePointFont(70, QStringLiteral("ms serif"));
     CFont* previous = dc->SelectObject(&font);
-    dc->SetBkMode(TRANSPARENT);
-    RECT strip = {1, thumb->Height - 11, thumb->Width - 1, thumb->Height - 1};
+    const int mode = dc->SetBkMode(TRANSPARENT);
     dc->DrawText(QString::number(brushSize), &strip, DT_CENTER);
+    dc->SetBkMode(mode);
     dc->SelectObject(previous);
 }
 

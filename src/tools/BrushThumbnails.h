@@ -26,5 +26,12 @@ bool MakePictureThumbnail(KitBitmapHandle* picture, int brushSize, int width, in
 
 // The size as "%d", centred in the strip along the thumbnail's bottom.
 void DrawSizeLabel(KitBitmapHandle* thumb, int brushSize);
+// The same label centred in a strip of any context.
+void DrawSizeText(CDC* dc, RECT strip, int brushSize);
+
+// Where a picture of iw x ih goes in the area: shrunk to it keeping its
+// proportions when it is larger, centred by the halves of what is left
+// (with the bias added before halving); at its own size, centred, otherwise.
+CRect FitPicture(int iw, int ih, const CRect& area, int centringBias);
 
 } // namespace brushthumbs

@@ -1,6 +1,7 @@
 #include "tools/CAirBrushTool.h"
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "tools/IToolView.h"
 #include "tools/QtToolTimer.h"
 
@@ -76,10 +77,11 @@ void CAirBrushTool::OnRepeat()
     }
     POINT p = s_ptLast;
     view->ClientToImage(&p, TRUE);
-    const CRect dab = doc->m_ToolLayer.GetDabRect(&p);
+    const CRect dab = doc->GetToolLayer().GetDabRect(&p);
     if (!TouchesCanvas(dab, doc))
         return;
-    doc->m_ToolLayer.ApplyDab(&p);
+    DocumentEdit edit(*doc);
+    edit.ToolLayer().ApplyDab(&p);
     doc->UpdateStrokeDisplay(view->GetViewSink(), &dab);
     view->InvalidateClient(nullptr, FALSE);
 }

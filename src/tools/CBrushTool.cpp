@@ -7,6 +7,8 @@
 #include "kit/KitBitmapOps.h"
 #include "model/blend/BlendModes.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
+#include "model/formats/ColorModes.h"
 #include "model/undo/CUndoManager.h"
 #include "model/document/IPaintColors.h"
 #include "tools/CBrushInfo.h"
@@ -19,7 +21,7 @@ constexpr float kMinSpacing = 0.01f;
 
 CRect Canvas(const CPhotoDoc* doc)
 {
-    return CRect(0, 0, doc->m_nWidth, doc->m_nHeight);
+    return CRect(0, 0, doc->GetWidth(), doc->GetHeight());
 }
 
 } // namespace
@@ -36,11 +38,6 @@ CBrushTool::~CBrushTool()
     KitFreeBitmap(&m_bmPattern);
 }
 
-bool CBrushTool::IsIndexedMode(int colorMode)
-{
-    return colorMode == 1 || colorMode == 3 || colorMode == 4 || colorMode == 5;
-}
-
 float CBrushTool::UsableSpacing(float spacing)
 {
     if (!std::isfinite(spacing) || spacing <= 0.0f)
@@ -50,7 +47,7 @@ float CBrushTool::UsableSpacing(float spacing)
 
 int CBrushTool::StrokeStrength(int strength, int colorMode)
 {
-    if (!IsIndexedMode(colorMode))
+    if (!IsIndexedColorMode(colorMode))
         return strength;
     return strength >= 50 ? 100 : 0;
 }
@@ -100,7 +97,13 @@ CRect CBrushTool::DabRect(POINT centre) const
 
 bool CBrushTool::TouchesCanvas(const CRect& dab, const CPhotoDoc* doc)
 {
-    return dab.right >= 0 && dab.bottom >= 0 && dab.left < doc->m_nWidth && dab.top < doc->m_nHeight;
+    return dab.right >= 0 && dab.bottom >= 0 && dab.left < doc->GetWidth() && dab.top < doc->GetHeight();
+}
+
+BOOL CBrushTool::BeginBuffer(const DocumentEdit& edit, const KitBitmapHandle* tip, BOOL hasSelection)
+{
+    return edit.ToolLayer().BeginStroke(tip, m_crPaint, StrokeStrength(m_nStrength, edit.Doc().GetColorMode()), m_nMode,
+                                        hasSelection, &m_bmPattern);
 }
 
 void CBrushTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
@@ -118,28 +121,26 @@ void CBrushTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
 void CBrushTool::BeginStroke(IToolView* view, POINT centre)
 {
     CPhotoDoc* doc = view->GetDocument();
+    DocumentEdit edit(*doc);
     UpdateColor(view);
     const bool hasTip = m_bmTip.Data != nullptr;
     m_nHalfWidth = hasTip ? m_bmTip.Width / 2 : 0;
     m_nHalfHeight = hasTip ? m_bmTip.Height / 2 : 0;
     const CRect dab = DabRect(centre);
-    const bool merged = doc->m_bFloating;
+    const bool merged = doc->IsFloating();
     if (merged) {
         doc->DropRegionLayer(TRUE);
         view->InvalidateClient(nullptr, FALSE);
     }
     view->SetStrokeMerged(merged);
-    CToolLayer& buffer = doc->m_ToolLayer;
+    CToolLayer& buffer = edit.ToolLayer();
     const BOOL selection = doc->HasSelection();
-    buffer.SetGateMask(selection ? doc->m_Region.GetGateMask() : nullptr);
-    m_bStrokeLive = buffer.BeginStroke(hasTip ? &m_bmTip : nullptr, m_crPaint,
-                                       StrokeStrength(m_nStrength, doc->m_nColorMode), m_nMode, selection,
-                                       &m_bmPattern) &&
-                    hasTip;
+    buffer.SetGateMask(selection ? doc->GetRegion().GetGateMask() : nullptr);
+    m_bStrokeLive = BeginBuffer(edit, hasTip ? &m_bmTip : nullptr, selection) && hasTip;
     doc->InsertToolLayer(m_nSourceMode);
     m_pStrokeView = view;
     m_rcStroke = RECT{0, 0, 0, 0};
-    if (!m_bStrokeLive || !TouchesCanvas(dab, doc))
+    if (!m_bStrokeLive || !TouchesCanvas(dab, doc) || !StartsWithDab(view, dab))
         return;
     view->InvalidateClient(nullptr, FALSE);
     CRect first = dab & Canvas(doc);
@@ -166,7 +167,8 @@ CBrushTool::DabResult CBrushTool::AddDab(IToolView* view, POINT centre)
     }
     m_rcStroke = stroke;
     if (TouchesCanvas(dab, doc)) {
-        doc->m_ToolLayer.ApplyDab(&centre);
+        DocumentEdit edit(*doc);
+        edit.ToolLayer().ApplyDab(&centre);
         doc->UpdateStrokeDisplay(view->GetViewSink(), &dab);
     }
     return DabResult::Laid;
@@ -283,14 +285,17 @@ void CBrushTool::FinishStroke(IToolView* view)
     CPhotoDoc* doc = view->GetDocument();
     if (!doc)
         return;
-    CToolLayer& buffer = doc->m_ToolLayer;
+    // The history's snapshot of the step before may still be copying the
+    // layer this stroke goes into.
+    DocumentEdit edit(*doc);
+    CToolLayer& buffer = edit.ToolLayer();
     buffer.m_rcStroke = m_rcStroke;
     buffer.EndStroke();
-    CLayer* layer = doc->m_pCurrentLayer;
+    CLayer* layer = doc->GetCurrentLayer();
     const CRect before = layer ? layer->GetRect() : CRect();
     doc->CommitToolLayer(&m_rcStroke);
     doc->RemoveToolLayer();
-    if (m_nMode == BLEND_ERASE && !doc->m_MaskChannel.m_bChannelMode && layer) {
+    if (m_nMode == BLEND_ERASE && !doc->GetMaskChannel().m_bChannelMode && layer) {
         view->BeginWaitCursor();
         layer->TrimToContent(m_rcStroke, Canvas(doc));
         view->EndWaitCursor();

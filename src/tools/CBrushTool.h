@@ -13,6 +13,7 @@
 
 class CBrushInfo;
 class CPhotoDoc;
+class DocumentEdit;
 
 class CBrushTool : public CTool {
 public:
@@ -38,8 +39,6 @@ public:
     // A spacing that lets the dab loop end: one dab a pixel for a value
     // that is not finite or not positive.
     static float UsableSpacing(float spacing);
-    // The palette modes: 256, 16, 4 and 2 colours.
-    static bool IsIndexedMode(int colorMode);
     // Indexed modes paint all or nothing: 100 from 50 up, else 0.
     static int StrokeStrength(int strength, int colorMode);
 
@@ -64,6 +63,16 @@ protected:
 
     // End, commit, trim, undo record and the modified mark.
     void FinishStroke(IToolView* view);
+    // Begins the stroke buffer's stroke with the tip (nullptr for none).
+    virtual BOOL BeginBuffer(const DocumentEdit& edit, const KitBitmapHandle* tip, BOOL hasSelection);
+    // The stroke has begun and its first dab reaches the canvas; false
+    // leaves the press without a dab.
+    virtual bool StartsWithDab(IToolView* view, const CRect& dab)
+    {
+        (void)view;
+        (void)dab;
+        return true;
+    }
     CRect DabRect(POINT centre) const;
     static bool TouchesCanvas(const CRect& dab, const CPhotoDoc* doc);
 

@@ -3,6 +3,7 @@
 #include <QPolygon>
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/edits/DocumentGeometry.h"
 #include "model/layers/Geometry.h"
 #include "model/undo/CUndoManager.h"
@@ -117,17 +118,16 @@ bool CCropTool::ClearSelectionAtPress(IToolView* view)
     CPhotoDoc* doc = view->GetDocument();
     if (!doc->HasSelection())
         return true;
-    CUndoManager* undo = view->GetUndoManager();
-    if (undo)
-        undo->WaitForSave();
     const bool floating = doc->IsFloating();
-    if (floating) {
-        doc->GetDisplayCache().StopRender();
-        doc->DropRegionLayer(TRUE);
-        view->KillViewTimer(kOutlineTimerId);
+    {
+        DocumentEdit edit(*doc);
+        if (floating) {
+            doc->DropRegionLayer(TRUE);
+            view->KillViewTimer(kOutlineTimerId);
+        }
+        doc->ClearSelection();
     }
-    doc->ClearSelection();
-    if (undo)
+    if (CUndoManager* undo = view->GetUndoManager())
         undo->RecordAction(kUndoDeselect);
     view->InvalidateClient(nullptr, FALSE);
     return !floating;
@@ -255,7 +255,7 @@ void CCropTool::EndDragOut(IToolView* view, const POINT* point)
     Recentre();
     m_bArmed = TRUE;
     m_pFrameDoc = doc;
-    doc->SetCropMode(TRUE);
+    DocumentEdit(*doc).SetCropMode(TRUE);
 }
 
 void CCropTool::EndDragEdit(IToolView* view, const POINT* point)
@@ -375,7 +375,7 @@ void CCropTool::Apply(IToolView* view)
     GetEdgeLengths(CropFrame::WholeDegrees(m_dAngle), &handles.first, &handles.second);
     const BOOL cropped = docgeometry::Crop(*doc, m_dAngle, handles, 0, view->GetUndoManager());
     Reset();
-    doc->SetCropMode(FALSE);
+    DocumentEdit(*doc).SetCropMode(FALSE);
     view->RefreshGeometry();
     if (cropped)
         doc->SetModifiedFlag(TRUE);
@@ -390,7 +390,7 @@ void CCropTool::OnCancel(IToolView* view)
 {
     if (!HasFrameIn(view))
         return;
-    view->GetDocument()->SetCropMode(FALSE);
+    DocumentEdit(*view->GetDocument()).SetCropMode(FALSE);
     Reset();
     view->InvalidateClient(nullptr, FALSE);
 }

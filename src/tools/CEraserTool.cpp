@@ -3,6 +3,7 @@
 #include "model/blend/BlendModes.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/IPaintColors.h"
+#include "model/formats/ColorModes.h"
 #include "tools/IToolView.h"
 
 namespace {
@@ -18,12 +19,12 @@ void CEraserTool::UpdateColor(IToolView* view)
     const CPhotoDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc)
         return;
-    if (doc->m_MaskChannel.m_bChannelMode && doc->m_MaskChannel.m_bInUse) {
+    if (doc->GetMaskChannel().m_bChannelMode && doc->GetMaskChannel().m_bInUse) {
         m_nMode = BLEND_ERASE;
         m_crPaint = 0;
         return;
     }
-    const CLayer* layer = doc->m_pCurrentLayer;
+    const CLayer* layer = doc->GetCurrentLayer();
     if (!layer)
         return;
     const IPaintColors* colors = doc->GetPanels().colors;
@@ -43,5 +44,5 @@ void CEraserTool::UpdateColor(IToolView* view)
         return;
     }
     m_nMode = BLEND_NORMAL;
-    m_crPaint = IsIndexedMode(doc->m_nColorMode) ? doc->MapColorToMode(colour) : colour;
+    m_crPaint = IsIndexedColorMode(doc->GetColorMode()) ? doc->MapColorToMode(colour) : colour;
 }

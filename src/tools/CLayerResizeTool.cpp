@@ -4,6 +4,7 @@
 
 #include "app/CMainFrame.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/edits/DocumentModes.h"
 #include "model/undo/CUndoManager.h"
 #include "platform/CDC.h"
@@ -165,8 +166,8 @@ void CLayerResizeTool::ShowWorkLayer(IToolView* view)
 {
     CPhotoDoc* doc = view->GetDocument();
     CLayer* current = doc->GetCurrentLayer();
-    CLayer& work = doc->ResizeWorkLayer();
-    doc->GetDisplayCache().StopRender();
+    DocumentEdit edit(*doc);
+    CLayer& work = edit.ResizeLayer();
     if (m_nDragMode == DRAG_RESIZE && current) {
         view->BeginWaitCursor();
         work.CopyFrom(current, QString());
@@ -203,16 +204,15 @@ void CLayerResizeTool::Apply(IToolView* view)
         return;
     CPhotoDoc* doc = view->GetDocument();
     CUndoManager* undo = view->GetUndoManager();
-    // The previous step's snapshot reads the layer: it is stored first.
-    if (undo)
-        undo->WaitForSave();
-    doc->GetDisplayCache().StopRender();
     CLayer* current = doc->GetCurrentLayer();
-    const CRect target = m_rcLayer;
-    if (current && current->GetRect() != target)
-        current->Stretch(target.left, target.top, target.right, target.bottom);
-    docmodes::EndLayerResize(*doc, this);
-    doc->GetDisplayCache().Update(doc->GetLayers(), view->GetZoom(), nullptr);
+    {
+        DocumentEdit edit(*doc);
+        const CRect target = m_rcLayer;
+        if (current && current->GetRect() != target)
+            current->Stretch(target.left, target.top, target.right, target.bottom);
+        docmodes::EndLayerResize(*doc, this);
+        doc->GetDisplayCache().Update(doc->GetLayers(), view->GetZoom(), nullptr);
+    }
     view->InvalidateClient(nullptr, FALSE);
     // An empty layer at the origin was left as it was.
     if (undo && current && current->GetRect() != CRect(0, 0, 0, 0))
@@ -239,9 +239,7 @@ void CLayerResizeTool::OnCancel(IToolView* view)
 {
     if (!IsPendingIn(view))
         return;
-    CPhotoDoc* doc = view->GetDocument();
-    doc->GetDisplayCache().StopRender();
-    docmodes::EndLayerResize(*doc, this);
+    docmodes::EndLayerResize(*view->GetDocument(), this);
     view->InvalidateClient(nullptr, FALSE);
 }
 
@@ -250,8 +248,6 @@ void CLayerResizeTool::OnStartPendingEdit(IToolView* view)
     CPhotoDoc* doc = view->GetDocument();
     if (!doc)
         return;
-    if (CUndoManager* undo = view->GetUndoManager())
-        undo->WaitForSave();
     m_pResizeDoc = doc;
     if (!docmodes::BeginLayerResize(*doc, this))
         m_pResizeDoc = nullptr;

@@ -1,6 +1,7 @@
 #include "tools/CMagicTool.h"
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
 #include "platform/VirtualKey.h"
 #include "tools/IToolView.h"
@@ -12,14 +13,6 @@ namespace {
 constexpr int kUndoMagicWand = 33;
 constexpr int kUndoDeselect = 36;
 constexpr int kUndoSelectAll = 43;
-
-// The undo history's snapshot of the previous step reads the selection:
-// it is stored before the selection changes.
-void WaitForUndoSnapshot(IToolView* view)
-{
-    if (CUndoManager* undo = view->GetUndoManager())
-        undo->WaitForSave();
-}
 
 void Record(IToolView* view, int code)
 {
@@ -39,7 +32,7 @@ int CombineOf(const CPhotoDoc& doc, bool shift, bool alt, POINT at)
         return MAGIC_NEW;
     if (shift || alt)
         return shift && alt ? MAGIC_INTERSECT : shift ? MAGIC_ADD : MAGIC_SUBTRACT;
-    return doc.PtInSelection(at.x, at.y) ? MAGIC_DRAG_SELECTION : MAGIC_NEW;
+    return doc.GetRegion().PtInRegion(at.x, at.y) ? MAGIC_DRAG_SELECTION : MAGIC_NEW;
 }
 
 } // namespace
@@ -48,8 +41,7 @@ void CMagicTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
 {
     CPhotoDoc* doc = view->GetDocument();
     if (doc->IsFloating()) {
-        WaitForUndoSnapshot(view);
-        doc->GetDisplayCache().StopRender();
+        DocumentEdit edit(*doc);
         doc->DropRegionLayer(TRUE);
         doc->ClearSelection();
     }
@@ -67,8 +59,7 @@ void CMagicTool::OnMouseMove(IToolView* view, UINT flags, POINT* point)
         return;
     const POINT from = ImagePoint(view, s_ptLast), to = ImagePoint(view, *point);
     if (from.x != to.x || from.y != to.y) {
-        WaitForUndoSnapshot(view);
-        doc->OffsetSelection(to.x - from.x, to.y - from.y);
+        DocumentEdit(*doc).Region().Offset(to.x - from.x, to.y - from.y);
         m_bMoved = TRUE;
     }
     CTool::OnMouseMove(view, flags, point);
@@ -79,13 +70,12 @@ void CMagicTool::EndSelectionDrag(IToolView* view, const POINT* point)
 {
     CPhotoDoc* doc = view->GetDocument();
     const POINT press = ImagePoint(view, s_ptStart), release = ImagePoint(view, *point);
-    WaitForUndoSnapshot(view);
     if (press.x == release.x && press.y == release.y && !m_bMoved) {
         doc->ClearSelection();
         Record(view, kUndoDeselect);
         view->InvalidateClient(nullptr, FALSE);
     } else {
-        doc->RebuildSelectionOutline();
+        DocumentEdit(*doc).Region().UpdateOutline();
     }
 }
 
@@ -107,12 +97,12 @@ void CMagicTool::SelectAtPress(IToolView* view)
     } else if (const CLayer* layer = doc->GetCurrentLayer()) {
         source = {layer->m_pImage, layer->m_pMask, {layer->m_nX, layer->m_nY}};
     }
-    WaitForUndoSnapshot(view);
+    DocumentEdit edit(*doc);
     const bool empty = !source.image || !source.image->Data || !source.coverage || !source.coverage->Data ||
                        source.coverage->Width == 0 || source.coverage->Height == 0 ||
                        source.image->Width != source.coverage->Width || source.image->Height != source.coverage->Height;
     if (empty) {
-        if (doc->SelectWholeCanvas())
+        if (edit.Region().SelectAll())
             view->InvalidateClient(nullptr, FALSE);
         Record(view, kUndoSelectAll);
         return;
@@ -126,7 +116,7 @@ void CMagicTool::SelectAtPress(IToolView* view)
     if (m_bAllLayers)
         magicwand::TrimToContent(mask.get(), &offset);
     const int mode = doc->HasSelection() && m_nCombine >= MAGIC_ADD && m_nCombine <= MAGIC_INTERSECT ? m_nCombine : MAGIC_NEW;
-    doc->SelectMask(mask.get(), offset, mode);
+    edit.Region().SetFromMask(mask.get(), offset.x, offset.y, mode);
     view->InvalidateClient(nullptr, FALSE);
     Record(view, kUndoMagicWand);
 }

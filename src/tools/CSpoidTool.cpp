@@ -33,7 +33,7 @@ void CSpoidTool::Pick(IToolView* view, const POINT* point, bool foreground) cons
         return;
     POINT at = *point;
     view->ClientToImage(&at, TRUE);
-    const std::optional<COLORREF> colour = Sample(doc->m_DisplayCache, at, m_nSampleSize);
+    const std::optional<COLORREF> colour = Sample(doc->GetDisplayCache(), at, m_nSampleSize);
     if (!colour)
         return;
     foreground ? colours->SetForegroundColor(*colour) : colours->SetBackgroundColor(*colour);

@@ -3,6 +3,7 @@
 #include "tools/CTool.h"
 
 #include "model/document/CPhotoDoc.h"
+#include "model/undo/CUndoManager.h"
 #include "platform/VirtualKey.h"
 #include "tools/IToolView.h"
 
@@ -81,3 +82,15 @@ void CTool::OnKeyDown(IToolView* view, UINT key, UINT, UINT)
 void CTool::OnCancel(IToolView*) {}
 
 void CTool::OnCommit(IToolView*) {}
+
+POINT CTool::ToImage(const IToolView* view, POINT client, BOOL truncate)
+{
+    view->ClientToImage(&client, truncate);
+    return client;
+}
+
+void CTool::RecordUndo(IToolView* view, int code)
+{
+    if (CUndoManager* undo = view->GetUndoManager())
+        undo->RecordAction(code);
+}

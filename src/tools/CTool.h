@@ -44,7 +44,7 @@ public:
     virtual void OnViewClosed(IToolView* view) { (void)view; }
     // The view's command starts the tool's pending edit (the layer resize).
     virtual void OnStartPendingEdit(IToolView* view) { (void)view; }
-    // Frames drawn over the canvas at the end of painting, in window pixels.
+    // What the tool draws over the canvas of view at the end of painting.
     virtual void DrawOverlay(CDC* dc, IToolView* view)
     {
         (void)dc;
@@ -66,6 +66,12 @@ public:
     static POINT s_ptStart;
     static POINT s_ptLast;
     static UINT s_nFlags;
+
+protected:
+    // The client point in image pixels: truncated, or rounded.
+    static POINT ToImage(const IToolView* view, POINT client, BOOL truncate);
+    // One step in the view's undo history; nothing without a history.
+    static void RecordUndo(IToolView* view, int code);
 
 private:
     BOOL* ModifierFlag(UINT key);

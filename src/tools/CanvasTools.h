@@ -1,8 +1,9 @@
 #pragma once
 
-// Puts the tools that look at, pick from, select on or reshape the canvas
-// into the main frame's table: zoom, hand, eyedropper, magic wand, crop
-// and layer resize, with the settings remembered in the frame's tool settings.
+// Puts the tools that are not brushes into the main frame's tool table:
+// zoom, hand, eyedropper, magic wand, crop, layer resize, selection, move,
+// measure and bucket, each with the settings remembered in the frame's tool
+// settings.
 
 class CMainFrame;
 

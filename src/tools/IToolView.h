@@ -54,6 +54,14 @@ public:
     // Whether the key (VK_SHIFT, VK_CONTROL, VK_MENU) is held now.
     virtual BOOL IsKeyDown(UINT vk) const = 0;
     virtual void SetCursorById(UINT id) = 0;
+    // Whether the view has the keyboard focus (a click that activates it selects nothing).
+    virtual BOOL HasFocus() const { return TRUE; }
+    // The pointer in scrolled client pixels; FALSE, with pt unchanged, when unknown.
+    virtual BOOL GetCursorPoint(POINT* pt) const
+    {
+        (void)pt;
+        return FALSE;
+    }
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
 

@@ -1,5 +1,7 @@
 #include "tools/PhotoViewToolView.h"
 
+#include <QCursor>
+
 #include "model/selection/RegionHost.h"
 #include "view/CPhotoView.h"
 
@@ -139,4 +141,18 @@ BOOL PhotoViewToolView::ScrollTo(POINT position)
 void PhotoViewToolView::RefreshGeometry()
 {
     m_view->RefreshAfterUndo(IUndoViewHost::REFRESH_GEOMETRY | IUndoViewHost::REFRESH_DOCUMENT);
+}
+
+BOOL PhotoViewToolView::HasFocus() const
+{
+    return m_view->hasFocus();
+}
+
+BOOL PhotoViewToolView::GetCursorPoint(POINT* pt) const
+{
+    const QPoint local = m_view->mapFromGlobal(QCursor::pos());
+    POINT p{local.x(), local.y()};
+    m_view->AddScrollOffset(&p);
+    *pt = p;
+    return TRUE;
 }

@@ -32,6 +32,8 @@ public:
     void ReleaseClientDC(CDC* dc) override;
     BOOL IsKeyDown(UINT vk) const override;
     void SetCursorById(UINT id) override;
+    BOOL HasFocus() const override;
+    BOOL GetCursorPoint(POINT* pt) const override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void ZoomIn(const POINT* imagePoint) override;

@@ -109,7 +109,7 @@ void ClampClientRectToImage(const IToolView* view, RECT* rc, int width, int heig
 RECT ConstrainDragRect(const IToolView* view, RECT drag, BOOL square, BOOL fromCentre)
 {
     const CPhotoDoc* doc = view->GetDocument();
-    const int width = doc ? doc->m_nWidth : 0, height = doc ? doc->m_nHeight : 0;
+    const int width = doc ? doc->GetWidth() : 0, height = doc ? doc->GetHeight() : 0;
     POINT a{drag.left, drag.top}, b{drag.right, drag.bottom};
     ClampClientPointToImage(view, &a, width, height);
     ClampClientPointToImage(view, &b, width, height);

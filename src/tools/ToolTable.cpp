@@ -2,6 +2,8 @@
 
 #include "tools/ToolTable.h"
 
+#include "model/undo/UndoActions.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -65,11 +67,12 @@ bool ToolTakesBlendMode(int index)
 int BrushUndoCode(int index, bool layerRectChanged)
 {
     static constexpr std::pair<int, int> kCodes[] = {
-        {TOOL_PENCIL, 10}, {TOOL_BLUR, 16}, {TOOL_SHARPEN, 17}, {TOOL_SMUDGE, 18}, {TOOL_DODGE, 14},
-        {TOOL_BURN, 15},   {TOOL_AIRBRUSH, 11}, {TOOL_STAMP, 9},
+        {TOOL_PENCIL, UNDO_PENCIL}, {TOOL_BLUR, UNDO_BLUR}, {TOOL_SHARPEN, UNDO_SHARPEN},
+        {TOOL_SMUDGE, UNDO_SMUDGE}, {TOOL_DODGE, UNDO_DODGE},   {TOOL_BURN, UNDO_BURN},
+        {TOOL_AIRBRUSH, UNDO_AIRBRUSH}, {TOOL_STAMP, UNDO_STAMP},
     };
     if (index == TOOL_ERASER)
-        return layerRectChanged ? 7 : 6;
+        return layerRectChanged ? UNDO_ERASE_RESIZED : UNDO_ERASE;
     const auto* it = std::find_if(std::begin(kCodes), std::end(kCodes), [&](const auto& c) { return c.first == index; });
-    return it == std::end(kCodes) ? 3 : it->second;
+    return it == std::end(kCodes) ? UNDO_BRUSH : it->second;
 }

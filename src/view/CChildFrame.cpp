@@ -1,3 +1,4 @@
+#include "model/document/DocumentEdit.h"
 #include "view/CChildFrame.h"
 
 #include <QCloseEvent>
@@ -9,6 +10,7 @@
 #include "platform/ResStrings.h"
 #include "view/CHorzScrollDlgBar.h"
 #include "view/CPhotoView.h"
+#include "view/CRuler.h"
 #include "view/CVertScrollDlgBar.h"
 #include "view/IViewTool.h"
 #include "view/IViewToolHost.h"
@@ -18,11 +20,10 @@ namespace {
 const char* const kCropQuestion = "選択された領域を切り取りますか？";
 const char* const kResizeQuestion = "ﾚｲﾔｰのｻｲｽﾞを変更しますか？";
 
-QWidget* MakeRulerPlace(QWidget* parent, UINT id)
+QWidget* MakeRuler(CChildFrame* frame, QWidget* parent, UINT id)
 {
-    auto* ruler = new QWidget(parent);
+    auto* ruler = new CRuler(frame, id == CChildFrame::kTopRulerId, parent);
     ruler->setObjectName(QString::number(id));
-    ruler->setAutoFillBackground(true);
     ruler->setWindowTitle(QString());
     return ruler;
 }
@@ -44,8 +45,8 @@ void LeaveCtrlWToFileClose(QMenu* systemMenu)
 } // namespace
 
 CChildFrame::CChildFrame(QWidget* parent)
-    : QMdiSubWindow(parent), m_client(new QWidget(this)), m_topRuler(MakeRulerPlace(m_client, kTopRulerId)),
-      m_leftRuler(MakeRulerPlace(m_client, kLeftRulerId)), m_horzBar(new CHorzScrollDlgBar(m_client)),
+    : QMdiSubWindow(parent), m_client(new QWidget(this)), m_topRuler(MakeRuler(this, m_client, kTopRulerId)),
+      m_leftRuler(MakeRuler(this, m_client, kLeftRulerId)), m_horzBar(new CHorzScrollDlgBar(m_client)),
       m_vertBar(new CVertScrollDlgBar(m_client))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -192,7 +193,7 @@ bool CChildFrame::IsCropPending() const
 
 bool CChildFrame::IsLayerResizePending() const
 {
-    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->m_bLayerResize;
+    return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->IsLayerResize();
 }
 
 // The tool carries the edit out or drops it; whatever it did, the mode ends here.
@@ -201,8 +202,10 @@ void CChildFrame::EndPendingEdit(int toolIndex, bool apply)
     IViewToolHost* host = m_pView ? m_pView->GetToolHost() : nullptr;
     if (IViewTool* tool = host ? host->GetTool(toolIndex) : nullptr)
         apply ? tool->CommitPendingEdit(m_pView) : tool->DropPendingEdit(m_pView);
-    if (CPhotoDoc* doc = GetDocument())
-        toolIndex == VIEW_TOOL_CROP ? doc->SetCropMode(FALSE) : void(doc->m_bLayerResize = FALSE);
+    if (CPhotoDoc* doc = GetDocument()) {
+        DocumentEdit edit(*doc);
+        toolIndex == VIEW_TOOL_CROP ? edit.SetCropMode(FALSE) : edit.SetLayerResize(FALSE);
+    }
     Repaint(FALSE);
 }
 
@@ -267,6 +270,12 @@ void CChildFrame::UpdateRulers()
 {
     if (m_pView)
         m_pView->UpdateRulers(0);
+}
+
+void CChildFrame::RefreshComposite()
+{
+    if (m_pView)
+        m_pView->RefreshComposite();
 }
 
 bool CChildFrame::AnswerPendingEdits()

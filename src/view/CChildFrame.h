@@ -86,6 +86,7 @@ public:
     CUndoManager* GetUndoManager() const override;
     IGuideRulers* GetGuideRulers() override { return this; }
     void UpdateRulers() override;
+    void RefreshComposite() override;
 
     // The close questions; false when the user cancelled.
     bool AnswerPendingEdits();

@@ -34,3 +34,8 @@ CSize CMainFrameViewHost::GetFrameClientSize() const
     const QWidget* client = m_frame->GetMDIClient();
     return client ? CSize(client->width(), client->height()) : CSize(m_frame->width(), m_frame->height());
 }
+
+int CMainFrameViewHost::GetRulerUnit() const
+{
+    return m_frame->GetRulerUnit();
+}

@@ -17,6 +17,7 @@ public:
     IViewTool* GetTool(int index) const override;
     void UpdateStatusBar(CPhotoDoc* doc, int x, int y, COLORREF colour, int coverage, BOOL valid) override;
     CSize GetFrameClientSize() const override;
+    int GetRulerUnit() const override;
 
 private:
     CMainFrame* m_frame;

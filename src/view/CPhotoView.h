@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include <QString>
+
 #include "kit/KitRegionTransform.h"
 #include "model/display/IPhotoViewSink.h"
 #include "model/undo/IUndoViewHost.h"
@@ -23,6 +25,11 @@
 #include "platform/widgets/CWnd.h"
 
 class CChildFrame;
+class CLayer;
+class CViewDropTarget;
+class CommandRouter;
+class QContextMenuEvent;
+class QMenu;
 class CPhotoDoc;
 class CScrollDlgBar;
 class CUndoManager;
@@ -49,8 +56,6 @@ constexpr UINT kAntsTimerId = 32903;
 constexpr UINT kAntsPeriodMs = 250;
 constexpr UINT kNoEntryCursor = 307;
 constexpr UINT kStampCursor = 385;
-constexpr int kUndoMoveRegion = 35;
-constexpr int kUndoBrush = 3;
 constexpr int kEraserToolId = 117;
 
 // Command ids of the view's zoom commands.
@@ -59,6 +64,7 @@ constexpr UINT ID_VIEW_ZOOM_OUT = 32786;
 constexpr UINT ID_VIEW_ACTUAL_PIXELS = 32787;
 constexpr UINT ID_VIEW_FIT_WINDOW = 32788;
 constexpr UINT ID_LAYER_RESIZE = 32949;
+constexpr UINT ID_FILE_PRINT_OPTIONS = 32935;
 
 namespace photoview {
 
@@ -88,6 +94,14 @@ struct PaintRects {
 };
 bool CompositePaintRects(int width, int height, double zoom, CPoint centre, CPoint scroll, const RECT& clip,
                          PaintRects* out);
+// The save-for-web companion: the absolute path of an executable file from
+// the profile ("Settings", "SaveForWebProgram"), else the program folder's
+// "MerovelSaveForWeb"; empty when there is none.
+QString SaveForWebProgram();
+// The temporary document's file name for a document title: the modified
+// marker removed, no folder parts, the native extension added without a dot.
+QString SaveForWebFileName(const QString& title);
+
 CRect PrintDestination(int width, int height, int resolution, const PrintLayout& layout, int pageWidth,
                        int pageHeight);
 
@@ -121,6 +135,45 @@ public:
     using DeleteSelectionHandler = std::function<void(CPhotoView*, BOOL ctrl, BOOL alt)>;
     void SetDeleteSelectionHandler(DeleteSelectionHandler handler) { m_deleteSelection = std::move(handler); }
     void DeleteSelection(BOOL ctrl, BOOL alt);
+
+    // --- selection and clipboard (PhotoViewSelection.cpp, PhotoViewClipboard.cpp) ---
+    void OnSelectAll();
+    void OnSelectNone();
+    void OnSelectInverse();
+    // The save says so when the file was not written.
+    void OnSelectSave();
+    void OnSelectLoad();
+    // TRUE when the clipboard got the selected pixels.
+    BOOL CopyToClipboard();
+    void CopyMergedToClipboard();
+    // Deletes only what reached the clipboard.
+    void Cut();
+    void PasteFromClipboard();
+    void OnEditClear();
+
+    // --- context menu (PhotoViewContextMenu.cpp) ---
+    // Its commands go through the router like the main menu's.
+    void SetCommandRouter(CommandRouter* router) { m_pRouter = router; }
+    // The pop-up of menu 362 for the current tool and state; -1: none.
+    int ContextMenuIndex() const;
+    // Owned by the view until it closes; nullptr without a router or pop-up.
+    QMenu* BuildContextMenu(int popup);
+    void UpdateContextMenu(int popup, QMenu* menu);
+
+    // --- layers (PhotoViewLayers.cpp); the layers panel calls these too ---
+    // A new empty layer above the current one (index -1) or at index.
+    BOOL AddLayer(int index, const QString* name);
+    void DuplicateLayer();
+    // ask: the user confirms first.
+    void DeleteLayer(bool ask);
+    // User indexes; to is one above the place when moving up. record: one
+    // undo step (a drag records only at its end).
+    void MoveLayer(int from, int to, bool record);
+    // The current layer, made visible, to the target of an arrange command.
+    void ArrangeLayer(int target);
+    void CombineLayers(const std::function<BOOL(CPhotoDoc&, CUndoManager*)>& combine);
+    // Asks first when a hidden layer would be lost.
+    void MergeAllLayers();
     // Prints the document's composite over white into painter's device.
     void PrintTo(QPainter& painter, const photoview::PrintLayout& layout);
     // File > Print asks for the printer first; the direct print uses the
@@ -129,12 +182,18 @@ public:
     void OnFilePrintDirect();
     // Layer > ﾚｲﾔのｻｲｽﾞ変更: the layer-resize tool takes over the current layer.
     void OnLayerResize();
+    // File > 印刷設定: the print options, and printing when asked there.
+    void OnFilePrintOptions();
+    // Writes the document into a private temporary folder and hands the file
+    // to the companion program; the path of the file, empty when nothing started.
+    QString OnFileSaveForWeb();
 
     // IPhotoViewSink
     double GetZoom() const override { return m_dZoom; }
     void InvalidateView() override;
     LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int GetRenderDoneCount() const { return m_nRenderDone; }
+    const CViewDropTarget& GetDropTarget() const { return *m_dropTarget; }
 
     // RegionHost
     CSize DocumentSize() const override;
@@ -147,6 +206,9 @@ public:
     IPhotoViewSink* GetViewSink() override { return this; }
     void SetAntsTimer(bool on) override;
     void RefreshAfterUndo(unsigned what) override;
+    // The layer panel shows the current layer's values again.
+    void ShowOpacity(int percent) override;
+    void ShowBlendMode(int mode) override;
 
     // --- painting (PhotoViewPaint.cpp) ---
     void DrawFrameLines(CDC* dc);
@@ -228,6 +290,7 @@ protected:
     void OnDraw(CDC* dc) override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Layout after a zoom change: the scroll positions (only when p lies on
@@ -252,6 +315,14 @@ private:
     void SizeFrameToImage();
     void PaintComposite(CDC* dc, const RECT& clip);
     void MapCommandRules();
+    void MapSelectionCommands();
+    void MapLayerCommands();
+    void EndLayerEdit(bool modified);
+    void SelectionChanged();
+    bool CopyLayerRect(const CLayer& layer, const CRect& r);
+    // The delete worker used while no other is installed.
+    void EraseSelection(BOOL ctrl, BOOL alt);
+    void FillSelection(COLORREF colour);
     void ApplyCommandRule(ViewCommandRule rule, CCmdUI* ui);
 
     IViewTool* CurrentTool() const;
@@ -276,4 +347,6 @@ private:
     BOOL m_bPointerInside = FALSE;
     int m_nRenderDone = 0;
     DeleteSelectionHandler m_deleteSelection;
+    CommandRouter* m_pRouter = nullptr;
+    std::unique_ptr<CViewDropTarget> m_dropTarget;
 };

@@ -75,7 +75,7 @@ void CScrollDlgBar::OnScroll(UINT code, int trackPos)
     NotifyView(p);
 }
 
-void CScrollDlgBar::OnAction(int action)
+UINT ScrollCodeOfAction(int action)
 {
     static const std::pair<int, UINT> kCodes[] = {
         {QAbstractSlider::SliderSingleStepSub, SB_LINEUP}, {QAbstractSlider::SliderSingleStepAdd, SB_LINEDOWN},
@@ -83,14 +83,18 @@ void CScrollDlgBar::OnAction(int action)
         {QAbstractSlider::SliderMove, SB_THUMBTRACK},      {QAbstractSlider::SliderToMinimum, SB_TOP},
         {QAbstractSlider::SliderToMaximum, SB_BOTTOM},
     };
-    const int track = m_scrollBar->sliderPosition();
-    UINT code = SB_ENDSCROLL;
     for (const auto& [qtAction, sb] : kCodes)
         if (qtAction == action)
-            code = sb;
+            return sb;
+    return SB_ENDSCROLL;
+}
+
+void CScrollDlgBar::OnAction(int action)
+{
+    const int track = m_scrollBar->sliderPosition();
     // Undo Qt's own move; OnScroll sets the position it means.
     m_scrollBar->setSliderPosition(m_scrollBar->value());
-    OnScroll(code, track);
+    OnScroll(ScrollCodeOfAction(action), track);
 }
 
 void CScrollDlgBar::NotifyView(int pos)

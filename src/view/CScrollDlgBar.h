@@ -26,6 +26,9 @@ enum : UINT {
     SB_ENDSCROLL = 8,
 };
 
+// The scroll code of a scroll bar's action (QAbstractSlider::SliderAction).
+UINT ScrollCodeOfAction(int action);
+
 // Range, page and position as the view states them: positions run from
 // nMin to nMax - nPage + 1.
 struct ScrollInfo {

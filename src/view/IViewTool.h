@@ -35,6 +35,10 @@ public:
     virtual void OnKeyDown(CPhotoView* view, UINT key, UINT repeat, UINT flags) = 0;
 
     virtual ViewToolFlags& Flags() = 0;
+    // A polygon with points set but not closed: the view shows no context menu.
+    virtual bool IsShapeInProgress() const { return false; }
+    // The crop tool's rectangle is drawn and waits to be applied.
+    virtual bool IsCropArmed() const { return false; }
     // A painting tool's dirty rectangle of the stroke in progress (image
     // pixels); empty for other tools.
     virtual CRect GetStrokeRect() const { return CRect(); }

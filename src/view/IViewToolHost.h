@@ -28,4 +28,6 @@ public:
     virtual void UpdateStatusBar(CPhotoDoc* doc, int x, int y, COLORREF colour, int coverage, BOOL valid) = 0;
     // The main window's client area (not the view's).
     virtual CSize GetFrameClientSize() const = 0;
+    // The preferences' ruler unit: 0 cm, 1 inch, 2 points, else pixels.
+    virtual int GetRulerUnit() const { return 3; }
 };

@@ -141,15 +141,15 @@ void CPhotoView::CalcCentringOffset()
     GetClientRect(&r);
     ClientToImageRect(&r, FALSE);
     const int w = r.right - r.left, h = r.bottom - r.top;
-    m_ptCentre.x = w > m_pDoc->m_nWidth ? -((w - m_pDoc->m_nWidth) / 2) : 0;
-    m_ptCentre.y = h > m_pDoc->m_nHeight ? -((h - m_pDoc->m_nHeight) / 2) : 0;
+    m_ptCentre.x = w > m_pDoc->GetWidth() ? -((w - m_pDoc->GetWidth()) / 2) : 0;
+    m_ptCentre.y = h > m_pDoc->GetHeight() ? -((h - m_pDoc->GetHeight()) / 2) : 0;
 }
 
 double CPhotoView::CalcFitZoom() const
 {
     const CSize frame = m_pHost ? m_pHost->GetFrameClientSize() : CSize(width(), height());
     const int cw = frame.cx, ch = frame.cy;
-    const int w = m_pDoc->m_nWidth, h = m_pDoc->m_nHeight;
+    const int w = m_pDoc->GetWidth(), h = m_pDoc->GetHeight();
     if (cw > w && ch > h)
         return 1.0;
     auto zoomed = [](int v, double z) { return Trunc(v * z + 0.5) + 2; };
@@ -169,13 +169,13 @@ double CPhotoView::CalcFitZoom() const
 void CPhotoView::SetZoom(double zoom)
 {
     // A render reads the zoom before each tile: none may run across the change.
-    m_pDoc->m_DisplayCache.DetachView(this);
+    m_pDoc->GetDisplayCache().DetachView(this);
     m_dZoom = ClampZoom(zoom);
 }
 
 CSize CPhotoView::ZoomedImageSize() const
 {
-    CPoint z(m_pDoc->m_nWidth, m_pDoc->m_nHeight);
+    CPoint z(m_pDoc->GetWidth(), m_pDoc->GetHeight());
     ScaleToClient(&z);
     return CSize(z.x, z.y);
 }
@@ -227,7 +227,7 @@ void CPhotoView::Relayout(CPoint p, unsigned flags)
 {
     SetScrollPositions(p, flags & RELAYOUT_BOUNDED);
     RecalcFrameBars();
-    m_pDoc->m_DisplayCache.Redraw(m_dZoom, nullptr);
+    m_pDoc->GetDisplayCache().Redraw(m_dZoom, nullptr);
     if (flags & RELAYOUT_CENTRE)
         CalcCentringOffset();
     Invalidate(TRUE);
@@ -249,9 +249,9 @@ void CPhotoView::ShowBarsForExtent()
     CRect v;
     GetClientRect(&v);
     ClientToImageRect(&v, FALSE);
-    if (v.Height() <= m_pDoc->m_nHeight)
+    if (v.Height() <= m_pDoc->GetHeight())
         m_pFrame->GetVertBar()->show();
-    if (v.Width() <= m_pDoc->m_nWidth)
+    if (v.Width() <= m_pDoc->GetWidth())
         m_pFrame->GetHorzBar()->show();
 }
 
@@ -359,7 +359,7 @@ void CPhotoView::OnViewActualPixels()
         m_pFrame->GetVertBar()->SetPos(0);
     }
     RecalcFrameBars();
-    m_pDoc->m_DisplayCache.Redraw(m_dZoom, nullptr);
+    m_pDoc->GetDisplayCache().Redraw(m_dZoom, nullptr);
     Invalidate(FALSE);
     UpdateRulers(0);
 }
@@ -384,7 +384,7 @@ void CPhotoView::OnViewFitWindow()
     if (m_pFrame)
         m_pFrame->showNormal();
     SetZoom(CalcFitZoom());
-    m_pDoc->m_DisplayCache.Redraw(m_dZoom, nullptr);
+    m_pDoc->GetDisplayCache().Redraw(m_dZoom, nullptr);
     SizeFrameToImage();
     UpdateScrollBars();
     Invalidate(FALSE);

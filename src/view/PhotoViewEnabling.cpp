@@ -18,12 +18,12 @@ ViewCommandState CPhotoView::GetCommandState() const
 {
     ViewCommandState s;
     const CPhotoDoc& doc = *m_pDoc;
-    s.busy = doc.m_bCropMode || doc.m_bLayerResize;
+    s.busy = doc.IsCropMode() || doc.IsLayerResize();
     s.modified = doc.IsModified();
     s.selection = doc.HasSelection();
-    s.floating = doc.m_bFloating;
-    s.channelMode = doc.m_MaskChannel.m_bChannelMode;
-    if (const CLayer* layer = doc.m_pCurrentLayer) {
+    s.floating = doc.IsFloating();
+    s.channelMode = doc.GetMaskChannel().m_bChannelMode;
+    if (const CLayer* layer = doc.GetCurrentLayer()) {
         s.layerKind = CPhotoDoc::GetLayerKind(layer);
         s.fillKind = layer->m_nFillKind;
         s.layerHasArea = layer->m_nWidth > 0 && layer->m_nHeight > 0;
@@ -37,7 +37,7 @@ ViewCommandState CPhotoView::GetCommandState() const
         if (i == s.currentIndex - 1)
             s.belowVisible = visible;
     }
-    s.colorMode = doc.m_nColorMode;
+    s.colorMode = doc.GetColorMode();
     s.zoom = m_dZoom;
     s.undoCount = m_undo->GetUndoCount();
     s.redoCount = m_undo->GetRedoCount();
@@ -49,6 +49,7 @@ void CPhotoView::ApplyCommandRule(ViewCommandRule rule, CCmdUI* ui)
     ViewCommandState state = GetCommandState();
     // Asked only where it matters: the clipboard may belong to another program.
     state.clipboardImage = rule == ViewCommandRule::EditPaste && KitClipboardHasImage();
+    state.saveForWeb = rule == ViewCommandRule::SaveForWeb && !photoview::SaveForWebProgram().isEmpty();
     if (rule == ViewCommandRule::Mode && !state.busy)
         ui->SetCheck(ModeOfCommand(ui->m_nID) == state.colorMode ? 1 : 0);
     if (IsViewCommandEnabled(rule, state))

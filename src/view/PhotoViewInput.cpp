@@ -7,7 +7,10 @@
 #include <iterator>
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
+#include "model/formats/ColorModes.h"
 #include "model/undo/CUndoManager.h"
+#include "model/undo/UndoActions.h"
 #include "platform/VirtualKey.h"
 #include "platform/widgets/MouseLeaveTracking.h"
 #include "view/CPhotoView.h"
@@ -19,11 +22,6 @@ namespace {
 bool OneOf(int index, std::initializer_list<int> tools)
 {
     return std::find(tools.begin(), tools.end(), index) != tools.end();
-}
-
-bool IsIndexedMode(int mode)
-{
-    return mode == 1 || mode == 3 || mode == 4 || mode == 5;
 }
 
 bool IsStrokeTool(int index)
@@ -76,9 +74,9 @@ CPoint CPhotoView::Scrolled(CPoint point) const
 BOOL CPhotoView::CanToolActOnLayer() const
 {
     const int t = CurrentToolIndex();
-    if (IsIndexedMode(m_pDoc->m_nColorMode) && OneOf(t, {5, 6, 7, 8, 9, 14, 16}))
+    if (IsIndexedColorMode(m_pDoc->GetColorMode()) && OneOf(t, {5, 6, 7, 8, 9, 14, 16}))
         return FALSE;
-    const CMaskLayer& channel = m_pDoc->m_MaskChannel;
+    const CMaskLayer& channel = m_pDoc->GetMaskChannel();
     if (channel.m_bChannelMode) {
         if (!channel.m_bInUse)
             return OneOf(t, {1, 19});
@@ -88,7 +86,7 @@ BOOL CPhotoView::CanToolActOnLayer() const
         const bool modifiers = select && (select->Flags().alt || select->Flags().ctrl);
         return OneOf(t, {0, 2, 4, 11, 13, 18}) && !modifiers;
     }
-    const CLayer* layer = m_pDoc->m_pCurrentLayer;
+    const CLayer* layer = m_pDoc->GetCurrentLayer();
     // Without a current layer only the tools that never touch one may act.
     if (!layer || !layer->m_bVisible)
         return OneOf(t, {1, 17});
@@ -104,7 +102,7 @@ BOOL CPhotoView::CanToolActOnLayer() const
 
 void CPhotoView::ResyncTool(bool keepMove)
 {
-    if (!m_pHost || m_pDoc->m_bLayerResize || KeyDown(VK_CONTROL))
+    if (!m_pHost || m_pDoc->IsLayerResize() || KeyDown(VK_CONTROL))
         return;
     const int current = m_pHost->GetCurrentToolIndex();
     if (keepMove && current == VIEW_TOOL_MOVE)
@@ -147,7 +145,7 @@ void CPhotoView::ClientToDocPoint(POINT* out, CPoint point) const
 {
     AddScrollOffset(&point);
     ClientToImage(&point, TRUE);
-    const bool inside = point.x <= m_pDoc->m_nWidth && point.y <= m_pDoc->m_nHeight;
+    const bool inside = point.x <= m_pDoc->GetWidth() && point.y <= m_pDoc->GetHeight();
     *out = inside ? point : CPoint(-1, -1);
 }
 
@@ -162,7 +160,7 @@ void CPhotoView::OnMouseMove(UINT flags, CPoint point)
     POINT q;
     ClientToDocPoint(&q, point);
     int r = 0, g = 0, b = 0, coverage = 0;
-    const BOOL valid = m_pDoc->m_DisplayCache.GetPixel(q.x, q.y, &r, &g, &b, &coverage);
+    const BOOL valid = m_pDoc->GetDisplayCache().GetPixel(q.x, q.y, &r, &g, &b, &coverage);
     if (m_pHost)
         m_pHost->UpdateStatusBar(m_pDoc, q.x, q.y, COLORREF(r | g << 8 | b << 16), coverage, valid);
     ResyncTool(true);
@@ -241,18 +239,17 @@ void CPhotoView::UpdateToolCursor(int mode)
 
 void CPhotoView::NudgeSelection(int dx, int dy)
 {
-    // The render reads the layers: it stops before they move.
-    m_pDoc->m_DisplayCache.StopRender();
-    if (m_pDoc->m_bFloating)
-        m_pDoc->m_RgnLayer.Offset(dx, dy);
-    m_pDoc->m_Region.Offset(dx, dy);
-    m_pDoc->m_DisplayCache.StartRender(this, &m_pDoc->m_Layers, nullptr);
+    DocumentEdit edit(*m_pDoc);
+    if (m_pDoc->IsFloating())
+        edit.FloatingLayer().Offset(dx, dy);
+    edit.Region().Offset(dx, dy);
+    edit.RenderAfter(this);
 }
 
 void CPhotoView::OnKeyDown(UINT nChar, UINT repeatCount, UINT flags)
 {
     IViewTool* tool = CurrentTool();
-    const bool modal = m_pDoc->m_bCropMode || m_pDoc->m_bLayerResize;
+    const bool modal = m_pDoc->IsCropMode() || m_pDoc->IsLayerResize();
     if (tool && modal && (nChar == VK_RETURN || nChar == VK_ESCAPE))
         tool->OnKeyDown(this, nChar, repeatCount, flags);
     if (tool && !modal) {
@@ -283,7 +280,7 @@ void CPhotoView::OnKeyDown(UINT nChar, UINT repeatCount, UINT flags)
 void CPhotoView::OnKeyUp(UINT nChar, UINT repeatCount, UINT flags)
 {
     IViewTool* tool = CurrentTool();
-    if (!tool || m_pDoc->m_bCropMode || m_pDoc->m_bLayerResize)
+    if (!tool || m_pDoc->IsCropMode() || m_pDoc->IsLayerResize())
         return;
     tool->OnKeyUp(this, nChar, repeatCount, flags);
     const bool arrow = nChar == VK_LEFT || nChar == VK_UP || nChar == VK_RIGHT || nChar == VK_DOWN;
@@ -293,9 +290,10 @@ void CPhotoView::OnKeyUp(UINT nChar, UINT repeatCount, UINT flags)
             m_pHost->StoreCurrentToolIndex(m_pHost->GetSelectedToolIndex());
         tool->Flags().ctrl = FALSE;
     } else if (arrow && m_pDoc->HasSelection()) {
-        m_pDoc->m_Region.UpdateOutline();
+        DocumentEdit edit(*m_pDoc);
+        edit.Region().UpdateOutline();
         // Successive nudges merge into one step.
-        m_undo->RecordAction(kUndoMoveRegion);
+        m_undo->RecordAction(UNDO_MOVE_REGION);
     } else if (nChar == VK_DELETE) {
         DeleteSelection(KeyDown(VK_CONTROL), KeyDown(VK_MENU));
     }
@@ -339,20 +337,22 @@ void CPhotoView::OnTimer(std::uintptr_t id)
 
 void CPhotoView::EndStrokeOnFocusLoss(IViewTool* tool)
 {
-    CToolLayer& stroke = m_pDoc->m_ToolLayer;
+    // The history's snapshot of the step before may still be copying the layer.
+    DocumentEdit edit(*m_pDoc);
+    CToolLayer& stroke = edit.ToolLayer();
     stroke.EndStroke();
     const CRect rect = tool->GetStrokeRect();
     stroke.m_rcStroke = rect;
     m_pDoc->CommitToolLayer(&rect);
     m_pDoc->RemoveToolLayer();
-    m_pDoc->m_DisplayCache.Update(m_pDoc->m_Layers, m_dZoom, &rect);
-    if (stroke.m_nBlendMode == kEraserToolId && !m_pDoc->m_MaskChannel.m_bChannelMode && m_pDoc->m_pCurrentLayer) {
+    m_pDoc->GetDisplayCache().Update(m_pDoc->GetLayers(), m_dZoom, &rect);
+    if (stroke.m_nBlendMode == kEraserToolId && !m_pDoc->GetMaskChannel().m_bChannelMode && m_pDoc->GetCurrentLayer()) {
         RegionHost::WaitCursor wait(this);
-        m_pDoc->m_pCurrentLayer->TrimToContent(rect, CRect(0, 0, m_pDoc->m_nWidth, m_pDoc->m_nHeight));
+        m_pDoc->GetCurrentLayer()->TrimToContent(rect, CRect(0, 0, m_pDoc->GetWidth(), m_pDoc->GetHeight()));
     }
     // The same test as the button-up: a stroke that painted anything is a step.
     if (!rect.IsRectEmpty()) {
-        m_undo->RecordAction(kUndoBrush);
+        m_undo->RecordAction(UNDO_BRUSH);
         m_pDoc->SetModifiedFlag(TRUE);
     }
     tool->Flags().buttonDown = FALSE;
@@ -363,8 +363,8 @@ void CPhotoView::OnKillFocus(CWnd* newWnd)
 {
     (void)newWnd;
     IViewTool* tool = CurrentTool();
-    const CLayerList& layers = m_pDoc->m_Layers;
-    const bool stroking = std::find(layers.begin(), layers.end(), &m_pDoc->m_ToolLayer) != layers.end();
+    const CLayerList& layers = m_pDoc->GetLayers();
+    const bool stroking = std::find(layers.begin(), layers.end(), &m_pDoc->GetToolLayer()) != layers.end();
     if (tool && stroking && tool->Flags().buttonDown) {
         // The clone stamp keeps its stroke open and the ants running.
         if (!IsStrokeTool(CurrentToolIndex()))

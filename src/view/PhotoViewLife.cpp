@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include "model/document/DocumentEdit.h"
 #include "kit/KitBitmapDC.h"
 #include "platform/CommandIds.h"
 #include "model/document/CPhotoDoc.h"
@@ -13,9 +14,11 @@
 #include "view/CChildFrame.h"
 #include "view/CHorzScrollDlgBar.h"
 #include "view/CPhotoView.h"
+#include "view/CViewDropTarget.h"
 #include "view/CVertScrollDlgBar.h"
 #include "view/IViewTool.h"
 #include "view/IViewToolHost.h"
+#include "view/ViewCommandHooks.h"
 
 namespace photoview {
 
@@ -56,7 +59,17 @@ CPhotoView::CPhotoView(CPhotoDoc* doc, IViewToolHost* host, QWidget* parent)
     MapCommand(ID_FILE_PRINT, &CPhotoView::OnFilePrint);
     MapCommand(ID_FILE_PRINT_DIRECT, &CPhotoView::OnFilePrintDirect);
     MapCommand(ID_LAYER_RESIZE, &CPhotoView::OnLayerResize);
+    MapCommand(ID_FILE_PRINT_OPTIONS, &CPhotoView::OnFilePrintOptions);
+    MapCommand(32982, [this] { OnFileSaveForWeb(); });
+    MapSelectionCommands();
+    MapLayerCommands();
+    for (const ViewCommandHook& hook : GetViewCommandHooks())
+        MapCommandRange(hook.first, hook.last, [this, handler = hook.handler](UINT id) { handler(*this, id); });
     MapCommandRules();
+    m_dropTarget = std::make_unique<CViewDropTarget>();
+    m_dropTarget->AddFormat(QStringLiteral("MerovelPhoto_Layers"));
+    m_dropTarget->Register(this);
+    m_pDoc->SetUndoSaveWait(m_undo.get());
 }
 
 CPhotoView::~CPhotoView()
@@ -65,10 +78,12 @@ CPhotoView::~CPhotoView()
     if (IViewTool* tool = CurrentTool(); tool && tool->Flags().buttonDown)
         tool->AbortStroke();
     // No render may reach a view that is gone.
-    m_pDoc->m_DisplayCache.DetachView(this);
+    m_pDoc->GetDisplayCache().DetachView(this);
     // A resize still pending gives the real layer back to the list, which owns it.
     docmodes::EndLayerResize(*m_pDoc, nullptr);
     m_undo->WaitForSave();
+    if (m_pDoc->GetUndoSaveWait() == m_undo.get())
+        m_pDoc->SetUndoSaveWait(nullptr);
 }
 
 void CPhotoView::OnInitialUpdate()
@@ -78,9 +93,9 @@ void CPhotoView::OnInitialUpdate()
     CalcCentringOffset();
     m_pDoc->ApplyStoredGuides();
     m_bInitialised = TRUE;
-    m_pDoc->m_Region.Attach(this);
+    DocumentEdit(*m_pDoc).Region().Attach(this);
     m_undo->Attach(this);
-    m_pDoc->m_DisplayCache.Update(m_pDoc->m_Layers, m_dZoom, nullptr);
+    m_pDoc->GetDisplayCache().Update(m_pDoc->GetLayers(), m_dZoom, nullptr);
     UpdateScrollBars();
     Invalidate(TRUE);
 }
@@ -90,13 +105,14 @@ void CPhotoView::OnActivateView(BOOL activate, CPhotoView* activated, CPhotoView
     if (!m_bInitialised || activate || activated != deactivated)
         return;
     // A pending crop or layer resize is dropped, not applied.
-    if (m_pDoc->m_bCropMode || m_pDoc->m_bLayerResize) {
+    if (m_pDoc->IsCropMode() || m_pDoc->IsLayerResize()) {
+        DocumentEdit edit(*m_pDoc);
         // The tools end their own edits: the resize puts the real layer back.
         for (const int index : {VIEW_TOOL_CROP, VIEW_TOOL_LAYER_RESIZE})
             if (IViewTool* tool = m_pHost ? m_pHost->GetTool(index) : nullptr)
                 tool->DropPendingEdit(this);
-        m_pDoc->m_bCropMode = FALSE;
-        m_pDoc->m_bLayerResize = FALSE;
+        edit.SetCropMode(FALSE);
+        edit.SetLayerResize(FALSE);
         Invalidate(FALSE);
     }
 }
@@ -109,7 +125,7 @@ void CPhotoView::OnLayerResize()
 
 void CPhotoView::RefreshComposite()
 {
-    m_pDoc->m_DisplayCache.Update(m_pDoc->m_Layers, m_dZoom, nullptr);
+    m_pDoc->GetDisplayCache().Update(m_pDoc->GetLayers(), m_dZoom, nullptr);
     Invalidate(FALSE);
 }
 
@@ -122,6 +138,8 @@ void CPhotoView::DeleteSelection(BOOL ctrl, BOOL alt)
 {
     if (m_deleteSelection)
         m_deleteSelection(this, ctrl, alt);
+    else
+        EraseSelection(ctrl, alt);
 }
 
 void CPhotoView::InvalidateView()
@@ -142,17 +160,17 @@ LRESULT CPhotoView::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 CSize CPhotoView::DocumentSize() const
 {
-    return CSize(m_pDoc->m_nWidth, m_pDoc->m_nHeight);
+    return CSize(m_pDoc->GetWidth(), m_pDoc->GetHeight());
 }
 
 int CPhotoView::ColorMode() const
 {
-    return m_pDoc->m_nColorMode;
+    return m_pDoc->GetColorMode();
 }
 
 BOOL CPhotoView::DropFloatingSelection()
 {
-    if (!m_pDoc->m_bFloating)
+    if (!m_pDoc->IsFloating())
         return FALSE;
     m_pDoc->DropRegionLayer(TRUE);
     return TRUE;
@@ -160,7 +178,7 @@ BOOL CPhotoView::DropFloatingSelection()
 
 void CPhotoView::SetStrokeGate(const KitBitmapHandle* gate)
 {
-    m_pDoc->m_ToolLayer.SetGateMask(gate);
+    DocumentEdit(*m_pDoc).ToolLayer().SetGateMask(gate);
 }
 
 void CPhotoView::SetAntsTimer(bool on)
@@ -177,11 +195,25 @@ void CPhotoView::RefreshAfterUndo(unsigned what)
     }
     if (what & (REFRESH_VIEW | REFRESH_GEOMETRY | REFRESH_DOCUMENT))
         Invalidate(TRUE);
+    if (what & REFRESH_LAYERS)
+        m_pDoc->RepaintLayerList();
+}
+
+void CPhotoView::ShowOpacity(int percent)
+{
+    (void)percent;
+    m_pDoc->RepaintLayerList();
+}
+
+void CPhotoView::ShowBlendMode(int mode)
+{
+    (void)mode;
+    m_pDoc->RepaintLayerList();
 }
 
 void CPhotoView::PrintTo(QPainter& painter, const photoview::PrintLayout& layout)
 {
-    const CLayer* composite = m_pDoc->m_DisplayCache.GetComposite();
+    const CLayer* composite = m_pDoc->GetDisplayCache().GetComposite();
     if (!composite || !composite->m_pImage || !composite->m_pMask)
         return;
     // The composite over white, as the printer gets it.
@@ -201,7 +233,7 @@ void CPhotoView::PrintTo(QPainter& painter, const photoview::PrintLayout& layout
     QPaintDevice* device = painter.device();
     const double dpiX = device->logicalDpiX() / 100.0, dpiY = device->logicalDpiY() / 100.0;
     const int pw = int(device->width() / dpiX), ph = -int(device->height() / dpiY);
-    const CRect d = photoview::PrintDestination(m_pDoc->m_nWidth, m_pDoc->m_nHeight, m_pDoc->m_nResolution, layout,
+    const CRect d = photoview::PrintDestination(m_pDoc->GetWidth(), m_pDoc->GetHeight(), m_pDoc->GetResolution(), layout,
                                                 pw, ph);
     // 0.01 inch with y upward to device pixels.
     const QRectF target(d.left * dpiX, -d.bottom * dpiY, d.Width() * dpiX, d.Height() * dpiY);

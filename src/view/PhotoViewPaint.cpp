@@ -58,14 +58,14 @@ bool CompositePaintRects(int width, int height, double zoom, CPoint centre, CPoi
 void CPhotoView::PaintComposite(CDC* dc, const RECT& clip)
 {
     photoview::PaintRects rects;
-    if (photoview::CompositePaintRects(m_pDoc->m_nWidth, m_pDoc->m_nHeight, m_dZoom, m_ptCentre,
+    if (photoview::CompositePaintRects(m_pDoc->GetWidth(), m_pDoc->GetHeight(), m_dZoom, m_ptCentre,
                                        GetScrollPosition(), clip, &rects))
-        m_pDoc->m_DisplayCache.Paint(dc, rects.src, rects.dst, &clip);
+        m_pDoc->GetDisplayCache().Paint(dc, rects.src, rects.dst, &clip);
 }
 
 void CPhotoView::DrawFrameLines(CDC* dc)
 {
-    CRect r(0, 0, m_pDoc->m_nWidth, m_pDoc->m_nHeight);
+    CRect r(0, 0, m_pDoc->GetWidth(), m_pDoc->GetHeight());
     ImageToClientRect(&r);
     OffsetRectByMinusScroll(&r);
     r.left -= 1;
@@ -100,7 +100,7 @@ BOOL CPhotoView::OnEraseBkgnd(CDC* dc)
 
 void CPhotoView::FillMargin(CDC* dc)
 {
-    CRect r(0, 0, m_pDoc->m_nWidth, m_pDoc->m_nHeight);
+    CRect r(0, 0, m_pDoc->GetWidth(), m_pDoc->GetHeight());
     ImageToClientRect(&r);
     OffsetRectByMinusScroll(&r);
     CRect clip;
@@ -121,13 +121,13 @@ void CPhotoView::FillMargin(CDC* dc)
 void CPhotoView::BuildRegionTransform(KitRegionTransform* transform, BOOL identity) const
 {
     *transform = KitRegionTransform{};
-    if (identity || m_pDoc->m_nWidth <= 0 || m_pDoc->m_nHeight <= 0)
+    if (identity || m_pDoc->GetWidth() <= 0 || m_pDoc->GetHeight() <= 0)
         return;
     const CSize zoomed = ZoomedImageSize();
     transform->XScaleNumerator = zoomed.cx;
-    transform->XScaleDenominator = m_pDoc->m_nWidth;
+    transform->XScaleDenominator = m_pDoc->GetWidth();
     transform->YScaleNumerator = zoomed.cy;
-    transform->YScaleDenominator = m_pDoc->m_nHeight;
+    transform->YScaleDenominator = m_pDoc->GetHeight();
     CPoint origin(0, 0);
     ImageToClient(&origin);
     SubtractScrollOffset(&origin);
@@ -142,7 +142,7 @@ BOOL CPhotoView::DrawSelectionOutline()
     KitRegionTransform transform;
     BuildRegionTransform(&transform, FALSE);
     CClientDC dc(this);
-    return m_pDoc->m_Region.DrawOutline(&dc, &transform, UINT(m_nOutlinePhase));
+    return m_pDoc->GetRegion().DrawOutline(&dc, &transform, UINT(m_nOutlinePhase));
 }
 
 void CPhotoView::DrawGuideLine(BOOL vertical, int x, int y, CDC* dc, const RECT* clip)
@@ -198,7 +198,7 @@ void CPhotoView::DrawToolOverlay(CDC* dc)
             tool->DrawOverlay(dc, this);
         break;
     case VIEW_TOOL_LAYER_RESIZE:
-        if (tool && m_pDoc->m_bLayerResize)
+        if (tool && m_pDoc->IsLayerResize())
             tool->DrawOverlay(dc, this);
         break;
     case VIEW_TOOL_STAMP:
@@ -216,11 +216,11 @@ void CPhotoView::DrawMeasurePoints(CDC* dc)
         return;
     CPoint pts[3];
     for (int i = 0; i < 3; ++i) {
-        pts[i] = m_pDoc->m_MeasurePoints[i];
+        pts[i] = m_pDoc->GetMeasurePoints()[i];
         ImageToClient(&pts[i]);
         SubtractScrollOffset(&pts[i]);
     }
-    const int mode = m_pDoc->m_nMeasureWord;
+    const int mode = m_pDoc->GetMeasureWord();
     const int oldRop = dc->SetROP2(R2_NOT);
     auto line = [dc](CPoint a, CPoint b) {
         dc->MoveTo(a);
@@ -241,6 +241,6 @@ void CPhotoView::DrawMeasurePoints(CDC* dc)
 
 BOOL CPhotoView::Is3DTextBoxActive() const
 {
-    return !m_pDoc->m_Layers.empty() && CurrentToolIndex() == VIEW_TOOL_3DTEXT && m_pDoc->m_pCurrentLayer &&
-           CPhotoDoc::GetLayerKind(m_pDoc->m_pCurrentLayer) == LAYER_KIND_3DTEXT;
+    return !m_pDoc->GetLayers().empty() && CurrentToolIndex() == VIEW_TOOL_3DTEXT && m_pDoc->GetCurrentLayer() &&
+           CPhotoDoc::GetLayerKind(m_pDoc->GetCurrentLayer()) == LAYER_KIND_3DTEXT;
 }

@@ -6,6 +6,10 @@
 
 #include "app/CMainFrame.h"
 #include "app/CMerPhotoApp.h"
+#include "app/CPrintOptionDlg.h"
+#include "kit/KitBitmapDC.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/edits/DocumentModes.h"
 #include "platform/widgets/ModalDialog.h"
 #include "view/CPhotoView.h"
 
@@ -52,6 +56,22 @@ void CPhotoView::OnFilePrint()
     QPrintDialog dialog(printer, this);
     if (DoModal(&dialog) == IDOK)
         PrintOn(this, printer);
+}
+
+void CPhotoView::OnFilePrintOptions()
+{
+    CMerPhotoApp* app = CMerPhotoApp::Instance();
+    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    if (!frame || !docmodes::CreatePrintBitmap(*m_pDoc))
+        return;
+    const QImage image = KitBitmapDC::WrapRows(m_pDoc->GetPrintBitmap()).copy();
+    docmodes::FreePrintBitmap(*m_pDoc);
+    CPrintOptionDlg dialog(frame->GetPrintSettings(), image, m_pDoc->GetResolution(), ApplicationPrinter(), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    frame->GetPrintSettings() = dialog.m_settings;
+    if (dialog.PrintChosen())
+        OnFilePrint();
 }
 
 void CPhotoView::OnFilePrintDirect()

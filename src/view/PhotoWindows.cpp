@@ -32,6 +32,7 @@ bool Create(CMerPhotoApp& app, IShellDocument* document, bool makeVisible)
     auto* frame = new CChildFrame;
     auto host = std::make_unique<CMainFrameViewHost>(mainFrame);
     auto* view = new CPhotoView(doc, host.get());
+    view->SetCommandRouter(&app.GetRouter());
     view->GetUndoManager()->SetLimit(UINT(std::max(0, mainFrame->GetUndoLimit())));
     frame->SetToolHost(std::move(host));
     frame->SetView(view);

@@ -26,7 +26,7 @@ bool IsIndexed(int mode)
 const ViewCommandRuleEntry kViewCommandRules[] = {
     {32787, 32788, R::Always},  // actual pixels, fit to window
     {32955, 32955, R::Always},  // help
-    {32982, 32982, R::Always},  // save for the web
+    {32982, 32982, R::SaveForWeb},
     {ID_FILE_CLOSE, ID_FILE_CLOSE, R::Always},
     {ID_FILE_SAVE, ID_FILE_SAVE, R::FileSave},
     {32772, 32772, R::NotBusy},  // save a copy
@@ -106,6 +106,7 @@ bool IsViewCommandEnabled(ViewCommandRule rule, const ViewCommandState& s)
     const bool transformable = idle && s.fillKind == 2 && s.layerHasArea && !IsTextKind(s.layerKind);
     switch (rule) {
     case R::Always: return true;
+    case R::SaveForWeb: return s.saveForWeb;
     case R::FileSave: return idle && s.modified;
     case R::NotBusy: return idle;
     case R::EditCopy: return s.selection;

@@ -33,10 +33,14 @@ struct ViewCommandState {
     int undoCount = 0;
     int redoCount = 0;
     bool clipboardImage = false;
+    // A save-for-web companion program is configured.
+    bool saveForWeb = false;
 };
 
 enum class ViewCommandRule {
     Always,
+    // Also while busy, but only with a companion program to hand the file to.
+    SaveForWeb,
     FileSave,
     NotBusy,
     EditCopy,

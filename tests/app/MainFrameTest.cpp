@@ -108,12 +108,12 @@ TEST_F(MainFrameTest, SetCurrentToolNotifiesTheBarsOncePerChange)
     panels.calls.clear();
     frame->SetCurrentTool(kToolPencil);
     EXPECT_EQ(panels.calls, (QStringList{"ShowToolOptions(3)", "SetHardEdged(1)"}));
-    window->colorMode = 2;
+    window->colorMode = 3;
     frame->SetCurrentTool(2);
-    EXPECT_EQ(panels.calls.last(), QStringLiteral("SetHardEdged(1)")) << "not an RGB document";
-    window->colorMode = 0;
+    EXPECT_EQ(panels.calls.last(), QStringLiteral("SetHardEdged(1)")) << "a palette document";
+    window->colorMode = 2;
     frame->SetCurrentTool(4);
-    EXPECT_EQ(panels.calls.last(), QStringLiteral("SetHardEdged(0)"));
+    EXPECT_EQ(panels.calls.last(), QStringLiteral("SetHardEdged(0)")) << "grey has no palette";
 
     window->calls.clear();
     frame->SetCurrentTool(kToolRuler);

@@ -56,9 +56,9 @@ TEST(PhotoShellDocument, NewDocumentsAreBuiltFromTheApplicationsRequest)
     PhotoShellDocument document;
     ASSERT_TRUE(document.OnNewDocument());
     const CPhotoDoc* doc = document.GetDocument();
-    EXPECT_EQ(doc->m_nWidth, 64);
-    EXPECT_EQ(doc->m_nHeight, 48);
-    EXPECT_EQ(doc->m_nResolution, 150);
+    EXPECT_EQ(doc->GetWidth(), 64);
+    EXPECT_EQ(doc->GetHeight(), 48);
+    EXPECT_EQ(doc->GetResolution(), 150);
     EXPECT_EQ(doc->GetLayerCount(), 1);
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("Photo3"));
     EXPECT_FALSE(doc->IsModified());

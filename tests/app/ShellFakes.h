@@ -82,6 +82,7 @@ public:
     CUndoManager* GetUndoManager() const override { return undo; }
     IGuideRulers* GetGuideRulers() override { return rulers; }
     void UpdateRulers() override { Note("UpdateRulers"); }
+    void RefreshComposite() override { Note("RefreshComposite"); }
 
     CPhotoDoc* document = nullptr;
     CUndoManager* undo = nullptr;

@@ -2,6 +2,7 @@
 // dialog picks the name, the format's option dialog its settings, and the
 // written file shows them.
 
+#include "model/document/DocumentEdit.h"
 #include "model/edits/SaveTestSupport.h"
 #include "SaveDialogTestSupport.h"
 
@@ -39,10 +40,10 @@ void MakeDocument(CPhotoDoc& doc, const QString& path, int mode)
 {
     savetest::MakeOpenedDocument(doc, path, kWidth, kHeight);
     savedlgtest::FillColours(doc.GetUserLayerAt(0)->m_pImage, kWidth, kHeight);
-    doc.m_nColorMode = mode;
+    DocumentEdit(doc).SetColorMode(mode);
     for (int i = 0; i < 256; ++i)
-        doc.m_Palette[i] = RGBQUAD{BYTE(i * 37), BYTE(i * 91 + 20), BYTE(255 - i * 53), 0};
-    KitBitmapHandle* coverage = doc.m_MaskChannel.m_pMask;
+        DocumentEdit(doc).Palette()[i] = RGBQUAD{BYTE(i * 37), BYTE(i * 91 + 20), BYTE(255 - i * 53), 0};
+    KitBitmapHandle* coverage = doc.GetMaskChannel().m_pMask;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             coverage->Row(y)[x] = BYTE(x * 5 + y);
@@ -163,7 +164,7 @@ TEST_P(SaveAsOptionsTest, OptionReachesTheWrittenFile)
     const OptionCase& c = GetParam();
     CPhotoDoc doc;
     MakeDocument(doc, Path("start.png"), c.mode);
-    doc.m_MaskChannel.m_bInUse = c.channelInUse;
+    DocumentEdit(doc).MaskChannel().m_bInUse = c.channelInUse;
     DocumentSaver saver(doc, m_ui);
     const QString target = Path(c.file);
     SaveScript script(target, c.options);

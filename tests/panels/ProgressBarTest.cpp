@@ -90,6 +90,39 @@ TEST_F(ProgressBarTest, StepsOneAtATimeUpToTheMaximum)
     EXPECT_EQ(control->value(), 1);
 }
 
+// Counts the control's paintings.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(ProgressBarTest, EveryVisibleStepIsPaintedBeforeTheOperationGoesOn)
+{
+    CProgressBar bar(kLabel, 100, 10);
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    bar.GetControl()->installEventFilter(&counter);
+    ASSERT_GT(bar.GetControl()->width(), 10);
+    bar.StepIt();
+    const int afterFirst = counter.paints;
+    EXPECT_GT(afterFirst, 0) << "painted without a turn of the event loop";
+    bar.StepIt();
+    EXPECT_GT(counter.paints, afterFirst);
+
+    CProgressBar rows(kLabel, 100, 1000000);
+    QCoreApplication::processEvents();
+    rows.GetControl()->installEventFilter(&counter);
+    counter.paints = 0;
+    for (int i = 0; i < 100; ++i)
+        rows.StepIt();
+    EXPECT_EQ(counter.paints, 0) << "steps too small to see paint nothing";
+}
+
 TEST_F(ProgressBarTest, EndingEarlyRestoresTheIdleTextAndRemovesTheControl)
 {
     {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "model/document/DocumentEdit.h"
 #include "ToolTestSupport.h"
 #include "tools/CAirBrushTool.h"
 
@@ -25,7 +26,7 @@ struct AirFixture {
         tool->SetBrush(preset.get(), 0, TRUE);
     }
 
-    BYTE Coverage(int x, int y) const { return f.doc.m_ToolLayer.m_pMask->Row(y)[x]; }
+    BYTE Coverage(int x, int y) const { return f.doc.GetToolLayer().m_pMask->Row(y)[x]; }
     void Press(POINT p) { tool->OnLButtonDown(&f.view, MK_LBUTTON, &p); }
     void Move(POINT p) { tool->OnMouseMove(&f.view, MK_LBUTTON, &p); }
     void Release(POINT p) { tool->OnLButtonUp(&f.view, 0, &p); }
@@ -121,7 +122,7 @@ void ViewEndsStroke(AirFixture& a)
     // What the view does on focus loss: end, commit and remove the stroke
     // itself, clear the tool's button flag and release the capture.
     CPhotoDoc& doc = a.f.doc;
-    doc.m_ToolLayer.EndStroke();
+    DocumentEdit(doc).ToolLayer().EndStroke();
     const CRect rect = a.tool->GetStrokeRect();
     doc.CommitToolLayer(&rect);
     doc.RemoveToolLayer();

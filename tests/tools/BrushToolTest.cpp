@@ -9,6 +9,7 @@
 #include <limits>
 #include <set>
 
+#include "model/document/DocumentEdit.h"
 #include "ToolTestSupport.h"
 #include "model/blend/BlendModes.h"
 #include "tools/CBrushTool.h"
@@ -169,9 +170,9 @@ TEST_P(IndexedStrength, IsAllOrNothingAtFifty)
 {
     const StrengthCase& c = GetParam();
     PaintDocument f(20, 20);
-    f.doc.m_nColorMode = c.colorMode;
+    DocumentEdit(f.doc).SetColorMode(c.colorMode);
     for (int i = 0; i < 256; ++i)
-        f.doc.m_Palette[i] = RGBQUAD{BYTE(i == 0 ? 0 : 255), BYTE(i == 0 ? 0 : 255), BYTE(i == 0 ? 0 : 255), 0};
+        DocumentEdit(f.doc).Palette()[i] = RGBQUAD{BYTE(i == 0 ? 0 : 255), BYTE(i == 0 ? 0 : 255), BYTE(i == 0 ? 0 : 255), 0};
     auto preset = SquarePreset(4, 0.25f);
     CBrushTool brush;
     brush.SetBrush(preset.get(), 0, TRUE);
@@ -273,8 +274,8 @@ TEST(StrokeRecord, OneStepThatUndoesByteForByte)
     EXPECT_EQ(f.manager.GetRecord(steps)->m_nAction, 3);
     EXPECT_TRUE(f.doc.IsModified());
     EXPECT_FALSE(f.view.capture);
-    const CLayerList& layers = f.doc.m_Layers;
-    EXPECT_EQ(std::find(layers.begin(), layers.end(), &f.doc.m_ToolLayer), layers.end());
+    const CLayerList& layers = f.doc.GetLayers();
+    EXPECT_EQ(std::find(layers.begin(), layers.end(), &f.doc.GetToolLayer()), layers.end());
     ASSERT_TRUE(f.manager.Undo());
     EXPECT_EQ(LayerBytes(f.layer), before);
     ASSERT_TRUE(f.manager.Redo());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/document/DocumentEdit.h"
 #include "ToolTestSupport.h"
 #include "model/blend/BlendModes.h"
 #include "tools/CEraserTool.h"
@@ -42,11 +43,11 @@ TEST_P(EraserModes, ModeAndColourFollowTheFillKind)
     PaintDocument f(30, 20, c.fillKind, RGB(90, 90, 90));
     Cover(f.layer, RGB(90, 90, 90));
     f.colors.background = RGB(0, 0, 200);
-    f.doc.m_nColorMode = c.colorMode;
+    DocumentEdit(f.doc).SetColorMode(c.colorMode);
     // The palette of an indexed document has no pure blue: its nearest is navy.
-    f.doc.m_Palette[0] = RGBQUAD{128, 0, 0, 0};
+    DocumentEdit(f.doc).Palette()[0] = RGBQUAD{128, 0, 0, 0};
     for (int i = 1; i < 256; ++i)
-        f.doc.m_Palette[i] = RGBQUAD{255, 255, 255, 0};
+        DocumentEdit(f.doc).Palette()[i] = RGBQUAD{255, 255, 255, 0};
     CEraserTool eraser;
     auto preset = SquarePreset(4, 0.25f);
     eraser.SetBrush(preset.get(), 0, TRUE);
@@ -71,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Eraser, TheMaskChannelErasesWithColour0)
 {
     PaintDocument f(20, 20, FILL_WHITE);
-    f.doc.m_MaskChannel.m_bChannelMode = TRUE;
-    f.doc.m_MaskChannel.m_bInUse = TRUE;
+    DocumentEdit(f.doc).MaskChannel().m_bChannelMode = TRUE;
+    DocumentEdit(f.doc).MaskChannel().m_bInUse = TRUE;
     CEraserTool eraser;
     eraser.UpdateColor(&f.view);
     EXPECT_EQ(eraser.m_nMode, BLEND_ERASE);

@@ -59,10 +59,10 @@ Picture Shown(const KitBitmapHandle& mask)
 Picture SelectionOf(const CPhotoDoc& doc)
 {
     Picture out;
-    for (int y = 0; y < doc.m_nHeight; ++y) {
+    for (int y = 0; y < doc.GetHeight(); ++y) {
         std::string row;
-        for (int x = 0; x < doc.m_nWidth; ++x)
-            row += doc.HasSelection() && doc.PtInSelection(x, y) ? '*' : '-';
+        for (int x = 0; x < doc.GetWidth(); ++x)
+            row += doc.HasSelection() && doc.GetRegion().PtInRegion(x, y) ? '*' : '-';
         out.push_back(row);
     }
     return out;
@@ -144,7 +144,7 @@ struct WandFixture {
     WandFixture() : paint(6, 4)
     {
         Draw(paint.layer, {"##bb..", "##bb..", "bb##..", "bb##.."});
-        paint.doc.m_DisplayCache.Update(paint.doc.m_Layers, 1.0, nullptr);
+        paint.doc.GetDisplayCache().Update(paint.doc.GetLayers(), 1.0, nullptr);
         wand.m_bContiguous = TRUE;
     }
     void Click(POINT p, POINT release)
@@ -228,7 +228,7 @@ TEST(MagicTool, AllLayersSamplesTheComposite)
     CLayer* top = new CLayer;
     Draw(top, {"bbb", "bbb", "bbb", "bbb"});
     f.paint.doc.AddLayer(top, -1);
-    f.paint.doc.m_DisplayCache.Update(f.paint.doc.m_Layers, 1.0, nullptr);
+    f.paint.doc.GetDisplayCache().Update(f.paint.doc.GetLayers(), 1.0, nullptr);
     f.wand.m_bAllLayers = TRUE;
     f.wand.m_bContiguous = FALSE;
     f.Click({3, 3});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BrushTestSupport.h"
 #include "ToolTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/ShellFakes.h"
@@ -68,6 +69,24 @@ TEST_F(FrameTools, InstalledWithTheirRememberedStrengthAndMode)
         EXPECT_EQ(tool->m_nStrength, e.strength) << e.index;
         EXPECT_EQ(tool->m_nMode, e.mode) << e.index;
     }
+}
+
+TEST_F(FrameTools, APresetReachesEveryBrushToolWithItsTipAndIndex)
+{
+    InstallPaintingTools(*frame);
+    CBrushInfo preset;
+    brushtest::SetFields(preset, 9, 50, 100, 0);
+    ASSERT_TRUE(preset.CreateStandardImages(36, 36));
+    ApplyBrushToTools(*frame, &preset, 4, TRUE);
+    for (int index : {TOOL_BRUSH, TOOL_AIRBRUSH, TOOL_ERASER, TOOL_BLUR, TOOL_BURN}) {
+        CBrushTool* tool = BrushAt(index);
+        ASSERT_NE(tool, nullptr) << index;
+        EXPECT_EQ(tool->m_nBrushIndex, 4) << index;
+        EXPECT_EQ(tool->m_bmTip.Width, preset.m_bmTipB.Width) << index;
+    }
+    ApplyBrushToTools(*frame, &preset, 2, FALSE);
+    EXPECT_EQ(BrushAt(TOOL_BRUSH)->m_bmTip.Width, preset.m_bmTipA.Width);
+    EXPECT_EQ(frame->GetToolSettings().Get(QStringLiteral("Tool Section\\Brush Tool\\"), QStringLiteral("Brush Index")), 2);
 }
 
 TEST_F(FrameTools, LeavingTheAirbrushMidStrokeCommitsItAndStopsTheTimer)

@@ -12,6 +12,7 @@
 
 #include <QImage>
 
+#include "model/document/DocumentEdit.h"
 #include "model/document/DocumentTestSupport.h"
 #include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
@@ -136,16 +137,19 @@ public:
 };
 
 // A document of width x height with one layer of the given fill kind over
-// the canvas, a synchronous undo history holding its first state, and the
-// view stand-in.
+// the canvas, an undo history holding its first state (synchronous unless
+// asked for the worker) installed as the view installs it, and the view
+// stand-in.
 struct PaintDocument {
-    PaintDocument(int width, int height, int fillKind = FILL_WHITE, COLORREF fill = RGB(255, 255, 255))
-        : undoHost(doc), manager(true), view(&doc, &manager)
+    PaintDocument(int width, int height, int fillKind = FILL_WHITE, COLORREF fill = RGB(255, 255, 255),
+                  bool synchronousUndo = true)
+        : undoHost(doc), manager(synchronousUndo), view(&doc, &manager)
     {
+        doc.SetUndoSaveWait(&manager);
         doctest::SetUpCanvas(doc, width, height);
         regionHost.size = {width, height};
-        doc.m_Region.Attach(&regionHost);
-        doc.m_Region.SetDocumentSize(width, height);
+        DocumentEdit(doc).Region().Attach(&regionHost);
+        DocumentEdit(doc).Region().SetDocumentSize(width, height);
         doc.SetPanels(DocumentPanels{&colors, nullptr, nullptr});
         layer = new CLayer;
         layer->Create(width, height, fillKind, fill);
@@ -154,8 +158,14 @@ struct PaintDocument {
         doc.SetPathName(QStringLiteral("/tmp/tools-test.mpd"));
         manager.Attach(&undoHost);
     }
+    // The view stand-in goes first: a render the tools started must not reach it afterwards.
+    ~PaintDocument()
+    {
+        doc.SetUndoSaveWait(nullptr);
+        doc.GetDisplayCache().DetachView(&view.sink);
+    }
 
-    void Select(CRect rect) { doc.m_Region.CreateRect(rect.left, rect.top, rect.right, rect.bottom, 0.0, 0); }
+    void Select(CRect rect) { DocumentEdit(doc).Region().CreateRect(rect.left, rect.top, rect.right, rect.bottom, 0.0, 0); }
 
     CPhotoDoc doc;
     FakeColors colors;

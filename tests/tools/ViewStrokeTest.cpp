@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "ToolTestSupport.h"
+#include "model/document/DocumentEdit.h"
 #include "tools/CAirBrushTool.h"
 #include "tools/CBrushTool.h"
 #include "tools/CViewToolBridge.h"
@@ -39,11 +40,11 @@ private:
 void SetUpDocument(CPhotoDoc& doc, FakeColors& colors, int width, int height)
 {
     doc.SetPanels(DocumentPanels{&colors, nullptr, nullptr});
-    doc.m_nWidth = width;
-    doc.m_nHeight = height;
-    doc.m_MaskChannel.CreateMask(width, height);
-    doc.m_DisplayCache.Create(width, height);
-    doc.m_ToolLayer.Allocate(width, height);
+    DocumentEdit edit(doc);
+    edit.SetCanvasSize(width, height);
+    edit.MaskChannel().CreateMask(width, height);
+    doc.GetDisplayCache().Create(width, height);
+    edit.ToolLayer().Allocate(width, height);
     auto* layer = new CLayer;
     layer->Create(width, height, FILL_WHITE, 0);
     doc.AddLayer(layer, -1);
@@ -55,7 +56,7 @@ TEST(ViewStroke, AStrokeThroughTheViewPaintsAndUndoesAsOneStep)
     FakeColors colors;
     colors.foreground = RGB(0, 0, 255);
     SetUpDocument(doc, colors, 120, 80);
-    CLayer* layer = doc.m_pCurrentLayer;
+    CLayer* layer = doc.GetCurrentLayer();
 
     auto brushOwned = std::make_unique<CBrushTool>();
     CBrushTool* brush = brushOwned.get();

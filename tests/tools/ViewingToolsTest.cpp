@@ -158,7 +158,7 @@ void MakeComposite(PaintDocument& paint)
     paint.layer->Create(6, 4, FILL_TRANSPARENT, RGB(0, 0, 0));
     PutPixel(paint.layer, 1, 1, RGB(200, 0, 0));
     PutPixel(paint.layer, 2, 1, RGB(0, 0, 100));
-    paint.doc.m_DisplayCache.Update(paint.doc.m_Layers, 1.0, nullptr);
+    paint.doc.GetDisplayCache().Update(paint.doc.GetLayers(), 1.0, nullptr);
 }
 
 } // namespace
@@ -182,7 +182,7 @@ TEST(SpoidTool, SampleTable)
         {{-3, 1}, 0, std::nullopt},              // outside the canvas
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CSpoidTool::Sample(paint.doc.m_DisplayCache, c.at, c.size), c.expected)
+        EXPECT_EQ(CSpoidTool::Sample(paint.doc.GetDisplayCache(), c.at, c.size), c.expected)
             << c.at.x << "," << c.at.y << " size " << c.size;
 }
 

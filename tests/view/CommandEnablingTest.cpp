@@ -14,9 +14,11 @@
 #include "app/CMainFrame.h"
 #include "app/CMerPhotoApp.h"
 #include "app/PhotoShellDocument.h"
+#include "imageops/ImageCommands.h"
 #include "platform/CommandIds.h"
 #include "platform/Commands.h"
 #include "platform/MessageBoxHook.h"
+#include "model/document/DocumentEdit.h"
 #include "platform/ProfileSandbox.h"
 #include "platform/widgets/ModalDialog.h"
 #include "view/PhotoWindows.h"
@@ -62,12 +64,45 @@ const Row kTable[] = {
     {32955 /* help */,             {true,  true,  true,  true,  true}},
     {ID_APP_ABOUT,                 {true,  true,  true,  true,  false}},
     {ID_VIEW_STATUS_BAR,           {true,  true,  true,  true,  false}},
-    {ID_WINDOW_CASCADE,            {true,  true,  true,  true,  false}},
-    {ID_WINDOW_TILE_HORZ,          {true,  true,  true,  true,  false}},
+    {ID_WINDOW_CASCADE,            {false, true,  true,  true,  false}},
+    {ID_WINDOW_TILE_HORZ,          {false, true,  true,  true,  false}},
+    {32778 /* preferences */,      {false, true,  true,  true,  false}},
+    {32935 /* print options */,    {false, true,  true,  true,  false}},
+    {32886 /* scanner choice */,   {true,  true,  true,  true,  false}},
+    {32887 /* scan */,             {true,  true,  true,  true,  false}},
+    // Screen capture: the five kinds and the options.
+    {32888,                        {true,  true,  true,  true,  false}},
+    {32889,                        {true,  true,  true,  true,  false}},
+    {32890,                        {true,  true,  true,  true,  false}},
+    {32891,                        {true,  true,  true,  true,  false}},
+    {32892,                        {true,  true,  true,  true,  false}},
+    {32893,                        {true,  true,  true,  true,  false}},
+    {32894,                        {true,  true,  true,  true,  false}},
+    // The viewer's folder list: an item acts whenever it is listed.
+    {49152,                        {true,  true,  true,  true,  true}},
+    {49153,                        {true,  true,  true,  true,  true}},
+    {49154,                        {true,  true,  true,  true,  true}},
+    {49155,                        {true,  true,  true,  true,  true}},
+    {49156,                        {true,  true,  true,  true,  true}},
+    {32792 /* select all */,       {false, true,  true,  true,  false}},
+    {32970 /* load selection */,   {false, true,  true,  true,  false}},
+    {32800 /* new layer */,        {false, true,  true,  true,  false}},
+    {32801 /* duplicate layer */,  {false, true,  true,  true,  false}},
     {ID_VIEW_ZOOM_IN,              {false, true,  true,  false, false}},
     {ID_VIEW_ZOOM_OUT,             {false, true,  true,  true,  true}},
     {ID_VIEW_ACTUAL_PIXELS,        {false, true,  true,  true,  true}},
     {ID_VIEW_FIT_WINDOW,           {false, true,  true,  true,  true}},
+    // The image operations; the layer turns need a layer that nothing fills around.
+    {32820 /* invert */,           {false, true,  true,  true,  false}},
+    {32821 /* greyscale */,        {false, true,  true,  true,  false}},
+    {32929 /* canvas flips */,     {false, true,  true,  true,  false}},
+    {32933,                        {false, true,  true,  true,  false}},
+    {32943 /* canvas turns */,     {false, true,  true,  true,  false}},
+    {32944,                        {false, true,  true,  true,  false}},
+    {32945,                        {false, true,  true,  true,  false}},
+    {32946,                        {false, true,  true,  true,  false}},
+    {32814 /* canvas size */,      {false, true,  true,  true,  false}},
+    {32950 /* image size */,       {false, true,  true,  true,  false}},
 };
 
 void CollectCommands(QMenu* menu, std::vector<QAction*>* out)
@@ -96,6 +131,7 @@ protected:
         app.SetDocumentFactory([] { return std::make_unique<PhotoShellDocument>(); });
         app.SetNewImageDialog([](NewImageSettings&) { return false; });
         photowindows::Install(app);
+        imageops::InstallImageCommands();
         ASSERT_TRUE(app.InitInstance());
         main = app.GetMainFrame();
         const auto chain = app.GetRouter().GetChain();
@@ -106,9 +142,16 @@ protected:
         });
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+
+    // Afresh in every state: opening a file rebuilds the menus' lists.
+    std::vector<QAction*> Commands() const
+    {
+        std::vector<QAction*> commands;
         for (QAction* top : main->menuBar()->actions())
             if (top->menu())
                 CollectCommands(top->menu(), &commands);
+        return commands;
     }
     void TearDown() override { app.ExitInstance(); }
 
@@ -126,7 +169,7 @@ protected:
         if (state == kTopZoom)
             view->SetZoomAt(16.0, 0, 0);
         if (state == kBusy)
-            view->GetDocument()->m_bCropMode = TRUE;
+            DocumentEdit(*view->GetDocument()).SetCropMode(TRUE);
         view->SetFocus();
     }
 
@@ -137,7 +180,6 @@ protected:
     CMerPhotoApp app;
     CommandSpy spy;
     CMainFrame* main = nullptr;
-    std::vector<QAction*> commands;
     QString m_path;
 };
 
@@ -146,11 +188,11 @@ TEST_F(CommandEnabling, EveryMenuCommandIsEnabledAndItsShortcutActsExactlyWhenIt
     std::map<UINT, const Row*> rows;
     for (const Row& row : kTable)
         rows[row.id] = &row;
-    ASSERT_GT(commands.size(), 90u);
+    ASSERT_GT(Commands().size(), 90u);
     for (int state = 0; state < kStateCount; ++state) {
         Enter(State(state));
         app.GetRouter().UpdateAllActions();
-        for (QAction* action : commands) {
+        for (QAction* action : Commands()) {
             const UINT id = GetCommandId(action);
             const auto row = rows.find(id);
             const bool expected = row != rows.end() && row->second->enabled[state];

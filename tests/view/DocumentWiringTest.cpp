@@ -10,6 +10,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "model/document/DocumentEdit.h"
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/CMerPhotoApp.h"
@@ -56,7 +57,7 @@ std::string FirstCacheMismatch(const CPhotoDoc& doc)
         for (int x = 0; x < kWidth; ++x) {
             int r = 0, g = 0, b = 0, coverage = 0;
             const QRgb want = PatternAt(x, y);
-            if (!doc.m_DisplayCache.GetPixel(x, y, &r, &g, &b, &coverage) || r != qRed(want) ||
+            if (!doc.GetDisplayCache().GetPixel(x, y, &r, &g, &b, &coverage) || r != qRed(want) ||
                 g != qGreen(want) || b != qBlue(want))
                 return std::to_string(x) + "," + std::to_string(y);
         }
@@ -169,11 +170,11 @@ TEST_P(DocumentWiringOpen, GivesAWindowACurrentLayerAndASizedCache)
     EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text.toStdString();
     EXPECT_EQ(doc->GetPathName(), path);
     EXPECT_FALSE(doc->IsModified());
-    ASSERT_NE(doc->m_pCurrentLayer, nullptr);
-    EXPECT_EQ(doc->m_pCurrentLayer, doc->GetUserLayerAt(doc->GetLayerCount() - 1));
-    ASSERT_NE(doc->m_DisplayCache.GetComposite(), nullptr);
-    EXPECT_EQ(doc->m_DisplayCache.GetComposite()->m_nWidth, kWidth);
-    EXPECT_EQ(doc->m_DisplayCache.GetComposite()->m_nHeight, kHeight);
+    ASSERT_NE(doc->GetCurrentLayer(), nullptr);
+    EXPECT_EQ(doc->GetCurrentLayer(), doc->GetUserLayerAt(doc->GetLayerCount() - 1));
+    ASSERT_NE(doc->GetDisplayCache().GetComposite(), nullptr);
+    EXPECT_EQ(doc->GetDisplayCache().GetComposite()->m_nWidth, kWidth);
+    EXPECT_EQ(doc->GetDisplayCache().GetComposite()->m_nHeight, kHeight);
     EXPECT_EQ(FirstCacheMismatch(*doc), "");
     EXPECT_EQ(app.GetRecentFileList().Entries().value(0), path);
     if (GetParam().imported) {
@@ -268,7 +269,7 @@ TEST_F(DocumentWiring, SavedFilesReopenWithTheSamePixels)
         ASSERT_EQ(app.GetDocTemplate()->GetDocumentCount(), 0);
         CPhotoDoc* reopened = Open(saved);
         ASSERT_NE(reopened, nullptr);
-        ASSERT_NE(reopened->m_pCurrentLayer, nullptr);
+        ASSERT_NE(reopened->GetCurrentLayer(), nullptr);
         EXPECT_EQ(FirstCacheMismatch(*reopened), "");
     }
 }
@@ -311,7 +312,7 @@ TEST_F(DocumentWiring, ClosingAModifiedDocumentAsksFirst)
     // Yes writes the change to the document's own file before closing.
     doc = Open(path);
     ASSERT_NE(doc, nullptr);
-    std::memset(doc->m_pCurrentLayer->m_pImage->Row(0), 0xFF, 3);
+    std::memset(doc->GetCurrentLayer()->m_pImage->Row(0), 0xFF, 3);
     doc->SetModifiedFlag(TRUE);
     boxes.Answer(IDYES);
     EXPECT_TRUE(OnlyFrame()->close());
@@ -320,7 +321,7 @@ TEST_F(DocumentWiring, ClosingAModifiedDocumentAsksFirst)
     doc = Open(path);
     ASSERT_NE(doc, nullptr);
     int r = 0, g = 0, b = 0, coverage = 0;
-    ASSERT_TRUE(doc->m_DisplayCache.GetPixel(0, 0, &r, &g, &b, &coverage));
+    ASSERT_TRUE(doc->GetDisplayCache().GetPixel(0, 0, &r, &g, &b, &coverage));
     EXPECT_EQ(std::make_tuple(r, g, b), std::make_tuple(255, 255, 255));
 }
 

@@ -10,6 +10,7 @@
 #include "app/CMDIClientWnd.h"
 #include "app/CMainFrame.h"
 #include "app/CNewImageDlg.h"
+#include "app/CPrintOptionDlg.h"
 #include "app/CMerPhotoApp.h"
 #include "app/PhotoShellDocument.h"
 #include "kit/KitBitmapOps.h"
@@ -47,7 +48,7 @@ TEST(PhotoWindows, OpeningAFileShowsItInAChildWindowAndClosingForgetsIt)
     auto* frame = dynamic_cast<CChildFrame*>(windows[0]);
     ASSERT_TRUE(frame && frame->GetView());
     CPhotoView* view = frame->GetView();
-    EXPECT_EQ(view->GetDocument()->m_nWidth, 320);
+    EXPECT_EQ(view->GetDocument()->GetWidth(), 320);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("picture.kpt"));
     EXPECT_EQ(app.GetMainFrame()->GetActiveDocumentWindow(), frame);
 
@@ -104,7 +105,7 @@ TEST(PhotoWindows, FileNewOpensABlankImageInItsOwnWindow)
     auto* frame = dynamic_cast<CChildFrame*>(windows[0]);
     ASSERT_TRUE(frame && frame->GetView());
     CPhotoView* view = frame->GetView();
-    EXPECT_EQ(view->GetDocument()->m_nWidth, 500);
+    EXPECT_EQ(view->GetDocument()->GetWidth(), 500);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Photo1"));
     view->UpdateWindow();
     CPoint p(250, 250);
@@ -130,6 +131,15 @@ TEST(PhotoWindows, FileNewOpensABlankImageInItsOwnWindow)
     EXPECT_TRUE(redo.IsEnabled());
     EXPECT_TRUE(app.GetRouter().Execute(ID_EDIT_REDO));
     EXPECT_EQ(doc->GetUserLayerAt(0)->m_pImage->Row(10)[0], 0) << "red again";
+
+    // File > 印刷設定 opens the print options on the document's image.
+    int printOptions = 0;
+    ModalDialogHook options([&printOptions](QDialog* shown) {
+        printOptions += dynamic_cast<CPrintOptionDlg*>(shown) != nullptr;
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(app.GetRouter().Execute(ID_FILE_PRINT_OPTIONS));
+    EXPECT_EQ(printOptions, 1);
     frame->close();
     QApplication::processEvents();
     app.ExitInstance();

@@ -51,6 +51,8 @@ const RuleCase kCases[] = {
     {"SaveModifiedButBusy", ID_FILE_SAVE, [](auto& s) { s.modified = s.busy = true; }, false},
     {"CloseWhileBusy", ID_FILE_CLOSE, Busy, true},
     {"FitWhileBusy", 32788, Busy, true},
+    {"SaveForWebWithoutCompanion", 32982, nullptr, false},
+    {"SaveForWebWhileBusy", 32982, [](auto& s) { s.busy = s.saveForWeb = true; }, true},
     {"SaveAsWhileBusy", ID_FILE_SAVE_AS, Busy, false},
     {"CascadeWhileBusy", ID_WINDOW_CASCADE, Busy, false},
     {"CopyWithSelectionWhileBusy", ID_EDIT_COPY, [](auto& s) { s.busy = s.selection = true; }, true},

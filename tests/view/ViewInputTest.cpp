@@ -2,8 +2,10 @@
 
 #include <QTest>
 
+#include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
 #include "model/undo/CUndoRecord.h"
+#include "model/undo/UndoActions.h"
 #include "platform/VirtualKey.h"
 #include "ViewTestSupport.h"
 
@@ -40,16 +42,16 @@ struct ActCase {
     std::function<void(CPhotoDoc&)> setUp;
 };
 
-void Hide(CPhotoDoc& doc) { doc.m_pCurrentLayer->m_bVisible = FALSE; }
-void SixteenColours(CPhotoDoc& doc) { doc.m_nColorMode = 3; }
-void ChannelUnused(CPhotoDoc& doc) { doc.m_MaskChannel.m_bChannelMode = TRUE; }
+void Hide(CPhotoDoc& doc) { doc.GetCurrentLayer()->m_bVisible = FALSE; }
+void SixteenColours(CPhotoDoc& doc) { DocumentEdit(doc).SetColorMode(3); }
+void ChannelUnused(CPhotoDoc& doc) { DocumentEdit(doc).MaskChannel().m_bChannelMode = TRUE; }
 void ChannelInUse(CPhotoDoc& doc)
 {
-    doc.m_MaskChannel.m_bChannelMode = TRUE;
-    doc.m_MaskChannel.m_bInUse = TRUE;
+    DocumentEdit(doc).MaskChannel().m_bChannelMode = TRUE;
+    DocumentEdit(doc).MaskChannel().m_bInUse = TRUE;
 }
 void EmptyLayer(CPhotoDoc& doc) { doc.NewLayer(-1, nullptr); }
-void NoLayer(CPhotoDoc& doc) { doc.m_pCurrentLayer = nullptr; }
+void NoLayer(CPhotoDoc& doc) { DocumentEdit(doc).SetCurrentLayer(nullptr); }
 
 const ActCase kActCases[] = {
     {"HiddenLayerRefusesBrush", 2, false, Hide},
@@ -145,7 +147,7 @@ TEST(ViewInput, ArrowNudgesMoveTheSelectionAndLeaveOneStep)
 {
     ViewWindow w(200, 200, 300, 300);
     w.Init();
-    ASSERT_TRUE(w.doc.m_Region.CreateRect(10, 10, 50, 50, 0.0, 0));
+    ASSERT_TRUE(DocumentEdit(w.doc).Region().CreateRect(10, 10, 50, 50, 0.0, 0));
     w.view->GetUndoManager()->WaitForSave();
     const int before = w.view->GetUndoManager()->GetUndoCount();
     for (int i = 0; i < 4; ++i) {
@@ -157,8 +159,32 @@ TEST(ViewInput, ArrowNudgesMoveTheSelectionAndLeaveOneStep)
     EXPECT_EQ(w.view->GetUndoManager()->GetUndoCount(), before + 1);
     const CUndoRecord* last = w.view->GetUndoManager()->GetRecord(w.view->GetUndoManager()->GetUndoCount() - 1);
     ASSERT_TRUE(last);
-    EXPECT_EQ(last->m_nAction, kUndoMoveRegion);
-    w.doc.m_DisplayCache.StopRender();
+    EXPECT_EQ(last->m_nAction, UNDO_MOVE_REGION);
+    w.doc.GetDisplayCache().StopRender();
+}
+
+// The selection's step and each nudge's are followed at once by the next
+// nudge, while the history's worker still copies the large selection.
+TEST(ViewInput, NudgesRightAfterTheirStepUndoAndRedoAsOneMove)
+{
+    ViewWindow w(1024, 1024, 300, 300);
+    w.Init();
+    CUndoManager* undo = w.view->GetUndoManager();
+    constexpr int kCreateRectRegion = 29;
+    undo->WaitForSave();
+    ASSERT_TRUE(DocumentEdit(w.doc).Region().CreateRect(8, 8, 1000, 1000, 0.0, 0));
+    ASSERT_TRUE(undo->RecordAction(kCreateRectRegion));
+    for (int i = 0; i < 6; ++i) {
+        const UINT key = i % 2 ? VK_DOWN : VK_RIGHT;
+        w.view->OnKeyDown(key, 1, 0);
+        w.view->OnKeyUp(key, 1, KF_UP);
+    }
+    EXPECT_EQ(w.doc.GetSelectionRect(), CRect(11, 11, 1003, 1003));
+    ASSERT_TRUE(undo->Undo());
+    EXPECT_EQ(w.doc.GetSelectionRect(), CRect(8, 8, 1000, 1000));
+    ASSERT_TRUE(undo->Redo());
+    EXPECT_EQ(w.doc.GetSelectionRect(), CRect(11, 11, 1003, 1003));
+    w.doc.GetDisplayCache().StopRender();
 }
 
 TEST(ViewInput, FocusLossEndsAPaintStrokeAsAButtonUp)
@@ -179,7 +205,7 @@ TEST(ViewInput, FocusLossEndsAPaintStrokeAsAButtonUp)
     EXPECT_FALSE(brush.flags.buttonDown);
     EXPECT_TRUE(w.doc.IsModified());
     EXPECT_EQ(w.view->GetUndoManager()->GetUndoCount(), before + 1);
-    EXPECT_EQ(std::count(w.doc.m_Layers.begin(), w.doc.m_Layers.end(), &w.doc.m_ToolLayer), 0);
+    EXPECT_EQ(std::count(w.doc.GetLayers().begin(), w.doc.GetLayers().end(), &w.doc.GetToolLayer()), 0);
     EXPECT_FALSE(w.view->HasTimer(kAntsTimerId));
 }
 
@@ -194,7 +220,7 @@ TEST(ViewInput, FocusLossKeepsACloneStrokeOpenAndTheAntsRunning)
     w.view->OnKillFocus(nullptr);
     EXPECT_TRUE(w.host.Tool(VIEW_TOOL_STAMP).flags.buttonDown);
     EXPECT_TRUE(w.view->HasTimer(kAntsTimerId));
-    EXPECT_EQ(std::count(w.doc.m_Layers.begin(), w.doc.m_Layers.end(), &w.doc.m_ToolLayer), 1);
+    EXPECT_EQ(std::count(w.doc.GetLayers().begin(), w.doc.GetLayers().end(), &w.doc.GetToolLayer()), 1);
     w.doc.RemoveToolLayer();
 }
 
@@ -212,7 +238,7 @@ TEST(ViewInput, AntsStepBackwardOnTheTimer)
 {
     ViewWindow w(100, 100, 300, 300);
     w.Init();
-    ASSERT_TRUE(w.doc.m_Region.CreateRect(10, 10, 50, 50, 0.0, 0));
+    ASSERT_TRUE(DocumentEdit(w.doc).Region().CreateRect(10, 10, 50, 50, 0.0, 0));
     w.view->UpdateWindow();
     const QImage before = w.view->BackBuffer().copy();
     w.view->OnTimer(kAntsTimerId);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "model/document/DocumentEdit.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxHook.h"
 #include "ViewTestSupport.h"
@@ -96,7 +97,7 @@ TEST(ViewPaint, LargeImageFillsTheClientWithoutMargin)
 TEST(ViewPaint, PrintingScalesTheCompositeOverWhite)
 {
     ViewWindow w(40, 20, 300, 200);
-    w.doc.m_nResolution = 0;  // counts as 72
+    DocumentEdit(w.doc).SetResolution(0);  // counts as 72
     doctest::AddPlainLayer(w.doc, "red", CRect(0, 0, 20, 20), RGB(255, 0, 0));
     w.Init();
     QImage page(400, 400, QImage::Format_RGB32);
@@ -128,21 +129,21 @@ TEST(ChildFrame, ClosingWithAPendingCropAsksAndCancelKeepsTheWindow)
     MessageBoxHook boxes;
     ViewWindow w(50, 50, 200, 200);
     w.Init();
-    w.doc.m_bCropMode = TRUE;
+    DocumentEdit(w.doc).SetCropMode(TRUE);
     boxes.Answer(IDCANCEL);
     EXPECT_FALSE(w.frame->AnswerPendingEdits());
-    EXPECT_TRUE(w.doc.m_bCropMode);
+    EXPECT_TRUE(w.doc.IsCropMode());
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, QString::fromUtf8("選択された領域を切り取りますか？"));
     boxes.Answer(IDNO);
     EXPECT_TRUE(w.frame->AnswerPendingEdits());
-    EXPECT_FALSE(w.doc.m_bCropMode);
-    w.doc.m_bLayerResize = TRUE;
+    EXPECT_FALSE(w.doc.IsCropMode());
+    DocumentEdit(w.doc).SetLayerResize(TRUE);
     boxes.Answer(IDYES);
     EXPECT_TRUE(w.frame->AnswerPendingEdits());
     EXPECT_EQ(w.host.Tool(VIEW_TOOL_LAYER_RESIZE).Names(), std::vector<std::string>{"commit"});
     EXPECT_EQ(w.host.Tool(VIEW_TOOL_CROP).Names(), std::vector<std::string>{"drop"}) << "the No to the crop";
-    EXPECT_FALSE(w.doc.m_bLayerResize);
+    EXPECT_FALSE(w.doc.IsLayerResize());
     EXPECT_EQ(boxes.Last().text, QString::fromUtf8("ﾚｲﾔｰのｻｲｽﾞを変更しますか？"));
 }
 
@@ -172,7 +173,7 @@ TEST(ViewRender, DoneMessageArrivesQueuedAndNeverReachesAClosedView)
     {
         ViewWindow w(300, 300, 200, 200);
         w.Init();
-        ASSERT_TRUE(w.doc.m_DisplayCache.StartRender(w.view, &w.doc.m_Layers, nullptr));
+        ASSERT_TRUE(w.doc.GetDisplayCache().StartRender(w.view, &w.doc.GetLayers(), nullptr));
         EXPECT_EQ(w.view->GetRenderDoneCount(), 0) << "posted, not sent from the worker";
         for (int i = 0; i < 200 && w.view->GetRenderDoneCount() == 0; ++i) {
             QApplication::processEvents();
@@ -184,7 +185,7 @@ TEST(ViewRender, DoneMessageArrivesQueuedAndNeverReachesAClosedView)
     // its queued repaints and notice are dropped.
     auto* w = new ViewWindow(2000, 2000, 200, 200);
     w->Init();
-    ASSERT_TRUE(w->doc.m_DisplayCache.StartRender(w->view, &w->doc.m_Layers, nullptr));
+    ASSERT_TRUE(w->doc.GetDisplayCache().StartRender(w->view, &w->doc.GetLayers(), nullptr));
     delete w;
     QApplication::processEvents();
 }
@@ -204,14 +205,14 @@ TEST(ChildFrame, LosingActivationDropsAPendingCrop)
     area.addSubWindow(second->frame);
     area.show();
     area.setActiveSubWindow(first->frame);
-    first->doc.m_bCropMode = TRUE;
+    DocumentEdit(first->doc).SetCropMode(TRUE);
     area.setActiveSubWindow(second->frame);
-    EXPECT_FALSE(first->doc.m_bCropMode);
-    second->doc.m_bLayerResize = TRUE;
+    EXPECT_FALSE(first->doc.IsCropMode());
+    DocumentEdit(second->doc).SetLayerResize(TRUE);
     second->view->OnActivateView(TRUE, second->view, second->view);
     second->view->OnActivateView(FALSE, nullptr, second->view);
-    EXPECT_TRUE(second->doc.m_bLayerResize) << "only the frame's own deactivation drops it";
-    second->doc.m_bLayerResize = FALSE;
+    EXPECT_TRUE(second->doc.IsLayerResize()) << "only the frame's own deactivation drops it";
+    DocumentEdit(second->doc).SetLayerResize(FALSE);
     delete first;
     delete second;
 }

@@ -34,6 +34,8 @@ public:
     std::vector<ToolCall> calls;
     ViewToolFlags flags;
     CRect strokeRect;
+    bool shapeInProgress = false;
+    bool cropArmed = false;
 
     void SetMainFrame(CMainFrame*) override {}
     void ClearAltFlag() override { flags.alt = FALSE; }
@@ -50,6 +52,8 @@ public:
     void CommitPendingEdit(CPhotoView*) override { calls.push_back({"commit", 0, CPoint()}); }
     void DropPendingEdit(CPhotoView*) override { calls.push_back({"drop", 0, CPoint()}); }
     ViewToolFlags& Flags() override { return flags; }
+    bool IsShapeInProgress() const override { return shapeInProgress; }
+    bool IsCropArmed() const override { return cropArmed; }
     CRect GetStrokeRect() const override { return strokeRect; }
 
     std::vector<std::string> Names() const

@@ -2,19 +2,19 @@
 
 // Included by one source file per instruction set, after it has chosen its
 // target: everything here has internal linkage, so the versions for
-// different processors never mix. The including file supplies Isa: the
-// table reads over all kBatch lanes, the channel interleave of a batch
-// (planes red first, pixels blue first), and two lane operations:
-//   static void Bytes(const BYTE* table, const int* index, int* out);
-//   static void Quotients(const double* table, double divisor, const int* index, double* out);
+// different processors never mix. Isa is one of the batch sets of
+// IsaLanes.h: the table reads over all kBatch lanes, the channel interleave
+// of a batch (planes red first, pixels blue first), and two lane operations:
+//   Bytes(const BYTE* table, const int (&index)[kBatch], int (&out)[kBatch]);
+//   Quotients(const double* table, double divisor, const int (&index)[kBatch], double (&out)[kBatch]);
 //       index / divisor as the division rounds it, which the table holds
-//   static void Interleave(const BYTE (&planes)[3][kBatch], BYTE* pixels, int n);
+//   Interleave(const BYTE (&planes)[3][kBatch], BYTE* pixels, int n);
 //   static double Nearest(double q);                  // q >= 0 to the nearest integer
 //   static double MulSub(double a, double b, double c);  // c - a b, a b exact
 // and, where it has them, the channels of whole batches in and out of the
 // lanes (lane c is memory channel 2 - c):
-//   static void LoadChannels(const BYTE* pixels, int (&lanes)[3][kBatch]);
-//   static void StoreChannels(const int (&lanes)[3][kBatch], BYTE* pixels);
+//   LoadChannels(const BYTE* pixels, int (&lanes)[3][kBatch]);
+//   StoreChannels(const int (&lanes)[3][kBatch], BYTE* pixels);
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 // The separable modes' row loop from single-precision estimates, for one
-// instruction set: included by its row-loop file after the instruction-set
-// pragma and after the file's `Isa`, the vector operations this loop uses.
+// instruction set: included by its row-loop file after ISA_TARGET_BEGIN and
+// after the file's `Isa`, the vector set of IsaLanes.h this loop uses.
 // Everything here has internal linkage.
 //
 // Sixteen pixels at a time, each channel's quotient by oa is estimated from

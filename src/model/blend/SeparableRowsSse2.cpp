@@ -1,9 +1,5 @@
 // The baseline instruction set of the processors we run on.
-// The lanes' arithmetic may run for every lane and be selected afterwards:
-// results never depend on floating-point exception flags.
-#if !defined(__clang__)
-#pragma GCC optimize("no-trapping-math")
-#endif
+#include "model/blend/RowLoopTarget.h"
 
 #include "model/blend/SeparableRowsImpl.h"
 

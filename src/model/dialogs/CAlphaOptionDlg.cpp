@@ -2,6 +2,7 @@
 
 #include "model/dialogs/DialogItems.h"
 #include "model/dialogs/SaveConversions.h"
+#include "model/formats/ColorModes.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -69,7 +70,7 @@ void CAlphaOptionDlg::OnOK()
     m_bSaveAlpha = m_saveAlpha->isChecked() ? TRUE : FALSE;
     int result = savedlg::ConvertForMode(m_pBitmap, m_nColorMode, 8, 256, m_pPalette);
     // Grey and RGB keep their own depth; the indexed modes are written as 256 colours.
-    int bits = m_nColorMode == 0 || m_nColorMode == 2 ? 0 : 8;
+    int bits = IsIndexedColorMode(m_nColorMode) ? 8 : 0;
     if (result == 1 && m_bSaveAlpha && CarriesAlpha(m_nDepth)) {
         result = savedlg::AddInvertedAlpha(m_pBitmap, m_pCoverage);
         bits = m_nDepth == DEPTH_16 ? 16 : 32;

@@ -158,6 +158,13 @@ void CDisplayCache::WaitForRender()
     m_bRendering.store(false, std::memory_order_release);
 }
 
+BOOL CDisplayCache::RestartRender()
+{
+    if (!m_job.view || !m_job.viewRef.IsAlive())
+        return FALSE;
+    return StartRender(m_job.view, m_job.layers, nullptr);
+}
+
 void CDisplayCache::DetachView(IPhotoViewSink* view)
 {
     if (m_job.view != view)

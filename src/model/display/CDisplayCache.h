@@ -75,6 +75,10 @@ public:
     // Waits until a running render has drawn its last tile, so that the
     // whole composite may be read; the interface thread's readers call it.
     void WaitForRender();
+    // Starts the last render's job again over the whole canvas, which may
+    // have changed size meanwhile; FALSE, with nothing started, when its
+    // view is gone or detached.
+    BOOL RestartRender();
     // Stops a render for view and forgets the view; the view calls this
     // before it is destroyed.
     void DetachView(IPhotoViewSink* view);
@@ -98,7 +102,7 @@ public:
     const KitBitmapHandle* GetDisplayBitmap() const { return m_pDisplay; }
     double GetZoom() const { return m_dZoom; }
 
-    CMaskLayer* m_pMaskChannel = nullptr;  // the document's; not owned
+    const CMaskLayer* m_pMaskChannel = nullptr;  // the document's; not owned
     double m_dZoom = 1.0;
     CMaskLayer m_OverlayCopy;              // the channel with a stroke in progress
     POINT m_ptFocus{0, 0};                 // canvas point where the user works

@@ -2,13 +2,16 @@
 // switches, guides, the colour-for-mode mapping, display updates.
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/document/IGuideRulers.h"
 #include "model/document/ILayerListView.h"
 #include "model/display/IPhotoViewSink.h"
 #include "model/document/PaletteHelpers.h"
+#include "model/formats/ColorModes.h"
 
 CPhotoDoc::CPhotoDoc() : m_strHeader(QStringLiteral("Merovel-Photo 1.0"))
 {
@@ -45,6 +48,7 @@ void CPhotoDoc::RepaintLayerList() const
 
 void CPhotoDoc::SetChannelMode(BOOL on)
 {
+    DocumentEdit edit(*this);
     m_MaskChannel.m_bChannelMode = on;
     m_DisplayCache.m_OverlayCopy.m_bChannelMode = on;
     m_DisplayCache.Redraw(-1.0, nullptr);
@@ -52,12 +56,14 @@ void CPhotoDoc::SetChannelMode(BOOL on)
 
 void CPhotoDoc::SetChannelUsed(BOOL use)
 {
+    DocumentEdit edit(*this);
     m_MaskChannel.m_bInUse = use;
     m_DisplayCache.m_OverlayCopy.m_bInUse = use;
 }
 
 void CPhotoDoc::SetChannelOpacity(int percent)
 {
+    DocumentEdit edit(*this);
     m_MaskChannel.m_nOpacity = percent;
 }
 
@@ -86,22 +92,28 @@ void CPhotoDoc::ApplyStoredGuides()
 
 COLORREF CPhotoDoc::MapColorToMode(COLORREF colour) const
 {
-    switch (m_nColorMode) {
-    case 1:
-    case 3:
-    case 4:
-    case 5:
+    if (IsIndexedColorMode(m_nColorMode))
         return NearestPaletteColor(m_Palette, m_nColorMode, colour, -1);
-    case 2: {
+    if (m_nColorMode == 2) {
         const int g = GreyLevel(colour) % 256;
         return RGB(g, g, g);
     }
-    default:
-        return colour;
-    }
+    return colour;
 }
 
 void CPhotoDoc::UpdateDisplay(IPhotoViewSink* view, const RECT* rect)
 {
     m_DisplayCache.Update(m_Layers, view ? view->GetZoom() : -1.0, rect);
+}
+
+CPhotoDoc::Measurement CPhotoDoc::GetMeasurement() const
+{
+    Measurement m;
+    m.a = m_MeasurePoints[0];
+    m.b = m_MeasurePoints[1];
+    m.c = m_MeasurePoints[2];
+    m.kind = m_nMeasureWord;
+    m.valid = m_bMeasurement;
+    std::copy(std::begin(m_dMeasure), std::end(m_dMeasure), m.values);
+    return m;
 }

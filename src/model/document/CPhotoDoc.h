@@ -52,6 +52,7 @@ public:
     using POSITION = CLayerList::iterator;
 
     static constexpr int kMaxGuides = 200;
+    using PaletteTable = RGBQUAD[256];
 
     CPhotoDoc();
     ~CPhotoDoc() override;
@@ -60,6 +61,10 @@ public:
     const DocumentPanels& GetPanels() const { return m_panels; }
     // The rulers of this document's own window, nullptr while it has none.
     void SetGuideRulers(IGuideRulers* rulers) { m_pGuideRulers = rulers; }
+    // The undo history whose pending snapshot every change waits for (see
+    // DocumentEdit); the view that owns it installs it, nullptr for none.
+    void SetUndoSaveWait(IUndoSaveWait* wait) { m_edit.undoWait = wait; }
+    IUndoSaveWait* GetUndoSaveWait() const { return m_edit.undoWait; }
 
     // --- layer list and user layers (PhotoDocLayers.cpp) ---
     POSITION AddLayer(CLayer* layer, int index);
@@ -68,6 +73,9 @@ public:
     void DeleteLayer(int index, BOOL destroy);
     void MoveLayer(int from, int to);
     BOOL SetCurrentLayer(CLayer* layer, IUndoSaveWait* view = nullptr);
+    // Makes layer current and the target of strokes as it is, the way undo
+    // and redo leave a step; nullptr leaves no current layer.
+    void SelectLayer(CLayer* layer);
     void SetLayerVisible(int index, BOOL visible);
     void SetBlendMode(int mode);
     int GetLayerCount() const;
@@ -105,6 +113,20 @@ public:
     BOOL HasSelection() const { return m_Region.HasSelection(); }
     CRect GetSelectionRect() const;
     BOOL ClipSelectionToLayer();
+    // Paints an image into the current layer (or the floating selection or
+    // the mask channel) through the stroke buffer, within the selection:
+    // colours 24-bit, coverage 8-bit with 255 full or nullptr for full, both
+    // of one size with their top-left corner at origin. strength and mode as
+    // a stroke's. Answers the canvas pixels painted, empty for none.
+    CRect PaintImage(const KitBitmapHandle& colours, const KitBitmapHandle* coverage, POINT origin, int strength,
+                     int mode);
+
+    // Moves the selection outline and a floating selection with it.
+    void OffsetSelection(int dx, int dy);
+    // Keeps of the floating pixels only what the selection covers now.
+    void CutFloatingToSelection();
+    // Commits the stroke buffer into the floating selection, grown to it.
+    void CommitToolLayerToFloating(const RECT* clip);
 
     // --- properties (CPhotoDoc.cpp) ---
     void SetChannelMode(BOOL on);
@@ -141,26 +163,77 @@ public:
     // opened raises CFileException.
     BOOL ReadNativeFile(const QString& path);
 
-    // --- what the canvas tools read and change ---
+    // --- the document's state, to read; every change goes through a
+    // DocumentEdit (model/document/DocumentEdit.h) ---
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
-    CLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
-    const CMaskLayer& GetMaskChannel() const { return m_MaskChannel; }
+    int GetResolution() const { return m_nResolution; }
+    int GetColorMode() const { return m_nColorMode; }
+    int GetFileDepth() const { return m_nFileDepth; }
+    const PaletteTable& GetPalette() const { return m_Palette; }
+    const QString& GetHeader() const { return m_strHeader; }
+    const QString& GetReserved() const { return m_strReserved; }
+    BOOL NeedsNative() const { return m_bNeedsNative; }
     BOOL IsFloating() const { return m_bFloating; }
-    CDisplayCache& GetDisplayCache() { return m_DisplayCache; }
-    BOOL PtInSelection(int x, int y) const { return m_Region.PtInRegion(x, y); }
-    // The selection's changes; the caller has the pending undo snapshot stored.
-    BOOL SelectMask(const KitBitmapHandle* mask, POINT at, int mode) { return m_Region.SetFromMask(mask, at.x, at.y, mode); }
-    BOOL SelectWholeCanvas() { return m_Region.SelectAll(); }
-    BOOL OffsetSelection(int dx, int dy) { return m_Region.Offset(dx, dy); }
-    BOOL RebuildSelectionOutline() { return m_Region.UpdateOutline(); }
-    // A crop frame is pending: the view draws it and refuses other commands.
-    BOOL IsCropMode() const { return m_bCropMode; }
-    void SetCropMode(BOOL on) { m_bCropMode = on; }
-    // The layer-resize mode and its working copy of the current layer.
+    BOOL IsDragCopy() const { return m_bDragCopy; }
     BOOL IsLayerResize() const { return m_bLayerResize; }
-    CLayer& ResizeWorkLayer() { return m_ResizeLayer; }
+    BOOL IsCropMode() const { return m_bCropMode; }
     const CLayerList& GetLayers() const { return m_Layers; }
+    CLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
+    CLayer* GetTargetLayer() const { return m_pTargetLayer; }
+    const CRegion& GetRegion() const { return m_Region; }
+    const CMaskLayer& GetMaskChannel() const { return m_MaskChannel; }
+    const CRgnLayer& GetFloatingLayer() const { return m_RgnLayer; }
+    const CToolLayer& GetToolLayer() const { return m_ToolLayer; }
+    const CLayer& GetDragCopyLayer() const { return m_DragCopyLayer; }
+    const CLayer& GetResizeLayer() const { return m_ResizeLayer; }
+    const KitBitmapHandle& GetPrintBitmap() const { return m_PrintBitmap; }
+    const POINT* GetMeasurePoints() const { return m_MeasurePoints; }
+    int GetMeasureWord() const { return m_nMeasureWord; }
+    // The measure tool's line or protractor (image pixels): A, B and C, the
+    // kind (0 line, 1 vertex at A with the arm A-C, 2 vertex at B with B-C),
+    // and length 1, length 2 and the angle in degrees (-1.0 for none).
+    struct Measurement {
+        POINT a{0, 0};
+        POINT b{0, 0};
+        POINT c{0, 0};
+        int kind = 0;
+        BOOL valid = FALSE;
+        double values[3] = {-1.0, -1.0, -1.0};
+    };
+    Measurement GetMeasurement() const;
+    // The display cache keeps its own order with its render (see its header).
+    CDisplayCache& GetDisplayCache() { return m_DisplayCache; }
+    const CDisplayCache& GetDisplayCache() const { return m_DisplayCache; }
+
+private:
+    friend class DocumentEdit;
+    // What the change gate keeps between its nested edits.
+    struct EditState {
+        IUndoSaveWait* undoWait = nullptr;
+        int depth = 0;
+        bool restart = false;                  // a render ran when the outermost edit opened
+        IPhotoViewSink* renderView = nullptr;  // a render asked for after it
+    };
+
+    // The element holding layer, or the end.
+    POSITION Find(const CLayer* layer);
+    // Drops a floating selection (applied) and frees the selection mask:
+    // what every change of the layer list does first.
+    void EndSelectionForListChange();
+    // The embedded layers, which the list holds at times but never owns.
+    bool IsEmbedded(const CLayer* layer) const;
+    // Puts the floating layer into the list above the current layer.
+    POSITION InsertFloatingLayer();
+    void WriteLayerList(CArchive& ar);
+    void ReadLayerList(CArchive& ar);
+    void WriteDocumentBlock(CArchive& ar);
+    void ReadDocumentBlock(CArchive& ar);
+    void ReadGuideList(CArchive& ar, int* positions, int* count);
+
+    DocumentPanels m_panels;
+    IGuideRulers* m_pGuideRulers = nullptr;
+    EditState m_edit;
 
     // Fields, in the order the framework's document kept them.
     CRegion m_Region;
@@ -177,7 +250,7 @@ public:
     QString m_strReserved;
     int m_nColorMode = 0;
     int m_nFileDepth = 0;
-    RGBQUAD m_Palette[256] = {};
+    PaletteTable m_Palette = {};
     CRgnLayer m_RgnLayer;
     CToolLayer m_ToolLayer;
     CDisplayCache m_DisplayCache;
@@ -196,23 +269,4 @@ public:
     CMaskLayer m_MaskChannel;
     int m_nWidth = 0;
     int m_nHeight = 0;
-
-private:
-    // The element holding layer, or the end.
-    POSITION Find(const CLayer* layer);
-    // Drops a floating selection (applied) and frees the selection mask:
-    // what every change of the layer list does first.
-    void EndSelectionForListChange();
-    // The embedded layers, which the list holds at times but never owns.
-    bool IsEmbedded(const CLayer* layer) const;
-    // Puts the floating layer into the list above the current layer.
-    POSITION InsertFloatingLayer();
-    void WriteLayerList(CArchive& ar);
-    void ReadLayerList(CArchive& ar);
-    void WriteDocumentBlock(CArchive& ar);
-    void ReadDocumentBlock(CArchive& ar);
-    void ReadGuideList(CArchive& ar, int* positions, int* count);
-
-    DocumentPanels m_panels;
-    IGuideRulers* m_pGuideRulers = nullptr;
 };

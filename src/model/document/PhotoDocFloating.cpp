@@ -3,6 +3,7 @@
 
 #include "model/blend/BlendModes.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/document/IPaintColors.h"
 #include "model/display/IPhotoViewSink.h"
 
@@ -17,6 +18,7 @@ double ZoomOf(const IPhotoViewSink* view)
 
 void CPhotoDoc::InsertToolLayer(int sourceMode)
 {
+    DocumentEdit edit(*this);
     m_ToolLayer.m_strName = QStringLiteral("ToolLayer");
     m_Layers.remove(&m_ToolLayer);
     m_ToolLayer.m_nSourceMode = sourceMode;
@@ -30,6 +32,7 @@ void CPhotoDoc::InsertToolLayer(int sourceMode)
 
 void CPhotoDoc::RemoveToolLayer()
 {
+    DocumentEdit edit(*this);
     m_Layers.remove(&m_ToolLayer);
     m_ToolLayer.m_nSourceMode = SOURCE_PAINT;
     RepaintLayerList();
@@ -37,6 +40,7 @@ void CPhotoDoc::RemoveToolLayer()
 
 void CPhotoDoc::CommitToolLayer(const RECT* clip)
 {
+    DocumentEdit edit(*this);
     if (m_ToolLayer.IsInPlaceMode())
         return;
     if (m_MaskChannel.m_bChannelMode) {
@@ -58,6 +62,7 @@ void CPhotoDoc::CommitToolLayer(const RECT* clip)
 
 void CPhotoDoc::UpdateStrokeDisplay(IPhotoViewSink* view, const RECT* rect)
 {
+    DocumentEdit edit(*this);
     if (m_MaskChannel.m_bChannelMode) {
         if (!m_MaskChannel.m_bInUse)
             return;
@@ -88,6 +93,7 @@ CPhotoDoc::POSITION CPhotoDoc::InsertFloatingLayer()
 
 void CPhotoDoc::FloatSelectionForMove(int flag)
 {
+    DocumentEdit edit(*this);
     if (HasSelection() && m_pCurrentLayer) {
         const CRect bounds = m_Region.GetBounds();
         const KitBitmapHandle* mask = m_Region.GetMask()->Data ? m_Region.GetMask() : nullptr;
@@ -102,6 +108,7 @@ void CPhotoDoc::FloatSelectionForMove(int flag)
 
 void CPhotoDoc::FloatSelection(const KitBitmapHandle* image, const KitBitmapHandle* mask, int x, int y)
 {
+    DocumentEdit edit(*this);
     if (HasSelection() && m_pCurrentLayer) {
         if (m_bFloating)
             DropRegionLayer(TRUE);
@@ -114,6 +121,7 @@ void CPhotoDoc::FloatSelection(const KitBitmapHandle* image, const KitBitmapHand
 CPhotoDoc::POSITION CPhotoDoc::FloatSelectionReplace(const KitBitmapHandle* image, const KitBitmapHandle* mask,
                                                      int x, int y)
 {
+    DocumentEdit edit(*this);
     if (!HasSelection() || !m_pCurrentLayer)
         return m_Layers.end();
     if (m_bFloating)
@@ -125,6 +133,7 @@ CPhotoDoc::POSITION CPhotoDoc::FloatSelectionReplace(const KitBitmapHandle* imag
 
 void CPhotoDoc::DropRegionLayer(BOOL apply)
 {
+    DocumentEdit edit(*this);
     m_Layers.remove(&m_RgnLayer);
     m_RgnLayer.MergeBack(apply);
     m_bFloating = FALSE;
@@ -136,6 +145,7 @@ void CPhotoDoc::DropRegionLayer(BOOL apply)
 
 void CPhotoDoc::ClearSelection()
 {
+    DocumentEdit edit(*this);
     m_Region.FreeMask();
 }
 
@@ -146,7 +156,46 @@ CRect CPhotoDoc::GetSelectionRect() const
 
 BOOL CPhotoDoc::ClipSelectionToLayer()
 {
+    DocumentEdit edit(*this);
     if (!m_pCurrentLayer || !m_pCurrentLayer->m_pMask)
         return FALSE;
     return m_Region.IntersectWithMask(m_pCurrentLayer->m_pMask, m_pCurrentLayer->GetRect());
+}
+
+void CPhotoDoc::OffsetSelection(int dx, int dy)
+{
+    DocumentEdit edit(*this);
+    if (m_bFloating)
+        m_RgnLayer.Offset(dx, dy);
+    m_Region.Offset(dx, dy);
+}
+
+void CPhotoDoc::CutFloatingToSelection()
+{
+    if (!m_bFloating || !HasSelection())
+        return;
+    DocumentEdit edit(*this);
+    CLayer copy;
+    copy.CopyFrom(&m_RgnLayer, QString());
+    m_Layers.remove(&m_RgnLayer);
+    m_RgnLayer.MergeBack(FALSE);
+    const CRect bounds = m_Region.GetBounds();
+    const KitBitmapHandle* mask = m_Region.GetMask()->Data ? m_Region.GetMask() : nullptr;
+    if (m_RgnLayer.LiftFromLayer(&copy, &bounds, mask, m_nWidth, m_nHeight, FALSE, RGB(255, 255, 255))) {
+        m_RgnLayer.m_pSourceLayer = m_pCurrentLayer;
+        InsertFloatingLayer();
+    } else {
+        m_bFloating = FALSE;
+        m_pTargetLayer = m_pCurrentLayer;
+    }
+    RepaintLayerList();
+}
+
+void CPhotoDoc::CommitToolLayerToFloating(const RECT* clip)
+{
+    DocumentEdit edit(*this);
+    if (!m_bFloating)
+        return;
+    m_ToolLayer.ExtendTargetLayer(&m_RgnLayer);
+    m_ToolLayer.Composite(&m_RgnLayer, clip);
 }

@@ -8,6 +8,7 @@
 
 #include "model/layers/C3DTextLayer.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/layers/CTextLayer.h"
 #include "model/document/IUndoSaveWait.h"
 
@@ -133,6 +134,7 @@ void CPhotoDoc::EndSelectionForListChange()
 
 CPhotoDoc::POSITION CPhotoDoc::AddLayer(CLayer* layer, int index)
 {
+    DocumentEdit edit(*this);
     POSITION after = m_Layers.end();
     if (m_pCurrentLayer) {
         if (index >= 0)
@@ -147,6 +149,7 @@ CPhotoDoc::POSITION CPhotoDoc::AddLayer(CLayer* layer, int index)
 
 BOOL CPhotoDoc::NewLayer(int index, const QString* name)
 {
+    DocumentEdit edit(*this);
     EndSelectionForListChange();
     auto layer = std::make_unique<CLayer>();
     if (!layer->Create(0, 0, FILL_TRANSPARENT, 0))
@@ -160,6 +163,7 @@ BOOL CPhotoDoc::NewLayer(int index, const QString* name)
 
 BOOL CPhotoDoc::CopyLayer()
 {
+    DocumentEdit edit(*this);
     if (!m_pCurrentLayer)
         return FALSE;
     EndSelectionForListChange();
@@ -190,6 +194,7 @@ BOOL CPhotoDoc::CopyLayer()
 
 void CPhotoDoc::DeleteLayer(int index, BOOL destroy)
 {
+    DocumentEdit edit(*this);
     EndSelectionForListChange();
     const POSITION pos = GetUserLayerPosition(index);
     if (pos == m_Layers.end())
@@ -210,6 +215,7 @@ void CPhotoDoc::DeleteLayer(int index, BOOL destroy)
 
 void CPhotoDoc::MoveLayer(int from, int to)
 {
+    DocumentEdit edit(*this);
     if (from == to)
         return;
     const POSITION pos = GetUserLayerPosition(from);
@@ -229,6 +235,7 @@ void CPhotoDoc::MoveLayer(int from, int to)
 
 BOOL CPhotoDoc::SetCurrentLayer(CLayer* layer, IUndoSaveWait* view)
 {
+    DocumentEdit edit(*this);
     if (!layer || FindUserLayer(layer) == m_Layers.end())
         return FALSE;
     if (m_bFloating) {
@@ -245,8 +252,15 @@ BOOL CPhotoDoc::SetCurrentLayer(CLayer* layer, IUndoSaveWait* view)
     return dynamic_cast<const C3DTextLayer*>(layer) != nullptr;
 }
 
+void CPhotoDoc::SelectLayer(CLayer* layer)
+{
+    DocumentEdit edit(*this);
+    m_pCurrentLayer = m_pTargetLayer = layer;
+}
+
 void CPhotoDoc::SetLayerVisible(int index, BOOL visible)
 {
+    DocumentEdit edit(*this);
     CLayer* layer = GetUserLayerAt(index);
     if (!layer)
         return;
@@ -258,6 +272,7 @@ void CPhotoDoc::SetLayerVisible(int index, BOOL visible)
 
 void CPhotoDoc::SetBlendMode(int mode)
 {
+    DocumentEdit edit(*this);
     if (m_pCurrentLayer)
         m_pCurrentLayer->m_nBlendMode = mode;
     if (m_bFloating)
@@ -278,6 +293,7 @@ CLayer* CPhotoDoc::HitTestLayer(const POINT* point) const
 
 void CPhotoDoc::DeleteAllLayers()
 {
+    DocumentEdit edit(*this);
     for (CLayer* layer : m_Layers)
         if (!IsEmbedded(layer))
             delete layer;

@@ -15,10 +15,11 @@
 #include "kit/KitLimits.h"
 #include "model/layers/C3DTextLayer.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/layers/CTextLayer.h"
 #include "model/layers/LayerBitmaps.h"
 #include "model/formats/FileHelpers.h"
-#include "model/formats/ImageTooLargeException.h"
+#include "platform/ImageTooLargeException.h"
 #include "model/formats/NativeFormat.h"
 #include "model/formats/ScrambleTag.h"
 #include "platform/Archive.h"
@@ -93,6 +94,7 @@ void CPhotoDoc::Serialize(CArchive& ar)
 
 bool CPhotoDoc::SerializeNative(CArchive& ar)
 {
+    DocumentEdit edit(*this);
     bool tooLarge = false;
     try {
         if (ar.IsStoring()) {

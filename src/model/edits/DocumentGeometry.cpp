@@ -8,27 +8,17 @@
 
 #include "kit/KitLimits.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
 #include "model/edits/DocumentOps.h"
 #include "model/layers/Geometry.h"
 #include "model/layers/LayerBitmaps.h"
+#include "model/undo/UndoActions.h"
 #include "platform/CRgn.h"
 #include "platform/MessageBox.h"
 
 namespace docgeometry {
 namespace {
-
-enum : int {
-    CODE_CROP = 8,
-    CODE_IMAGE_RESIZE = 66,
-    CODE_CANVAS_RESIZE = 67,
-    CODE_ROTATE_LAYER = 68,
-    CODE_ROTATE_CANVAS = 70,
-    CODE_CANVAS_FLIP = 71,
-    CODE_CANVAS_MIRROR = 72,
-    CODE_LAYER_MIRROR = 73,
-    CODE_LAYER_FLIP = 74,
-};
 
 const QString kNothingToCrop = QStringLiteral("切り取る領域が選択されていません。");
 
@@ -56,16 +46,18 @@ std::optional<Copies> CopyUserLayers(CPhotoDoc& doc)
 // replaces is excluded, so the order of the user layers stays as it was.
 UndoLayerSetBlock InstallCopies(CPhotoDoc& doc, Copies copies, const LayerTransform& transform)
 {
+    DocumentEdit edit(doc);
     UndoLayerSetBlock set;
-    set.resolutionBefore = set.resolutionAfter = doc.m_nResolution;
+    set.resolutionBefore = set.resolutionAfter = doc.GetResolution();
     const std::vector<CLayer*> old = docops::UserLayers(doc);
     for (std::size_t i = 0; i < old.size() && i < copies.size(); ++i) {
         CLayer* copy = copies[i].release();
         transform(*copy);
-        doc.m_Layers.push_back(copy);
+        edit.Layers().push_back(copy);
         old[i]->SetExcluded(TRUE);
-        if (doc.m_pCurrentLayer == old[i])
-            doc.m_pCurrentLayer = doc.m_pTargetLayer = copy;
+        if (doc.GetCurrentLayer() == old[i])
+            edit.SetCurrentLayer(copy);
+            edit.SetTargetLayer(copy);
         set.oldLayers.push_back(old[i]);
         set.newLayers.push_back(copy);
     }
@@ -78,19 +70,19 @@ UndoLayerSetBlock InstallCopies(CPhotoDoc& doc, Copies copies, const LayerTransf
 // the gate canvas-wide.
 void SetCanvasSize(CPhotoDoc& doc, int width, int height)
 {
-    doc.m_nWidth = width;
-    doc.m_nHeight = height;
-    CMaskLayer& channel = doc.m_MaskChannel;
+    DocumentEdit edit(doc);
+    edit.SetCanvasSize(width, height);
+    CMaskLayer& channel = edit.MaskChannel();
     if (channel.m_nWidth != width || channel.m_nHeight != height || !channel.HasChannel())
         channel.ResizeMaskCanvas(width, height);
-    doc.m_DisplayCache.Resize(width, height);
-    doc.m_ToolLayer.ResizeBuffer(width, height);
-    doc.m_Region.SetDocumentSize(width, height);
+    doc.GetDisplayCache().Resize(width, height);
+    edit.ToolLayer().ResizeBuffer(width, height);
+    edit.Region().SetDocumentSize(width, height);
 }
 
 void Redraw(CPhotoDoc& doc, double zoom)
 {
-    doc.m_DisplayCache.Update(doc.m_Layers, zoom, nullptr);
+    doc.GetDisplayCache().Update(doc.GetLayers(), zoom, nullptr);
 }
 
 // The channel masks the picture, so it moves with the layers. A
@@ -113,25 +105,26 @@ void ResizeChannelAnchored(CMaskLayer& channel, CSize oldSize, CSize size, int a
 // history would take the channel instead.
 CLayer* LayerToTransform(CPhotoDoc& doc)
 {
-    if (docops::InTemporaryMode(doc) || doc.m_MaskChannel.m_bChannelMode)
+    if (docops::InTemporaryMode(doc) || doc.GetMaskChannel().m_bChannelMode)
         return nullptr;
-    return doc.m_pCurrentLayer;
+    return doc.GetCurrentLayer();
 }
 
 // Every user layer and the mask channel cut by crop, the canvas becoming
 // size; the selection goes.
 BOOL ReplaceCropped(CPhotoDoc& doc, CSize size, const LayerTransform& crop, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     docops::BeginChange(doc, history);
     doc.ClearSelection();
     std::optional<Copies> copies = CopyUserLayers(doc);
     if (!copies)
         return FALSE;
     UndoLayerSetBlock set = InstallCopies(doc, std::move(*copies), crop);
-    crop(doc.m_MaskChannel);
+    crop(edit.MaskChannel());
     SetCanvasSize(doc, size.cx, size.cy);
     Redraw(doc, 1.0);
-    docops::RecordStep(history, CODE_CROP, doc.m_pCurrentLayer, std::move(set));
+    docops::RecordStep(history, UNDO_CROP, doc.GetCurrentLayer(), std::move(set));
     return TRUE;
 }
 
@@ -139,11 +132,12 @@ BOOL ReplaceCropped(CPhotoDoc& doc, CSize size, const LayerTransform& crop, CUnd
 
 BOOL ResizeCanvas(CPhotoDoc& doc, int width, int height, int anchor, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (width <= 0 || height <= 0 || !KitSizeWithinLimit(width, height) || anchor < 0 || anchor > 8 ||
         docops::InTemporaryMode(doc))
         return FALSE;
     docops::BeginChange(doc, history);
-    const CSize oldSize(doc.m_nWidth, doc.m_nHeight);
+    const CSize oldSize(doc.GetWidth(), doc.GetHeight());
     const COLORREF colour = docops::BackgroundColour(doc);
     UndoCanvasBlock block;
     for (CLayer* layer : docops::UserLayers(doc)) {
@@ -156,62 +150,65 @@ BOOL ResizeCanvas(CPhotoDoc& doc, int width, int height, int anchor, CUndoManage
         layer->ResizeCanvasAnchored(oldSize.cx, oldSize.cy, width, height, colour, anchor);
         block.layers.push_back(layer);
     }
-    ResizeChannelAnchored(doc.m_MaskChannel, oldSize, CSize(width, height), anchor);
+    ResizeChannelAnchored(edit.MaskChannel(), oldSize, CSize(width, height), anchor);
     SetCanvasSize(doc, width, height);
     Redraw(doc, 1.0);
-    docops::RecordStep(history, CODE_CANVAS_RESIZE, doc.m_pCurrentLayer, std::move(block));
+    docops::RecordStep(history, UNDO_CANVAS_RESIZE, doc.GetCurrentLayer(), std::move(block));
     return TRUE;
 }
 
 BOOL ResizeImage(CPhotoDoc& doc, SIZE size, int resolution, int resample, CUndoManager* history)
 {
-    if (size.cx <= 0 || size.cy <= 0 || !KitSizeWithinLimit(size.cx, size.cy) || doc.m_nWidth <= 0 ||
-        doc.m_nHeight <= 0 || docops::InTemporaryMode(doc))
+    DocumentEdit edit(doc);
+    if (size.cx <= 0 || size.cy <= 0 || !KitSizeWithinLimit(size.cx, size.cy) || doc.GetWidth() <= 0 ||
+        doc.GetHeight() <= 0 || docops::InTemporaryMode(doc))
         return FALSE;
     docops::BeginChange(doc, history);
     std::optional<Copies> copies = CopyUserLayers(doc);
     if (!copies)
         return FALSE;
-    const double fx = double(size.cx) / doc.m_nWidth;
-    const double fy = double(size.cy) / doc.m_nHeight;
+    const double fx = double(size.cx) / doc.GetWidth();
+    const double fy = double(size.cy) / doc.GetHeight();
     UndoLayerSetBlock set =
         InstallCopies(doc, std::move(*copies), [&](CLayer& layer) { layer.Scale(fx, fy, resample); });
-    doc.m_MaskChannel.Scale(fx, fy, resample);
+    edit.MaskChannel().Scale(fx, fy, resample);
     SetCanvasSize(doc, size.cx, size.cy);
-    doc.m_nResolution = set.resolutionAfter = resolution;
+    edit.SetResolution(set.resolutionAfter = resolution);
     Redraw(doc, 1.0);
-    docops::RecordStep(history, CODE_IMAGE_RESIZE, doc.m_pCurrentLayer, std::move(set));
+    docops::RecordStep(history, UNDO_IMAGE_RESIZE, doc.GetCurrentLayer(), std::move(set));
     return TRUE;
 }
 
 BOOL FlipCanvas(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if ((kind != 0 && kind != 1) || docops::InTemporaryMode(doc))
         return FALSE;
     docops::BeginChange(doc, history);
     std::optional<Copies> copies = CopyUserLayers(doc);
     if (!copies)
         return FALSE;
-    const int width = doc.m_nWidth, height = doc.m_nHeight;
+    const int width = doc.GetWidth(), height = doc.GetHeight();
     UndoLayerSetBlock set =
         InstallCopies(doc, std::move(*copies), [&](CLayer& layer) { layer.Flip(width, height, kind); });
-    doc.m_MaskChannel.FlipMask(kind);
+    edit.MaskChannel().FlipMask(kind);
     // The selection would no longer lie over what it selected.
     doc.ClearSelection();
     Redraw(doc, zoom);
-    docops::RecordStep(history, kind == 0 ? CODE_CANVAS_FLIP : CODE_CANVAS_MIRROR, doc.m_pCurrentLayer, std::move(set));
+    docops::RecordStep(history, kind == 0 ? UNDO_CANVAS_FLIP : UNDO_CANVAS_MIRROR, doc.GetCurrentLayer(), std::move(set));
     return TRUE;
 }
 
 BOOL FlipLayer(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     CLayer* layer = LayerToTransform(doc);
     if (!layer || kind < 0 || kind > 2)
         return FALSE;
     docops::BeginChange(doc, history);
-    layer->Flip(doc.m_nWidth, doc.m_nHeight, kind);
+    layer->Flip(doc.GetWidth(), doc.GetHeight(), kind);
     Redraw(doc, zoom);
-    static constexpr int kCodes[] = {CODE_LAYER_FLIP, CODE_LAYER_MIRROR, CODE_ROTATE_LAYER};
+    static constexpr int kCodes[] = {UNDO_LAYER_FLIP, UNDO_LAYER_MIRROR, UNDO_ROTATE_LAYER};
     if (history)
         history->RecordAction(kCodes[kind]);
     return TRUE;
@@ -219,20 +216,21 @@ BOOL FlipLayer(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
 
 BOOL RotateCanvas(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (docops::InTemporaryMode(doc))
         return FALSE;
     docops::BeginChange(doc, history);
     std::optional<Copies> copies = CopyUserLayers(doc);
     if (!copies)
         return FALSE;
-    const CPoint oldCentre(int(doc.m_nWidth * 0.5), int(doc.m_nHeight * 0.5));
+    const CPoint oldCentre(int(doc.GetWidth() * 0.5), int(doc.GetHeight() * 0.5));
     const COLORREF colour = docops::BackgroundColour(doc);
     // The display bitmap grows to hold the turned canvas; so does the
     // channel, which is turned with the picture it masks.
-    doc.m_DisplayCache.Rotate(angle, colour);
-    CMaskLayer& channel = doc.m_MaskChannel;
+    doc.GetDisplayCache().Rotate(angle, colour);
+    CMaskLayer& channel = edit.MaskChannel();
     channel.RotateMask(angle, oldCentre.x, oldCentre.y, TRUE, 0, 0);
-    const KitBitmapHandle* display = doc.m_DisplayCache.GetDisplayBitmap();
+    const KitBitmapHandle* display = doc.GetDisplayCache().GetDisplayBitmap();
     const CSize turned = display ? CSize(display->Width, display->Height) : CSize(channel.m_nWidth, channel.m_nHeight);
     const CPoint newCentre(int(turned.cx * 0.5), int(turned.cy * 0.5));
     UndoLayerSetBlock set = InstallCopies(doc, std::move(*copies), [&](CLayer& layer) {
@@ -241,31 +239,33 @@ BOOL RotateCanvas(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
     doc.ClearSelection();
     SetCanvasSize(doc, turned.cx, turned.cy);
     Redraw(doc, zoom);
-    docops::RecordStep(history, CODE_ROTATE_CANVAS, doc.m_pCurrentLayer, std::move(set));
+    docops::RecordStep(history, UNDO_ROTATE_CANVAS, doc.GetCurrentLayer(), std::move(set));
     return TRUE;
 }
 
 BOOL RotateLayer(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     CLayer* layer = LayerToTransform(doc);
     if (!layer)
         return FALSE;
     docops::BeginChange(doc, history);
-    const CPoint centre(int(doc.m_nWidth * 0.5), int(doc.m_nHeight * 0.5));
+    const CPoint centre(int(doc.GetWidth() * 0.5), int(doc.GetHeight() * 0.5));
     layer->Rotate(angle, centre.x, centre.y, centre.x, centre.y, TRUE, docops::BackgroundColour(doc), 4);
     Redraw(doc, zoom);
     if (history)
-        history->RecordAction(CODE_ROTATE_LAYER);
+        history->RecordAction(UNDO_ROTATE_LAYER);
     return TRUE;
 }
 
 BOOL CropToRect(CPhotoDoc& doc, const RECT& rect, int n, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (docops::InTemporaryMode(doc))
         return FALSE;
     // Refused before anything changes, the selection included.
     CRect inside;
-    if (!inside.IntersectRect(CRect(rect), CRect(0, 0, doc.m_nWidth, doc.m_nHeight))) {
+    if (!inside.IntersectRect(CRect(rect), CRect(0, 0, doc.GetWidth(), doc.GetHeight()))) {
         AfxMessageBox(kNothingToCrop, MB_OK);
         return FALSE;
     }
@@ -277,6 +277,7 @@ BOOL CropToRect(CPhotoDoc& doc, const RECT& rect, int n, CUndoManager* history)
 
 BOOL Crop(CPhotoDoc& doc, double angle, const CropHandles& handles, int n, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     const POINT* p = handles.points;
     CropFrame frame;
     for (int i = 0; i < 4; ++i)
@@ -305,10 +306,11 @@ BOOL Crop(CPhotoDoc& doc, double angle, const CropHandles& handles, int n, CUndo
 
 BOOL PolygonCrop(CPhotoDoc& doc, CRgn* region, double angle, const CropFrame& frame, int n, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (docops::InTemporaryMode(doc))
         return FALSE;
     CRgn canvas, inside;
-    canvas.CreateRectRgn(0, 0, doc.m_nWidth, doc.m_nHeight);
+    canvas.CreateRectRgn(0, 0, doc.GetWidth(), doc.GetHeight());
     const int kind = region ? inside.CombineRgn(region, &canvas, RGN_AND) : RGN_ERROR;
     if (kind == RGN_ERROR || kind == NULLREGION || frame.first <= 0 || frame.second <= 0) {
         AfxMessageBox(kNothingToCrop, MB_OK);

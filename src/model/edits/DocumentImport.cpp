@@ -5,6 +5,7 @@
 #include "kit/KitFile.h"
 #include "kit/KitLimits.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/formats/FileHelpers.h"
 #include "model/document/ICancelProgress.h"
 #include "model/document/IPaintColors.h"
@@ -69,12 +70,13 @@ int PaletteEntriesForDepth(int bits)
 
 void TakeColorMode(CPhotoDoc& doc, const KitBitmapHandle& bitmap)
 {
-    doc.m_nFileDepth = bitmap.BitsPerPixel;
+    DocumentEdit edit(doc);
+    edit.SetFileDepth(bitmap.BitsPerPixel);
     const int mode = ColorModeForDepth(bitmap.BitsPerPixel, bitmap);
     if (mode >= 0)
-        doc.m_nColorMode = mode;
+        edit.SetColorMode(mode);
     if (const int entries = PaletteEntriesForDepth(bitmap.BitsPerPixel))
-        KitGetBitmapColors(&bitmap, 0, entries, doc.m_Palette);
+        KitGetBitmapColors(&bitmap, 0, entries, edit.Palette());
 }
 
 // The load's failures the user is told of; a cancel is not one.
@@ -122,23 +124,26 @@ QString LayerNameForPath(const QString& path)
 // has a single value (or the file none).
 BOOL CreateMaskChannel(CPhotoDoc& doc, const KitBitmapHandle& alpha)
 {
+    DocumentEdit edit(doc);
     if (alpha.Allocated && KitColorCount(&alpha) > 1)
-        return doc.m_MaskChannel.CreateFromImageMask(&alpha);
-    return doc.m_MaskChannel.CreateMask(doc.m_nWidth, doc.m_nHeight);
+        return edit.MaskChannel().CreateFromImageMask(&alpha);
+    return edit.MaskChannel().CreateMask(doc.GetWidth(), doc.GetHeight());
 }
 
 void ConnectMaskChannel(CPhotoDoc& doc)
 {
-    doc.m_DisplayCache.m_pMaskChannel = &doc.m_MaskChannel;
-    doc.m_MaskChannel.CopyTo(&doc.m_DisplayCache.m_OverlayCopy, nullptr);
+    DocumentEdit edit(doc);
+    doc.GetDisplayCache().m_pMaskChannel = &doc.GetMaskChannel();
+    edit.MaskChannel().CopyTo(&doc.GetDisplayCache().m_OverlayCopy, nullptr);
 }
 
 BOOL CreateViewBuffers(CPhotoDoc& doc)
 {
-    if (!doc.m_DisplayCache.Create(doc.m_nWidth, doc.m_nHeight))
+    DocumentEdit edit(doc);
+    if (!doc.GetDisplayCache().Create(doc.GetWidth(), doc.GetHeight()))
         return FALSE;
-    if (!doc.m_ToolLayer.Allocate(doc.m_nWidth, doc.m_nHeight)) {
-        doc.m_DisplayCache.Free();
+    if (!edit.ToolLayer().Allocate(doc.GetWidth(), doc.GetHeight())) {
+        doc.GetDisplayCache().Free();
         return FALSE;
     }
     return TRUE;
@@ -146,21 +151,21 @@ BOOL CreateViewBuffers(CPhotoDoc& doc)
 
 void ShowWholeCanvas(CPhotoDoc& doc)
 {
-    doc.m_DisplayCache.Update(doc.m_Layers, 1.0, nullptr);
+    doc.GetDisplayCache().Update(doc.GetLayers(), 1.0, nullptr);
 }
 
 // The canvas of a new document: size, resolution, display cache, stroke
 // buffer and an empty mask channel; nothing of them is left on failure.
 BOOL CreateCanvas(CPhotoDoc& doc, int width, int height, int resolution)
 {
-    doc.m_nWidth = width;
-    doc.m_nHeight = height;
-    doc.m_nResolution = resolution > 0 ? resolution : kDefaultResolution;
+    DocumentEdit edit(doc);
+    edit.SetCanvasSize(width, height);
+    edit.SetResolution(resolution > 0 ? resolution : kDefaultResolution);
     if (!CreateViewBuffers(doc))
         return FALSE;
-    if (!doc.m_MaskChannel.CreateMask(width, height)) {
-        doc.m_DisplayCache.Free();
-        doc.m_ToolLayer.FreeBitmaps();
+    if (!edit.MaskChannel().CreateMask(width, height)) {
+        doc.GetDisplayCache().Free();
+        edit.ToolLayer().FreeBitmaps();
         return FALSE;
     }
     ConnectMaskChannel(doc);
@@ -194,11 +199,13 @@ BOOL ImportAsLayer(CPhotoDoc& doc, const QString& path, int page, KitBitmapHandl
 // selection the file brought is never a place to paint on).
 BOOL TakeTopUserLayer(CPhotoDoc& doc)
 {
+    DocumentEdit edit(doc);
     const int count = doc.GetLayerCount();
     CLayer* top = count > 0 ? doc.GetUserLayerAt(count - 1) : nullptr;
     if (!top)
         return FALSE;
-    doc.m_pCurrentLayer = doc.m_pTargetLayer = top;
+    edit.SetCurrentLayer(top);
+    edit.SetTargetLayer(top);
     return TRUE;
 }
 
@@ -224,6 +231,7 @@ int ColorModeForDepth(int bits, const KitBitmapHandle& bitmap)
 
 BOOL LoadBitmapFile(CPhotoDoc& doc, const QString& path, KitBitmapHandle* image, KitBitmapHandle* alpha, int page)
 {
+    DocumentEdit edit(doc);
     const int type = GetFileTypeIndex(path);
     if (type < 0 || type == kNativeType || type == k3DTextType) {
         AfxMessageBox(IDS_UNSUPPORTED_FILE, MB_OK);
@@ -242,15 +250,15 @@ BOOL LoadBitmapFile(CPhotoDoc& doc, const QString& path, KitBitmapHandle* image,
         return FALSE;
     if (!ToTopDown24(image, alpha))
         return FALSE;
-    doc.m_nWidth = image->Width;
-    doc.m_nHeight = image->Height;
+    edit.SetCanvasSize(image->Width, image->Height);
     // Later unit conversions divide by the resolution.
-    doc.m_nResolution = image->XResolution > 0 ? image->XResolution : kDefaultResolution;
+    edit.SetResolution(image->XResolution > 0 ? image->XResolution : kDefaultResolution);
     return TRUE;
 }
 
 BOOL SetUpOpenedDocument(CPhotoDoc& doc, const QString& path, int page)
 {
+    DocumentEdit edit(doc);
     OwnedBitmap alpha;
     if (path.isEmpty()) {
         if (!TakeTopUserLayer(doc))
@@ -273,27 +281,29 @@ BOOL Open3DTextFile(CPhotoDoc&, const QString&)
 
 BOOL OnOpenDocument(CPhotoDoc& doc, const QString& path, const DocumentRequest& request)
 {
+    DocumentEdit edit(doc);
     const int type = GetFileTypeIndex(path);
     if (type < 0)
         return FALSE;
     if (type == kNativeType) {
         if (!doc.ReadNativeFile(path) || !SetUpOpenedDocument(doc, QString()))
             return FALSE;
-        doc.m_bNeedsNative = TRUE;
+        edit.SetNeedsNative(TRUE);
     } else if (type == k3DTextType) {
         if (!Open3DTextFile(doc, path))
             return FALSE;
-        doc.m_bNeedsNative = TRUE;
+        edit.SetNeedsNative(TRUE);
     } else {
         if (!SetUpOpenedDocument(doc, path, request.m_nOpenFrame))
             return FALSE;
-        doc.m_bNeedsNative = FALSE;
+        edit.SetNeedsNative(FALSE);
     }
     return TRUE;
 }
 
 BOOL CreateNewImage(CPhotoDoc& doc, int width, int height, int resolution, int background)
 {
+    DocumentEdit edit(doc);
     if (!KitSizeWithinLimit(width, height)) {
         AfxMessageBox(ImageTooLargeText(), MB_OK);
         return FALSE;
@@ -315,6 +325,7 @@ BOOL CreateNewImage(CPhotoDoc& doc, int width, int height, int resolution, int b
 BOOL CreateFromBitmap(CPhotoDoc& doc, const KitBitmapHandle* bitmap, int width, int height, int resolution,
                       int fillKind)
 {
+    DocumentEdit edit(doc);
     if (!bitmap || !CreateCanvas(doc, width, height, resolution))
         return FALSE;
     auto layer = std::make_unique<CLayer>();
@@ -325,16 +336,17 @@ BOOL CreateFromBitmap(CPhotoDoc& doc, const KitBitmapHandle* bitmap, int width, 
 
 BOOL OnNewDocument(CPhotoDoc& doc, DocumentRequest& request)
 {
+    DocumentEdit edit(doc);
     if (request.m_bNewFromValues) {
         if (!CreateNewImage(doc, request.m_nNewWidth, request.m_nNewHeight, request.m_nNewResolution,
                             request.m_nNewBackground))
             return FALSE;
-        doc.m_bNeedsNative = request.m_nNewBackground == FILL_TRANSPARENT;
+        edit.SetNeedsNative(request.m_nNewBackground == FILL_TRANSPARENT);
     } else {
         const KitBitmapHandle* bitmap = request.m_pNewBitmap;
         if (!bitmap || !CreateFromBitmap(doc, bitmap, bitmap->Width, bitmap->Height, bitmap->XResolution, FILL_COLOR))
             return FALSE;
-        doc.m_bNeedsNative = FALSE;
+        edit.SetNeedsNative(FALSE);
     }
     if (!request.m_strNewTitle.isEmpty())
         doc.SetTitle(request.m_strNewTitle);

@@ -5,25 +5,19 @@
 #include <vector>
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/edits/DocumentOps.h"
+#include "model/undo/UndoActions.h"
 #include "platform/MessageBox.h"
 
 namespace docmerge {
 namespace {
 
-enum : int {
-    CODE_MERGE_ALL = 56,
-    CODE_MERGE_DOWN = 57,
-    CODE_MERGE_VISIBLE = 58,
-    CODE_FLATTEN_TEXT = 61,
-    CODE_FLATTEN_3DTEXT = 62,
-};
-
 // A merge of layers reaching past the canvas loses what lies outside:
 // the user decides. true to go on.
 bool AcceptCanvasClip(const CRect& united, const CPhotoDoc& doc)
 {
-    if (united.left >= 0 && united.top >= 0 && united.right <= doc.m_nWidth && united.bottom <= doc.m_nHeight)
+    if (united.left >= 0 && united.top >= 0 && united.right <= doc.GetWidth() && united.bottom <= doc.GetHeight())
         return true;
     return AfxMessageBox(QStringLiteral("ｷｬﾝﾊﾞｽの範囲からはみ出しています。\n作業を続けますか？"),
                          MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -31,21 +25,24 @@ bool AcceptCanvasClip(const CRect& united, const CPhotoDoc& doc)
 
 CRect CanvasPart(const CRect& rect, const CPhotoDoc& doc)
 {
-    return rect & CRect(0, 0, doc.m_nWidth, doc.m_nHeight);
+    return rect & CRect(0, 0, doc.GetWidth(), doc.GetHeight());
 }
 
 CPhotoDoc::POSITION Find(CPhotoDoc& doc, const CLayer* layer)
 {
-    return std::find(doc.m_Layers.begin(), doc.m_Layers.end(), layer);
+    DocumentEdit edit(doc);
+    return std::find(edit.Layers().begin(), edit.Layers().end(), layer);
 }
 
 // The merged layer goes into the list after position, becomes current and
 // the display follows.
 void Install(CPhotoDoc& doc, CPhotoDoc::POSITION after, CLayer* merged, double zoom)
 {
-    doc.m_Layers.insert(after == doc.m_Layers.end() ? after : std::next(after), merged);
-    doc.m_pCurrentLayer = doc.m_pTargetLayer = merged;
-    doc.m_DisplayCache.Update(doc.m_Layers, zoom, nullptr);
+    DocumentEdit edit(doc);
+    edit.Layers().insert(after == edit.Layers().end() ? after : std::next(after), merged);
+    edit.SetCurrentLayer(merged);
+    edit.SetTargetLayer(merged);
+    doc.GetDisplayCache().Update(doc.GetLayers(), zoom, nullptr);
     doc.RepaintLayerList();
 }
 
@@ -53,7 +50,7 @@ void Install(CPhotoDoc& doc, CPhotoDoc::POSITION after, CLayer* merged, double z
 // temporary mode; a floating selection is dropped and the selection freed.
 bool BeginMerge(CPhotoDoc& doc, CUndoManager* history)
 {
-    if (!doc.m_pCurrentLayer || docops::InTemporaryMode(doc))
+    if (!doc.GetCurrentLayer() || docops::InTemporaryMode(doc))
         return false;
     docops::BeginChange(doc, history);
     doc.ClearSelection();
@@ -64,9 +61,10 @@ bool BeginMerge(CPhotoDoc& doc, CUndoManager* history)
 
 BOOL MergeDown(CPhotoDoc& doc, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (!BeginMerge(doc, history))
         return FALSE;
-    CLayer* current = doc.m_pCurrentLayer;
+    CLayer* current = doc.GetCurrentLayer();
     const CPhotoDoc::POSITION pos = doc.FindUserLayer(current);
     if (pos == doc.NoPosition() || pos == doc.GetHeadPosition())
         return FALSE;
@@ -92,12 +90,13 @@ BOOL MergeDown(CPhotoDoc& doc, CUndoManager* history)
     current->SetExcluded(TRUE);
     CLayer* result = merged.release();
     Install(doc, pos, result, -1.0);
-    docops::RecordStep(history, CODE_MERGE_DOWN, result, UndoLayers{current, lower});
+    docops::RecordStep(history, UNDO_MERGE_DOWN, result, UndoLayers{current, lower});
     return TRUE;
 }
 
 BOOL MergeVisibleLayers(CPhotoDoc& doc, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (!BeginMerge(doc, history))
         return FALSE;
     std::vector<CLayer*> visible = docops::UserLayers(doc);
@@ -107,14 +106,14 @@ BOOL MergeVisibleLayers(CPhotoDoc& doc, CUndoManager* history)
     CRect united;
     for (const CLayer* layer : visible)
         united |= layer->GetRect();
-    CLayer* reference = visible.front()->m_nFillKind != FILL_TRANSPARENT ? visible.front() : doc.m_pCurrentLayer;
+    CLayer* reference = visible.front()->m_nFillKind != FILL_TRANSPARENT ? visible.front() : doc.GetCurrentLayer();
     if (!AcceptCanvasClip(united, doc))
         return FALSE;
     auto merged = std::make_unique<CLayer>();
     const CRect area = CanvasPart(united, doc);
     if (!merged->CreateFromRect(&area, reference->m_nFillKind, 0))
         return FALSE;
-    merged->Flatten(doc.m_Layers, nullptr);
+    merged->Flatten(doc.GetLayers(), nullptr);
     merged->m_nBlendMode = reference->m_nBlendMode;
     merged->m_strName = reference->m_strName;
     // A hidden current layer as the reference is not merged: the result
@@ -125,12 +124,13 @@ BOOL MergeVisibleLayers(CPhotoDoc& doc, CUndoManager* history)
         layer->SetExcluded(TRUE);
     CLayer* result = merged.release();
     Install(doc, after, result, -1.0);
-    docops::RecordStep(history, CODE_MERGE_VISIBLE, result, UndoLayers(visible));
+    docops::RecordStep(history, UNDO_MERGE_VISIBLE, result, UndoLayers(visible));
     return TRUE;
 }
 
 BOOL MergeAll(CPhotoDoc& doc, CUndoManager* history)
 {
+    DocumentEdit edit(doc);
     if (!BeginMerge(doc, history))
         return FALSE;
     const std::vector<CLayer*> layers = docops::UserLayers(doc);
@@ -142,8 +142,8 @@ BOOL MergeAll(CPhotoDoc& doc, CUndoManager* history)
     const QString name = bottom->m_nFillKind == FILL_TRANSPARENT ? QStringLiteral("背景") : bottom->m_strName;
     CLayer white;
     auto merged = std::make_unique<CLayer>();
-    if (!white.Create(doc.m_nWidth, doc.m_nHeight, FILL_COLOR, RGB(255, 255, 255)) ||
-        !merged->Create(doc.m_nWidth, doc.m_nHeight, FILL_COLOR, RGB(255, 255, 255)))
+    if (!white.Create(doc.GetWidth(), doc.GetHeight(), FILL_COLOR, RGB(255, 255, 255)) ||
+        !merged->Create(doc.GetWidth(), doc.GetHeight(), FILL_COLOR, RGB(255, 255, 255)))
         return FALSE;
     merged->m_strName = name;
     CLayerList stack{&white};
@@ -154,13 +154,14 @@ BOOL MergeAll(CPhotoDoc& doc, CUndoManager* history)
         layer->SetExcluded(TRUE);
     CLayer* result = merged.release();
     Install(doc, doc.GetTailPosition(), result, 1.0);
-    docops::RecordStep(history, CODE_MERGE_ALL, result, UndoLayers(layers));
+    docops::RecordStep(history, UNDO_MERGE_ALL, result, UndoLayers(layers));
     return TRUE;
 }
 
 BOOL FlattenTextLayer(CPhotoDoc& doc, int index, CUndoManager* history, CLayer** replaced)
 {
-    CLayer* text = index < 0 ? doc.m_pCurrentLayer : doc.GetUserLayerAt(index);
+    DocumentEdit edit(doc);
+    CLayer* text = index < 0 ? doc.GetCurrentLayer() : doc.GetUserLayerAt(index);
     const int kind = text ? CPhotoDoc::GetLayerKind(text) : LAYER_KIND_PLAIN;
     if ((kind != LAYER_KIND_TEXT && kind != LAYER_KIND_3DTEXT) || docops::InTemporaryMode(doc))
         return FALSE;
@@ -170,14 +171,15 @@ BOOL FlattenTextLayer(CPhotoDoc& doc, int index, CUndoManager* history, CLayer**
         return FALSE;
     flat->m_bVisible = text->m_bVisible;
     CLayer* result = flat.release();
-    doc.m_Layers.insert(Find(doc, text), result);
+    edit.Layers().insert(Find(doc, text), result);
     text->SetExcluded(TRUE);
     if (replaced)
         *replaced = text;
-    doc.m_pCurrentLayer = doc.m_pTargetLayer = result;
-    doc.m_DisplayCache.Update(doc.m_Layers, -1.0, nullptr);
+    edit.SetCurrentLayer(result);
+    edit.SetTargetLayer(result);
+    doc.GetDisplayCache().Update(doc.GetLayers(), -1.0, nullptr);
     doc.RepaintLayerList();
-    docops::RecordStep(history, kind == LAYER_KIND_TEXT ? CODE_FLATTEN_TEXT : CODE_FLATTEN_3DTEXT, result, text);
+    docops::RecordStep(history, kind == LAYER_KIND_TEXT ? UNDO_FLATTEN_TEXT : UNDO_FLATTEN_3D_TEXT, result, text);
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/edits/DocumentOps.h"
 #include "model/document/ILayerResizeHost.h"
 
@@ -12,12 +13,13 @@ namespace {
 
 CPhotoDoc::POSITION Find(CPhotoDoc& doc, const CLayer* layer)
 {
-    return std::find(doc.m_Layers.begin(), doc.m_Layers.end(), layer);
+    DocumentEdit edit(doc);
+    return std::find(edit.Layers().begin(), edit.Layers().end(), layer);
 }
 
 void Redisplay(CPhotoDoc& doc)
 {
-    doc.m_DisplayCache.Update(doc.m_Layers, -1.0, nullptr);
+    doc.GetDisplayCache().Update(doc.GetLayers(), -1.0, nullptr);
     doc.RepaintLayerList();
 }
 
@@ -25,91 +27,97 @@ void Redisplay(CPhotoDoc& doc)
 
 BOOL CreatePrintBitmap(CPhotoDoc& doc)
 {
-    KitFreeBitmap(&doc.m_PrintBitmap);
+    DocumentEdit edit(doc);
+    KitFreeBitmap(&edit.PrintBitmap());
     CLayer flat;
-    if (!flat.Create(doc.m_nWidth, doc.m_nHeight, FILL_TRANSPARENT, RGB(255, 255, 255)))
+    if (!flat.Create(doc.GetWidth(), doc.GetHeight(), FILL_TRANSPARENT, RGB(255, 255, 255)))
         return FALSE;
-    if (KitAllocateBitmap(&doc.m_PrintBitmap, doc.m_nWidth, doc.m_nHeight, 24) != 1)
+    if (KitAllocateBitmap(&edit.PrintBitmap(), doc.GetWidth(), doc.GetHeight(), 24) != 1)
         return FALSE;
-    flat.Flatten(doc.m_Layers, nullptr);
+    flat.Flatten(doc.GetLayers(), nullptr);
     // Cells of size 0: plain white behind the picture, no checkerboard.
-    flat.DrawOverCheckerboard(&doc.m_PrintBitmap, 0, nullptr);
+    flat.DrawOverCheckerboard(&edit.PrintBitmap(), 0, nullptr);
     return TRUE;
 }
 
 BOOL FreePrintBitmap(CPhotoDoc& doc)
 {
-    KitFreeBitmap(&doc.m_PrintBitmap);
+    DocumentEdit edit(doc);
+    KitFreeBitmap(&edit.PrintBitmap());
     return TRUE;
 }
 
 BOOL BeginDragCopy(CPhotoDoc& doc, CLayer* layer)
 {
+    DocumentEdit edit(doc);
     if (!layer || docops::InTemporaryMode(doc) || doc.FindUserLayer(layer) == doc.NoPosition())
         return FALSE;
-    CLayer& copy = doc.m_DragCopyLayer;
+    CLayer& copy = edit.DragCopyLayer();
     if (!copy.CopyFrom(layer, QString())) {
         copy.FreeBitmaps();
         return FALSE;
     }
-    doc.m_Layers.insert(std::next(Find(doc, layer)), &copy);
-    doc.m_bDragCopy = TRUE;
+    edit.Layers().insert(std::next(Find(doc, layer)), &copy);
+    edit.SetDragCopy(TRUE);
     doc.RepaintLayerList();
     return TRUE;
 }
 
 BOOL EndDragCopy(CPhotoDoc& doc, BOOL keep, IUndoSaveWait* view)
 {
-    if (!doc.m_bDragCopy)
+    DocumentEdit edit(doc);
+    if (!doc.IsDragCopy())
         return FALSE;
-    CLayer& work = doc.m_DragCopyLayer;
+    CLayer& work = edit.DragCopyLayer();
     const CPhotoDoc::POSITION pos = Find(doc, &work);
     BOOL kept = FALSE;
-    if (keep && pos != doc.m_Layers.end()) {
+    if (keep && pos != doc.GetLayers().end()) {
         auto layer = std::make_unique<CLayer>();
         if (layer->CopyFrom(&work, doc.MakeCopyName(work.m_strName))) {
             CLayer* added = layer.release();
-            doc.m_Layers.insert(pos, added);
+            edit.Layers().insert(pos, added);
             doc.SetCurrentLayer(added, view);
             // Strokes go to the new layer, not to the one dragged from.
-            doc.m_pTargetLayer = added;
+            edit.SetTargetLayer(added);
             kept = TRUE;
         }
     }
-    if (pos != doc.m_Layers.end())
-        doc.m_Layers.erase(pos);
+    if (pos != doc.GetLayers().end())
+        edit.Layers().erase(pos);
     work.FreeBitmaps();
-    doc.m_bDragCopy = FALSE;
+    edit.SetDragCopy(FALSE);
     Redisplay(doc);
     return kept;
 }
 
 BOOL BeginLayerResize(CPhotoDoc& doc, ILayerResizeHost* host)
 {
-    CLayer* current = doc.m_pCurrentLayer;
+    DocumentEdit edit(doc);
+    CLayer* current = doc.GetCurrentLayer();
     if (!current || docops::InTemporaryMode(doc))
         return FALSE;
     docops::BeginChange(doc, nullptr);
     const CPhotoDoc::POSITION pos = doc.FindUserLayer(current);
-    CLayer& work = doc.m_ResizeLayer;
+    CLayer& work = edit.ResizeLayer();
     if (pos == doc.NoPosition() || !work.CopyFrom(current, QString()))
         return FALSE;
     *pos = &work;
     if (host)
         host->ArmLayerResizeTool(current->GetRect());
-    doc.m_bLayerResize = TRUE;
+    edit.SetLayerResize(TRUE);
     doc.RepaintLayerList();
     return TRUE;
 }
 
 void EndLayerResize(CPhotoDoc& doc, ILayerResizeHost* host)
 {
-    const CPhotoDoc::POSITION pos = Find(doc, &doc.m_ResizeLayer);
-    if (pos == doc.m_Layers.end() && !doc.m_bLayerResize)
+    DocumentEdit edit(doc);
+    const CPhotoDoc::POSITION pos = Find(doc, &doc.GetResizeLayer());
+    if (pos == doc.GetLayers().end() && !doc.IsLayerResize())
         return;
-    if (pos != doc.m_Layers.end() && doc.m_pCurrentLayer)
-        *pos = doc.m_pCurrentLayer;
-    doc.m_bLayerResize = FALSE;
+    if (pos != doc.GetLayers().end() && doc.GetCurrentLayer())
+        *pos = doc.GetCurrentLayer();
+    edit.SetLayerResize(FALSE);
     if (host)
         host->RestorePreviousTool();
     Redisplay(doc);

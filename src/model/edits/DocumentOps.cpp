@@ -10,13 +10,13 @@ void BeginChange(CPhotoDoc& doc, CUndoManager* history)
 {
     if (history)
         history->WaitForSave();
-    if (doc.m_bFloating)
+    if (doc.IsFloating())
         doc.DropRegionLayer(TRUE);
 }
 
 bool InTemporaryMode(const CPhotoDoc& doc)
 {
-    return doc.m_bDragCopy || doc.m_bLayerResize;
+    return doc.IsDragCopy() || doc.IsLayerResize();
 }
 
 COLORREF BackgroundColour(const CPhotoDoc& doc)

@@ -5,6 +5,7 @@
 #include "model/formats/FileHelpers.h"
 #include "model/layers/CLayer.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "platform/ArchiveException.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -231,12 +232,13 @@ QString DocumentSaver::NativeFilter()
 
 BOOL DocumentSaver::ComputeNeedsNative()
 {
+    DocumentEdit edit(m_doc);
     const CLayer* only = m_doc.GetLayerCount() == 1 ? m_doc.GetUserLayerAt(0) : nullptr;
     // A hidden or faded layer, or a mask channel in use, would be lost in a flat file.
     const bool flat = only && only->m_nFillKind != FILL_TRANSPARENT && only->m_bVisible && only->m_nOpacity >= 100 &&
-                      !m_doc.m_MaskChannel.m_bInUse;
-    m_doc.m_bNeedsNative = flat ? FALSE : TRUE;
-    return m_doc.m_bNeedsNative;
+                      !m_doc.GetMaskChannel().m_bInUse;
+    edit.SetNeedsNative(flat ? FALSE : TRUE);
+    return m_doc.NeedsNative();
 }
 
 BOOL DocumentSaver::OnFileSave()
@@ -249,7 +251,7 @@ BOOL DocumentSaver::OnFileSave()
         return SaveNative(path, TRUE, TRUE);
     // A format nothing here writes goes the Save As way too, rather than
     // failing with nothing said.
-    if (m_doc.m_bNeedsNative || !CanExport(path))
+    if (m_doc.NeedsNative() || !CanExport(path))
         return OnFileSaveAs();
     if (!Export(path, TRUE, FALSE, FALSE))
         return FALSE;
@@ -298,18 +300,19 @@ BOOL DocumentSaver::SaveUntitled()
 
 BOOL DocumentSaver::SaveToChosenPath(const QString& path)
 {
+    DocumentEdit edit(m_doc);
     if (IsNative(path)) {
-        const BOOL old = m_doc.m_bNeedsNative;
-        m_doc.m_bNeedsNative = TRUE;
+        const BOOL old = m_doc.NeedsNative();
+        edit.SetNeedsNative(TRUE);
         if (!SaveNative(path, TRUE, TRUE)) {
-            m_doc.m_bNeedsNative = old;
+            edit.SetNeedsNative(old);
             return FALSE;
         }
         return TRUE;
     }
     // Only a document a flat file holds whole takes the flat file's name;
     // any other keeps its own and stays modified: the flat file is a copy.
-    const BOOL flat = !m_doc.m_bNeedsNative;
+    const BOOL flat = !m_doc.NeedsNative();
     if (!Export(path, TRUE, flat, TRUE))
         return FALSE;
     if (flat)
@@ -331,7 +334,7 @@ BOOL DocumentSaver::SaveModified()
         name = UntitledName();
     } else if (file.suffix().compare(QLatin1String("kpt"), Qt::CaseInsensitive) == 0) {
         closeCase = CLOSE_NATIVE;
-    } else if (m_doc.m_bNeedsNative || !CanExport(path)) {
+    } else if (m_doc.NeedsNative() || !CanExport(path)) {
         // A format nothing here writes is offered as a native file too.
         closeCase = CLOSE_CONVERT;
         name = file.completeBaseName() + QStringLiteral(".kpt");
@@ -441,7 +444,7 @@ BOOL DocumentSaver::Export(const QString& path, BOOL addToRecent, BOOL setPath, 
                       MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    if (entry->sizeMessage && (m_doc.m_nWidth > kMaxIconSide || m_doc.m_nHeight > kMaxIconSide)) {
+    if (entry->sizeMessage && (m_doc.GetWidth() > kMaxIconSide || m_doc.GetHeight() > kMaxIconSide)) {
         AfxMessageBox(QString::fromUtf8(entry->sizeMessage), MB_OK);
         return FALSE;
     }
@@ -469,38 +472,38 @@ BOOL DocumentSaver::Export(const QString& path, BOOL addToRecent, BOOL setPath, 
 int DocumentSaver::WriteExport(const QString& path, KitBitmapHandle* bitmap, BOOL askOptions)
 {
     const ExportEntry& entry = *FindExportEntry(path);
-    const KitBitmapHandle* coverage = m_doc.m_MaskChannel.HasChannel() ? m_doc.m_MaskChannel.m_pMask : nullptr;
+    const KitBitmapHandle* coverage = m_doc.GetMaskChannel().HasChannel() ? m_doc.GetMaskChannel().m_pMask : nullptr;
     if (askOptions && entry.options != ExportOptions::None) {
         ExportOptionsRequest request;
         request.kind = entry.options;
         request.path = path;
         request.bitmap = bitmap;
-        request.colorMode = m_doc.m_nColorMode;
-        request.palette = m_doc.m_Palette;
+        request.colorMode = m_doc.GetColorMode();
+        request.palette = m_doc.GetPalette();
         request.coverage = coverage;
-        request.channelInUse = m_doc.m_MaskChannel.m_bInUse;
+        request.channelInUse = m_doc.GetMaskChannel().m_bInUse;
         request.writer = m_writer;
         return m_host.RunExportOptions(request);
     }
     if (entry.writer)
-        return entry.writer({bitmap, path, m_doc.m_nColorMode, m_doc.m_Palette, coverage, m_writer});
+        return entry.writer({bitmap, path, m_doc.GetColorMode(), m_doc.GetPalette(), coverage, m_writer});
     return m_writer(path, bitmap, entry.code, entry.bits, 0, nullptr);
 }
 
 bool DocumentSaver::FlattenCanvas(KitBitmapHandle* bitmap) const
 {
-    const int width = m_doc.m_nWidth;
-    const int height = m_doc.m_nHeight;
+    const int width = m_doc.GetWidth();
+    const int height = m_doc.GetHeight();
     if (KitAllocateBitmap(bitmap, width, height, 24) != 1)
         return false;
     CLayer flat;
     if (!flat.Create(width, height, FILL_TRANSPARENT, RGB(255, 255, 255)))
         return false;
     const CRect canvas(0, 0, width, height);
-    flat.Flatten(m_doc.m_Layers, &canvas);
+    flat.Flatten(m_doc.GetLayers(), &canvas);
     flat.DrawOverCheckerboard(bitmap, 0, &canvas);
-    if (m_doc.m_nResolution > 0)
-        bitmap->XResolution = bitmap->YResolution = m_doc.m_nResolution;
+    if (m_doc.GetResolution() > 0)
+        bitmap->XResolution = bitmap->YResolution = m_doc.GetResolution();
     return true;
 }
 

@@ -11,7 +11,7 @@
 #include "kit/KitFormats.h"
 #include "kit/KitLimits.h"
 #include "model/blend/GreyBlendTables.h"
-#include "model/formats/ImageTooLargeException.h"
+#include "platform/ImageTooLargeException.h"
 #include "model/layers/LayerBitmaps.h"
 #include "platform/Archive.h"
 

@@ -50,7 +50,7 @@ public:
     // Virtual operations in slot order.
     void Serialize(CArchive& ar) override;
     virtual void SetBitmaps(KitBitmapHandle* image, KitBitmapHandle* mask);
-    virtual void CompositeWithFloating(CLayer* target, CLayer* floating, const RECT* clip);
+    virtual void CompositeWithFloating(CLayer* target, const CLayer* floating, const RECT* clip);
     virtual void CompositeWithFilterStroke(CLayer* target, CLayer* stroke, const RECT* clip);
     virtual BOOL TrimToContent(RECT limit, RECT clip);
     virtual BOOL ResizeCanvas(int width, int height, int x, int y, int unused = 0);

@@ -204,7 +204,7 @@ void CLayer::CompositeWithFilterStroke(CLayer* target, CLayer* stroke, const REC
     temporary.Composite(target, clip);
 }
 
-void CLayer::CompositeWithFloating(CLayer* target, CLayer* floating, const RECT* clip)
+void CLayer::CompositeWithFloating(CLayer* target, const CLayer* floating, const RECT* clip)
 {
     const CRect area = TargetArea(target, clip);
     if (area.IsRectEmpty() || !target->HasPixels())

@@ -1,6 +1,7 @@
 #include "model/selection/CRegion.h"
 
 #include "kit/KitBitmapOps.h"
+#include "model/formats/ColorModes.h"
 #include "model/selection/RegionHost.h"
 #include "model/selection/RegionMasks.h"
 #include "platform/MessageBox.h"
@@ -76,8 +77,7 @@ void CRegion::TakeDocumentSize()
 
 bool CRegion::IsIndexedMode() const
 {
-    const int mode = m_pView ? m_pView->ColorMode() : 0;
-    return mode != 0 && mode != 2;
+    return m_pView && IsIndexedColorMode(m_pView->ColorMode());
 }
 
 void CRegion::ThresholdMask()

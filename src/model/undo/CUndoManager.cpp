@@ -2,6 +2,7 @@
 
 #include "model/document/CPhotoDoc.h"
 #include "model/undo/IUndoViewHost.h"
+#include "model/undo/UndoActions.h"
 #include "platform/Profile.h"
 
 CUndoManager::CUndoManager(bool synchronous) : m_Worker(synchronous)
@@ -35,7 +36,7 @@ BOOL CUndoManager::Attach(IUndoViewHost* host)
     if (!host || !host->GetUndoDocument())
         return FALSE;
     m_pHost = host;
-    RecordAction(Doc()->GetPathName().isEmpty() ? 1 : 2);
+    RecordAction(Doc()->GetPathName().isEmpty() ? UNDO_NEW_DOCUMENT : UNDO_OPENED_DOCUMENT);
     return TRUE;
 }
 

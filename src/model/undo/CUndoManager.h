@@ -5,7 +5,9 @@
 // one serial worker that stores each step's snapshots and frees discarded
 // records at idle. One lock guards the history; every change of the
 // document waits for the pending snapshot first (WaitForSave, without a
-// time-out).
+// time-out). Recording, undo and redo open the document's change gate
+// before they take the lock, so the edits of their steps nest in it and
+// never wait under the lock.
 
 #include <atomic>
 #include <deque>

@@ -1,11 +1,12 @@
 #include "model/undo/IUndoViewHost.h"
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 
 void IUndoViewHost::CancelLayerResize()
 {
     if (CPhotoDoc* doc = GetUndoDocument())
-        doc->m_bLayerResize = FALSE;
+        DocumentEdit(*doc).SetLayerResize(FALSE);
 }
 
 void IUndoViewHost::MoveLayerWithoutRecord(int from, int to)

@@ -7,93 +7,103 @@ using S = UndoStore;
 using K = UndoStepKind;
 
 constexpr UndoActionInfo kActions[kUndoActionCount] = {
-    {1, "NEW", false, R::Layer, S::First, K::Rebuild},
-    {2, "Brush", false, R::Opened, S::Nothing, K::Rebuild},
-    {3, "Brush", false, R::Stroke, S::Rows, K::Rebuild},
-    {4, "Move tool", false, R::MoveTool, S::RowsSelection, K::RebuildSelection},
-    {5, "Move tool", false, R::AsGiven, S::Whole, K::Create},
-    {6, "Erase", false, R::Stroke, S::Rows, K::Rebuild},
-    {7, "Erase", false, R::Layer, S::Rows, K::Rebuild},
-    {8, "Crop", true, R::NewLayerSubs, S::Nothing, K::DocumentLayers},
-    {9, "Stamp", false, R::Stroke, S::Rows, K::Rebuild},
-    {10, "Pencil", false, R::Stroke, S::Rows, K::Rebuild},
-    {11, "Airbrush", false, R::Stroke, S::Rows, K::Rebuild},
-    {12, "Gradation", false, R::FillStroke, S::Rows, K::Rebuild},
-    {13, "Bucket", false, R::FillStroke, S::Rows, K::Rebuild},
-    {14, "Dodge", false, R::Stroke, S::Rows, K::Rebuild},
-    {15, "Burn", false, R::Stroke, S::Rows, K::Rebuild},
-    {16, "Blur", false, R::Stroke, S::Rows, K::Rebuild},
-    {17, "Sharpen", false, R::Stroke, S::Rows, K::Rebuild},
-    {18, "Smudge", false, R::Stroke, S::Rows, K::Rebuild},
-    {19, "Paste", true, R::Layer, S::CallerWhole, K::Paste},
-    {20, "drag layer", true, R::Layer, S::CallerWhole, K::Paste},
-    {21, "Text Mask", false, R::AsGiven, S::Rows, K::Rebuild},
-    {22, "ColorMode->1bit", true, R::AsGiven, S::CallerWhole, K::ColorMode},
-    {23, "ColorMode->2bit", true, R::AsGiven, S::CallerWhole, K::ColorMode},
-    {24, "ColorMode->4bit", true, R::AsGiven, S::CallerWhole, K::ColorMode},
-    {25, "ColorMode->Grayscale", true, R::AsGiven, S::CallerWhole, K::Grayscale},
-    {26, "ColorMode->8bit", true, R::AsGiven, S::CallerWhole, K::ColorMode},
-    {27, "ColorMode->RGB(24bit)", true, R::AsGiven, S::CallerWhole, K::ColorMode},
-    {28, "Palette Change", true, R::AsGiven, S::CallerWhole, K::ColorMode},
-    {29, "Create Rect region", false, R::AsGiven, S::Selection, K::Selection},
-    {30, "Round Region", false, R::AsGiven, S::Selection, K::Selection},
-    {31, "Free-Select", false, R::AsGiven, S::Selection, K::Selection},
-    {32, "Create Poly Region", false, R::AsGiven, S::Selection, K::Selection},
-    {33, "Magicwand", false, R::AsGiven, S::Selection, K::Selection},
-    {34, "Region Border", false, R::AsGiven, S::Selection, K::Selection},
-    {35, "Move Region", false, R::AsGiven, S::Selection, K::Selection},
-    {36, "Deselect", false, R::AsGiven, S::Nothing, K::Selection},
-    {37, "Load Region", false, R::AsGiven, S::Selection, K::Selection},
-    {38, "Create Region", false, R::AsGiven, S::Selection, K::Selection},
-    {39, "Expand", false, R::AsGiven, S::Selection, K::Selection},
-    {40, "Reduce", false, R::AsGiven, S::Selection, K::Selection},
-    {41, "Feather", false, R::AsGiven, S::Selection, K::Selection},
-    {42, "Invert Region", false, R::AsGiven, S::Selection, K::Selection},
-    {43, "Select All", false, R::AsGiven, S::Selection, K::Selection},
-    {44, "Create Text Region", false, R::AsGiven, S::Selection, K::Selection},
-    {45, "Layer Create", false, R::AsGiven, S::Whole, K::Create},
-    {46, "Duplicate", false, R::AsGiven, S::Whole, K::Create},
-    {47, "Text Layer Create", false, R::AsGiven, S::WholeText, K::Create},
-    {48, "Move TextLayer", false, R::Layer, S::WholeText, K::Rebuild},
-    {49, "TextLayer Edit", false, R::AsGiven, S::WholeText, K::TextEdit},
-    {50, "3D TextLayer Create", false, R::AsGiven, S::Whole3D, K::Create3D},
-    {51, "3D TextLayer Edit", false, R::AsGiven, S::Whole3D, K::Edit3D},
-    {52, "Move 3DText", false, R::AsGiven, S::Whole3D, K::Move3D},
-    {53, "Layer Delete", false, R::AsGiven, S::Nothing, K::Delete},
-    {54, "Change Layer Order", true, R::AsGiven, S::Nothing, K::Order},
-    {55, nullptr, false, R::AsGiven, S::Nothing, K::None},
-    {56, "Merge All", true, R::Layer, S::CallerWhole, K::Merged},
-    {57, "Merge Down", true, R::Layer, S::CallerWhole, K::MergeDown},
-    {58, "Merge Visible", true, R::Layer, S::CallerWhole, K::Merged},
-    {59, "Layer Rename", true, R::AsGiven, S::Nothing, K::Rename},
-    {60, "Layerize", true, R::AsGiven, S::CallerWhole, K::Rename},
-    {61, "Flatten Text", true, R::AsGiven, S::CallerWhole, K::Flatten},
-    {62, "Flatten 3DText", true, R::AsGiven, S::CallerWhole, K::Flatten},
-    {63, "Opacity", false, R::AsGiven, S::Opacity, K::Opacity},
-    {64, "blending mode", false, R::AsGiven, S::BlendMode, K::BlendMode},
-    {65, "Layer Resize", false, R::AsGiven, S::Whole, K::Rebuild},
-    {66, "Image Resize", true, R::NewLayerSubs, S::Nothing, K::DocumentLayers},
-    {67, "Canvas Resize", true, R::CanvasSubs, S::Nothing, K::CanvasSize},
-    {68, "Rotate Layer", false, R::Layer, S::Rows, K::Rebuild},
-    {69, nullptr, false, R::AsGiven, S::Nothing, K::None},
-    {70, "Rotate Canvas", true, R::NewLayerSubs, S::Nothing, K::DocumentLayers},
-    {71, "Canvas Flip", true, R::NewLayerSubs, S::Nothing, K::DocumentLayers},
-    {72, "Canvas Mirror", true, R::NewLayerSubs, S::Nothing, K::DocumentLayers},
-    {73, "Layer Mirror", false, R::AsGiven, S::Whole, K::Rebuild},
-    {74, "Layer Flip", false, R::AsGiven, S::Whole, K::Rebuild},
-    {75, "H/S/B", true, R::AsGiven, S::CallerWhole, K::Merged},
-    {76, "Contrast", true, R::AsGiven, S::CallerWhole, K::Merged},
-    {77, "Solarize", true, R::AsGiven, S::CallerWhole, K::Merged},
-    {78, "Invert Color", true, R::AsGiven, S::CallerWhole, K::Merged},
-    {79, "Grayscale", true, R::AsGiven, S::CallerWhole, K::Merged},
-    {80, "Color Balance", true, R::AsGiven, S::CallerWhole, K::Merged},
-    {81, "Level", true, R::AsGiven, S::CallerWhole, K::Merged},
-    {82, "Fill", false, R::Fill, S::Rows, K::Rebuild},
-    {83, "Delete", false, R::Selection, S::Rows, K::RebuildSelection},
-    {84, "Delete", false, R::Layer, S::Rows, K::RebuildSelection},
-    {85, "Plug-in", false, R::PlugIn, S::Rows, K::Rebuild},
-    {86, nullptr, false, R::AsGiven, S::Nothing, K::None},
+    {UNDO_NEW_DOCUMENT, "NEW", false, R::Layer, S::First, K::Rebuild},
+    {UNDO_OPENED_DOCUMENT, "Brush", false, R::Opened, S::Nothing, K::Rebuild},
+    {UNDO_BRUSH, "Brush", false, R::Stroke, S::Rows, K::Rebuild},
+    {UNDO_MOVE, "Move tool", false, R::MoveTool, S::RowsSelection, K::RebuildSelection},
+    {UNDO_MOVE_COPY, "Move tool", false, R::AsGiven, S::Whole, K::Create},
+    {UNDO_ERASE, "Erase", false, R::Stroke, S::Rows, K::Rebuild},
+    {UNDO_ERASE_RESIZED, "Erase", false, R::Layer, S::Rows, K::Rebuild},
+    {UNDO_CROP, "Crop", true, R::NewLayerSubs, S::Nothing, K::DocumentLayers},
+    {UNDO_STAMP, "Stamp", false, R::Stroke, S::Rows, K::Rebuild},
+    {UNDO_PENCIL, "Pencil", false, R::Stroke, S::Rows, K::Rebuild},
+    {UNDO_AIRBRUSH, "Airbrush", false, R::Stroke, S::Rows, K::Rebuild},
+    {UNDO_GRADATION, "Gradation", false, R::FillStroke, S::Rows, K::Rebuild},
+    {UNDO_BUCKET, "Bucket", false, R::FillStroke, S::Rows, K::Rebuild},
+    {UNDO_DODGE, "Dodge", false, R::Stroke, S::Rows, K::Rebuild},
+    {UNDO_BURN, "Burn", false, R::Stroke, S::Rows, K::Rebuild},
+    {UNDO_BLUR, "Blur", false, R::Stroke, S::Rows, K::Rebuild},
+    {UNDO_SHARPEN, "Sharpen", false, R::Stroke, S::Rows, K::Rebuild},
+    {UNDO_SMUDGE, "Smudge", false, R::Stroke, S::Rows, K::Rebuild},
+    {UNDO_PASTE, "Paste", true, R::Layer, S::CallerWhole, K::Paste},
+    {UNDO_DRAG_LAYER, "drag layer", true, R::Layer, S::CallerWhole, K::Paste},
+    {UNDO_TEXT_MASK, "Text Mask", false, R::AsGiven, S::Rows, K::Rebuild},
+    {UNDO_MODE_1BIT, "ColorMode->1bit", true, R::AsGiven, S::CallerWhole, K::ColorMode},
+    {UNDO_MODE_2BIT, "ColorMode->2bit", true, R::AsGiven, S::CallerWhole, K::ColorMode},
+    {UNDO_MODE_4BIT, "ColorMode->4bit", true, R::AsGiven, S::CallerWhole, K::ColorMode},
+    {UNDO_MODE_GRAYSCALE, "ColorMode->Grayscale", true, R::AsGiven, S::CallerWhole, K::Grayscale},
+    {UNDO_MODE_8BIT, "ColorMode->8bit", true, R::AsGiven, S::CallerWhole, K::ColorMode},
+    {UNDO_MODE_RGB, "ColorMode->RGB(24bit)", true, R::AsGiven, S::CallerWhole, K::ColorMode},
+    {UNDO_PALETTE_CHANGE, "Palette Change", true, R::AsGiven, S::CallerWhole, K::ColorMode},
+    {UNDO_RECT_REGION, "Create Rect region", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_ROUND_REGION, "Round Region", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_FREE_SELECT, "Free-Select", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_POLY_REGION, "Create Poly Region", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_MAGIC_WAND, "Magicwand", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_REGION_BORDER, "Region Border", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_MOVE_REGION, "Move Region", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_DESELECT, "Deselect", false, R::AsGiven, S::Nothing, K::Selection},
+    {UNDO_LOAD_REGION, "Load Region", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_CREATE_REGION, "Create Region", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_EXPAND_REGION, "Expand", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_REDUCE_REGION, "Reduce", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_FEATHER_REGION, "Feather", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_INVERT_REGION, "Invert Region", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_SELECT_ALL, "Select All", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_TEXT_REGION, "Create Text Region", false, R::AsGiven, S::Selection, K::Selection},
+    {UNDO_LAYER_CREATE, "Layer Create", false, R::AsGiven, S::Whole, K::Create},
+    {UNDO_LAYER_DUPLICATE, "Duplicate", false, R::AsGiven, S::Whole, K::Create},
+    {UNDO_TEXT_LAYER_CREATE, "Text Layer Create", false, R::AsGiven, S::WholeText, K::Create},
+    {UNDO_TEXT_LAYER_MOVE, "Move TextLayer", false, R::Layer, S::WholeText, K::Rebuild},
+    {UNDO_TEXT_LAYER_EDIT, "TextLayer Edit", false, R::AsGiven, S::WholeText, K::TextEdit},
+    {UNDO_3D_TEXT_CREATE, "3D TextLayer Create", false, R::AsGiven, S::Whole3D, K::Create3D},
+    {UNDO_3D_TEXT_EDIT, "3D TextLayer Edit", false, R::AsGiven, S::Whole3D, K::Edit3D},
+    {UNDO_3D_TEXT_MOVE, "Move 3DText", false, R::AsGiven, S::Whole3D, K::Move3D},
+    {UNDO_LAYER_DELETE, "Layer Delete", false, R::AsGiven, S::Nothing, K::Delete},
+    {UNDO_LAYER_ORDER, "Change Layer Order", true, R::AsGiven, S::Nothing, K::Order},
+    {UNDO_REFUSED_55, nullptr, false, R::AsGiven, S::Nothing, K::None},
+    {UNDO_MERGE_ALL, "Merge All", true, R::Layer, S::CallerWhole, K::Merged},
+    {UNDO_MERGE_DOWN, "Merge Down", true, R::Layer, S::CallerWhole, K::MergeDown},
+    {UNDO_MERGE_VISIBLE, "Merge Visible", true, R::Layer, S::CallerWhole, K::Merged},
+    {UNDO_LAYER_RENAME, "Layer Rename", true, R::AsGiven, S::Nothing, K::Rename},
+    {UNDO_LAYERIZE, "Layerize", true, R::AsGiven, S::CallerWhole, K::Rename},
+    {UNDO_FLATTEN_TEXT, "Flatten Text", true, R::AsGiven, S::CallerWhole, K::Flatten},
+    {UNDO_FLATTEN_3D_TEXT, "Flatten 3DText", true, R::AsGiven, S::CallerWhole, K::Flatten},
+    {UNDO_OPACITY, "Opacity", false, R::AsGiven, S::Opacity, K::Opacity},
+    {UNDO_BLEND_MODE, "blending mode", false, R::AsGiven, S::BlendMode, K::BlendMode},
+    {UNDO_LAYER_RESIZE, "Layer Resize", false, R::AsGiven, S::Whole, K::Rebuild},
+    {UNDO_IMAGE_RESIZE, "Image Resize", true, R::NewLayerSubs, S::Nothing, K::DocumentLayers},
+    {UNDO_CANVAS_RESIZE, "Canvas Resize", true, R::CanvasSubs, S::Nothing, K::CanvasSize},
+    {UNDO_ROTATE_LAYER, "Rotate Layer", false, R::Layer, S::Rows, K::Rebuild},
+    {UNDO_REFUSED_69, nullptr, false, R::AsGiven, S::Nothing, K::None},
+    {UNDO_ROTATE_CANVAS, "Rotate Canvas", true, R::NewLayerSubs, S::Nothing, K::DocumentLayers},
+    {UNDO_CANVAS_FLIP, "Canvas Flip", true, R::NewLayerSubs, S::Nothing, K::DocumentLayers},
+    {UNDO_CANVAS_MIRROR, "Canvas Mirror", true, R::NewLayerSubs, S::Nothing, K::DocumentLayers},
+    {UNDO_LAYER_MIRROR, "Layer Mirror", false, R::AsGiven, S::Whole, K::Rebuild},
+    {UNDO_LAYER_FLIP, "Layer Flip", false, R::AsGiven, S::Whole, K::Rebuild},
+    {UNDO_HSB, "H/S/B", true, R::AsGiven, S::CallerWhole, K::Merged},
+    {UNDO_CONTRAST, "Contrast", true, R::AsGiven, S::CallerWhole, K::Merged},
+    {UNDO_SOLARIZE, "Solarize", true, R::AsGiven, S::CallerWhole, K::Merged},
+    {UNDO_INVERT_COLOR, "Invert Color", true, R::AsGiven, S::CallerWhole, K::Merged},
+    {UNDO_GRAYSCALE, "Grayscale", true, R::AsGiven, S::CallerWhole, K::Merged},
+    {UNDO_COLOR_BALANCE, "Color Balance", true, R::AsGiven, S::CallerWhole, K::Merged},
+    {UNDO_LEVEL, "Level", true, R::AsGiven, S::CallerWhole, K::Merged},
+    {UNDO_FILL, "Fill", false, R::Fill, S::Rows, K::Rebuild},
+    {UNDO_DELETE, "Delete", false, R::Selection, S::Rows, K::RebuildSelection},
+    {UNDO_DELETE_RESIZED, "Delete", false, R::Layer, S::Rows, K::RebuildSelection},
+    {UNDO_PLUG_IN, "Plug-in", false, R::PlugIn, S::Rows, K::Rebuild},
+    {UNDO_NOT_STORED, nullptr, false, R::AsGiven, S::Nothing, K::None},
 };
+
+// FindUndoAction reads the row of a code by its place.
+constexpr bool RowsInCodeOrder()
+{
+    for (int i = 0; i < kUndoActionCount; ++i)
+        if (kActions[i].code != i + 1)
+            return false;
+    return true;
+}
+static_assert(RowsInCodeOrder());
 
 } // namespace
 
@@ -104,12 +114,12 @@ const UndoActionInfo* FindUndoAction(int code)
 
 bool IsRecordableActionCode(int code)
 {
-    return FindUndoAction(code) && code != 55 && code != 69;
+    return FindUndoAction(code) && code != UNDO_REFUSED_55 && code != UNDO_REFUSED_69;
 }
 
 bool IsSelectionActionCode(int code)
 {
-    return code >= 29 && code <= 44;
+    return code >= UNDO_RECT_REGION && code <= UNDO_TEXT_REGION;
 }
 
 bool IsLayerActionCode(int code)
@@ -120,7 +130,13 @@ bool IsLayerActionCode(int code)
 bool IsMultiLayerActionCode(int code)
 {
     switch (code) {
-    case 2: case 8: case 66: case 67: case 70: case 71: case 72:
+    case UNDO_OPENED_DOCUMENT:
+    case UNDO_CROP:
+    case UNDO_IMAGE_RESIZE:
+    case UNDO_CANVAS_RESIZE:
+    case UNDO_ROTATE_CANVAS:
+    case UNDO_CANVAS_FLIP:
+    case UNDO_CANVAS_MIRROR:
         return true;
     default:
         return false;

@@ -2,9 +2,11 @@
 // calling thread and the snapshots stored on the worker.
 
 #include <new>
+#include <optional>
 
 #include "model/layers/C3DTextLayer.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/layers/CTextLayer.h"
 #include "model/undo/CUndoManager.h"
 #include "model/undo/IUndoViewHost.h"
@@ -12,11 +14,14 @@
 
 BOOL CUndoManager::RecordAction(int code)
 {
-    CPhotoDoc* doc = Doc();
     auto record = std::make_unique<CUndoRecord>();
     record->m_nAction = code;
-    if (doc)
-        record->m_pLayer = doc->m_MaskChannel.m_bChannelMode ? &doc->m_MaskChannel : doc->m_pCurrentLayer;
+    if (CPhotoDoc* doc = Doc()) {
+        // The record keeps the layer to rebuild on undo.
+        DocumentEdit edit(*doc);
+        CMaskLayer& channel = edit.MaskChannel();
+        record->m_pLayer = channel.m_bChannelMode ? &channel : doc->GetCurrentLayer();
+    }
     return Record(std::move(record), false);
 }
 
@@ -28,6 +33,10 @@ BOOL CUndoManager::AddRecord(CUndoRecord* raw)
 BOOL CUndoManager::Record(RecordPtr record, bool callerBuilt)
 {
     WaitForSave();
+    // Opened before the lock, as in MoveBy: the preparation's edits nest in it.
+    std::optional<DocumentEdit> edit;
+    if (CPhotoDoc* doc = Doc())
+        edit.emplace(*doc);
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_nLimit == 0) {
@@ -50,24 +59,24 @@ BOOL CUndoManager::Record(RecordPtr record, bool callerBuilt)
 
 bool CUndoManager::MergeWithNewest(int code)
 {
-    if (code < 35 || code > 63 || m_History.empty() || m_nUndoCount != int(m_History.size()))
+    if (code < UNDO_MOVE_REGION || code > UNDO_OPACITY || m_History.empty() || m_nUndoCount != int(m_History.size()))
         return false;
     CUndoRecord& newest = *m_History.back();
     if (newest.m_nAction != code)
         return false;
     CPhotoDoc* doc = Doc();
-    CLayer* layer = doc->m_pCurrentLayer;
-    if (!layer && code != 35 && code != 36)
+    CLayer* layer = doc->GetCurrentLayer();
+    if (!layer && code != UNDO_MOVE_REGION && code != UNDO_DESELECT)
         return false;
     switch (code) {
-    case 35:
-        newest.m_nSelectionX = doc->m_Region.GetOffset().x;
-        newest.m_nSelectionY = doc->m_Region.GetOffset().y;
+    case UNDO_MOVE_REGION:
+        newest.m_nSelectionX = doc->GetRegion().GetOffset().x;
+        newest.m_nSelectionY = doc->GetRegion().GetOffset().y;
         return true;
-    case 36:
+    case UNDO_DESELECT:
         return true;
-    case 48:
-    case 52:
+    case UNDO_TEXT_LAYER_MOVE:
+    case UNDO_3D_TEXT_MOVE:
         // Moving keeps the pixels: the snapshot only follows the layer.
         if (newest.m_pLayer != layer || newest.m_nLayerWidth != layer->m_nWidth ||
             newest.m_nLayerHeight != layer->m_nHeight)
@@ -76,7 +85,7 @@ bool CUndoManager::MergeWithNewest(int code)
         newest.m_nLayerY = layer->m_nY;
         newest.m_rcSnapshot.OffsetRect(layer->m_nX - newest.m_rcSnapshot.left, layer->m_nY - newest.m_rcSnapshot.top);
         return true;
-    case 63:
+    case UNDO_OPACITY:
         if (newest.m_pLayer != layer)
             return false;
         newest.m_nOpacity = layer->m_nOpacity;
@@ -92,8 +101,8 @@ bool CUndoManager::PrepareRecord(CUndoRecord& record, bool callerBuilt)
     if (!IsRecordableActionCode(record.m_nAction))
         return false;
     CPhotoDoc* doc = Doc();
-    if (doc->m_bFloating) {
-        const CRgnLayer& floating = doc->m_RgnLayer;
+    if (doc->IsFloating()) {
+        const CRgnLayer& floating = doc->GetFloatingLayer();
         if (!floating.HasPixels())
             return false;
         auto snapshot = std::make_unique<UndoFloatingSnapshot>();
@@ -117,17 +126,17 @@ void CUndoManager::PrepareRect(CUndoRecord& record, const UndoActionInfo& info)
 {
     CPhotoDoc* doc = Doc();
     const CRect layer = record.m_pLayer->GetRect();
-    const CRect current = doc->m_pCurrentLayer ? doc->m_pCurrentLayer->GetRect() : layer;
+    const CRect current = doc->GetCurrentLayer() ? doc->GetCurrentLayer()->GetRect() : layer;
     const bool selection = doc->HasSelection();
-    const CRect bounds = selection ? doc->m_Region.GetBounds() : CRect();
-    const CRect stroke(doc->m_ToolLayer.m_rcStroke);
+    const CRect bounds = selection ? doc->GetRegion().GetBounds() : CRect();
+    const CRect stroke(doc->GetToolLayer().m_rcStroke);
     auto meet = [&layer](const CRect& other) {
         CRect rect;
         if (!rect.IntersectRect(&layer, &other))
             rect.SetRectEmpty();
         return rect;
     };
-    auto fill = [&] { return !selection ? meet(stroke) : doc->m_bFloating ? CRect() : meet(bounds); };
+    auto fill = [&] { return !selection ? meet(stroke) : doc->IsFloating() ? CRect() : meet(bounds); };
     switch (info.rect) {
     case UndoRect::Stroke:
         record.m_rcSnapshot = meet(m_pHost->IsStrokeMerged() ? bounds : stroke);
@@ -146,7 +155,7 @@ void CUndoManager::PrepareRect(CUndoRecord& record, const UndoActionInfo& info)
         break;
     case UndoRect::MoveTool:
         record.m_rcSnapshot =
-            selection && !doc->m_bFloating && (m_pHost->GetMoveToolMode() & 1) ? meet(bounds) : layer;
+            selection && !doc->IsFloating() && (m_pHost->GetMoveToolMode() & 1) ? meet(bounds) : layer;
         break;
     case UndoRect::Layer:
         record.m_rcSnapshot = layer;
@@ -170,8 +179,9 @@ CUndoManager::RecordPtr CUndoManager::MakeSubRecord(const CUndoRecord& owner, CL
 
 bool CUndoManager::PrepareSubRecords(CUndoRecord& record, const UndoActionInfo& info)
 {
+    DocumentEdit edit(*Doc());
     CPhotoDoc* doc = Doc();
-    CMaskLayer* channel = &doc->m_MaskChannel;
+    CMaskLayer* channel = &edit.MaskChannel();
     UndoLayers layers;
     if (info.rect == UndoRect::Opened) {
         for (auto pos = doc->GetHeadPosition(); CLayer* layer = doc->GetNextUserLayer(pos);)
@@ -225,12 +235,12 @@ void CUndoManager::CopyLayerState(CUndoRecord& record) const
 {
     record.TakeLayerAttributes(*record.m_pLayer);
     const CPhotoDoc& doc = *Doc();
-    record.m_nDocWidth = doc.m_nWidth;
-    record.m_nDocHeight = doc.m_nHeight;
+    record.m_nDocWidth = doc.GetWidth();
+    record.m_nDocHeight = doc.GetHeight();
     record.m_bHadSelection = doc.HasSelection();
-    record.m_bNeedsNative = doc.m_bNeedsNative;
-    record.m_nColorMode = doc.m_nColorMode;
-    record.m_bFloating = doc.m_bFloating;
+    record.m_bNeedsNative = doc.NeedsNative();
+    record.m_nColorMode = doc.GetColorMode();
+    record.m_bFloating = doc.IsFloating();
 }
 
 bool CUndoManager::StoreRecord(CUndoRecord& record, bool callerBuilt) const
@@ -238,13 +248,13 @@ bool CUndoManager::StoreRecord(CUndoRecord& record, bool callerBuilt) const
     const UndoActionInfo& info = *FindUndoAction(record.m_nAction);
     CPhotoDoc* doc = Doc();
     CLayer& layer = *record.m_pLayer;
-    const bool channel = &layer == &doc->m_MaskChannel;
+    const bool channel = &layer == &doc->GetMaskChannel();
     auto selection = [&] {
         if (record.m_bHadSelection)
-            record.TakeSelection(*doc->m_Region.GetMask(), doc->m_Region.GetOffset());
+            record.TakeSelection(*doc->GetRegion().GetMask(), doc->GetRegion().GetOffset());
         return true;
     };
-    if (record.m_nAction == 86)
+    if (record.m_nAction == UNDO_NOT_STORED)
         return false;
     if (callerBuilt && info.store != UndoStore::CallerWhole)
         return true;

@@ -6,6 +6,7 @@
 
 #include "model/layers/C3DTextLayer.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/layers/CTextLayer.h"
 #include "model/undo/CUndoManager.h"
 #include "model/undo/IUndoViewHost.h"
@@ -80,7 +81,7 @@ bool CUndoManager::RebuildLayer(CLayer* layer, int index, bool apply)
     std::reverse(chain.begin(), chain.end());
     const CUndoRecord& newest = *chain.back();
     const CRect target = newest.LayerRect();
-    const bool channel = layer == &Doc()->m_MaskChannel;
+    const bool channel = layer == &Doc()->GetMaskChannel();
     CRect covered;
     covered.IntersectRect(&chain.front()->m_rcSnapshot, &target);
     const bool own = layer->GetRect() == target && layer->m_pMask && (channel || layer->HasPixels()) &&
@@ -117,7 +118,7 @@ bool CUndoManager::CanStep(const CUndoRecord& record, int index) const
     }
     case UndoStepKind::ColorMode: {
         const auto* data = std::get_if<ColorModeUndoData>(&record.m_Extra);
-        return data && (data->hasLayerLists || record.m_nAction != 27 ||
+        return data && (data->hasLayerLists || record.m_nAction != UNDO_MODE_RGB ||
                         self->RebuildLayer(record.m_pLayer, index, false));
     }
     case UndoStepKind::CanvasSize: {
@@ -143,10 +144,16 @@ BOOL CUndoManager::Redo(int n, BOOL bIndex)
 BOOL CUndoManager::MoveBy(int n, BOOL bIndex, int direction)
 {
     WaitForSave();
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_History.empty() || !Doc())
+    CPhotoDoc* doc = Doc();
+    if (!doc)
         return FALSE;
-    if (Doc()->m_bLayerResize) {
+    // Opened before the lock: the steps' own changes of the document nest
+    // in it, and its wait must not meet the freeing job that takes the lock.
+    DocumentEdit edit(*doc);
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_History.empty())
+        return FALSE;
+    if (doc->IsLayerResize()) {
         m_pHost->CancelLayerResize();
         m_pHost->RefreshAfterUndo(IUndoViewHost::REFRESH_VIEW);
         return TRUE;
@@ -173,7 +180,7 @@ bool CUndoManager::Move(int target)
     m_pHost->BeginWaitCursor();
     // The floating selection of the target state is made anew at the end;
     // one left in place would be merged by the layer changes on the way.
-    if (Doc()->m_bFloating)
+    if (Doc()->IsFloating())
         Doc()->DropRegionLayer(FALSE);
     unsigned refresh = IUndoViewHost::REFRESH_VIEW;
     for (int i = current; i != target; i += step) {

@@ -5,6 +5,7 @@
 
 #include "model/layers/C3DTextLayer.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
 #include "model/undo/IUndoViewHost.h"
 #include "model/layers/LayerBitmaps.h"
@@ -39,7 +40,7 @@ void CUndoManager::SetCurrent(CLayer* layer)
 {
     CPhotoDoc* doc = Doc();
     if (layer && CPhotoDoc::IsUserLayer(layer) && doc->FindUserLayer(layer) != doc->NoPosition())
-        doc->m_pCurrentLayer = doc->m_pTargetLayer = layer;
+        doc->SelectLayer(layer);
 }
 
 void CUndoManager::Include(CLayer* layer, bool current)
@@ -58,9 +59,8 @@ void CUndoManager::Exclude(CLayer* layer)
     CPhotoDoc* doc = Doc();
     const int index = doc->GetUserLayerIndex(layer);
     layer->SetExcluded(TRUE);
-    if (doc->m_pCurrentLayer == layer || doc->m_pTargetLayer == layer) {
-        CLayer* below = doc->GetUserLayerAt(index > 0 ? index - 1 : 0);
-        doc->m_pCurrentLayer = doc->m_pTargetLayer = below;
+    if (doc->GetCurrentLayer() == layer || doc->GetTargetLayer() == layer) {
+        doc->SelectLayer(doc->GetUserLayerAt(index > 0 ? index - 1 : 0));
     }
 }
 
@@ -160,7 +160,7 @@ void CUndoManager::StepCreate(CUndoRecord& record, bool undo)
         return;
     }
     Include(record.m_pLayer, true);
-    if (record.m_nAction == 50)
+    if (record.m_nAction == UNDO_3D_TEXT_CREATE)
         m_pHost->RedrawTextTracker();
 }
 
@@ -205,18 +205,19 @@ void CUndoManager::StepOrder(const CUndoRecord& record, bool undo)
 
 void CUndoManager::StepRename(CUndoRecord& record, int index, bool undo)
 {
+    DocumentEdit edit(*Doc());
     CLayer* layer = record.m_pLayer;
     if (!undo) {
         layer->m_strName = record.m_strLayerName;
         layer->m_nFillKind = record.m_nFillKind;
-        Doc()->m_bNeedsNative = record.m_bNeedsNative;
+        edit.SetNeedsNative(record.m_bNeedsNative);
         return;
     }
     if (const QString* oldName = std::get_if<QString>(&record.m_Extra))
         layer->m_strName = *oldName;
     if (const CUndoRecord* earlier = LatestOf(layer, index + 1))
         layer->m_nFillKind = earlier->m_nFillKind;
-    Doc()->m_bNeedsNative = m_History[std::size_t(index)]->m_bNeedsNative;
+    edit.SetNeedsNative(m_History[std::size_t(index)]->m_bNeedsNative);
 }
 
 void CUndoManager::StepLayerValue(CUndoRecord& record, int index, bool undo, int CLayer::*value,
@@ -247,7 +248,7 @@ void CUndoManager::SwapMergedLayers(CUndoRecord& record, bool undo)
         layer->SetExcluded(FALSE);
     Exclude(record.m_pLayer);
     if (!listed->empty())
-        SetCurrent(record.m_nAction == 57 ? listed->front() : listed->back());
+        SetCurrent(record.m_nAction == UNDO_MERGE_DOWN ? listed->front() : listed->back());
 }
 
 void CUndoManager::SwapFlattened(CUndoRecord& record, bool undo)
@@ -264,21 +265,22 @@ void CUndoManager::SwapFlattened(CUndoRecord& record, bool undo)
 
 void CUndoManager::SwapColorModeLayers(CUndoRecord& record, int index, bool undo)
 {
+    DocumentEdit edit(*Doc());
     auto* data = std::get_if<ColorModeUndoData>(&record.m_Extra);
     if (!data)
         return;
     CPhotoDoc* doc = Doc();
     if (!data->hasLayerLists) {
-        if (record.m_nAction == 27) {
+        if (record.m_nAction == UNDO_MODE_RGB) {
             RebuildLayer(record.m_pLayer, index, true);
-            doc->m_nColorMode = undo ? data->oldColorMode : data->newColorMode;
+            edit.SetColorMode(undo ? data->oldColorMode : data->newColorMode);
         }
         return;
     }
     for (CLayer* layer : data->oldLayers)
         layer->SetExcluded(undo ? FALSE : TRUE);
-    doc->m_nColorMode = undo ? data->oldColorMode : data->newColorMode;
-    std::memcpy(doc->m_Palette, undo ? data->oldPalette : data->newPalette, sizeof doc->m_Palette);
+    edit.SetColorMode(undo ? data->oldColorMode : data->newColorMode);
+    std::memcpy(edit.Palette(), undo ? data->oldPalette : data->newPalette, sizeof edit.Palette());
     if (undo) {
         Exclude(record.m_pLayer);
         if (!data->oldLayers.empty())
@@ -290,6 +292,7 @@ void CUndoManager::SwapColorModeLayers(CUndoRecord& record, int index, bool undo
 
 void CUndoManager::SwapGrayscaleLayers(CUndoRecord& record, bool undo)
 {
+    DocumentEdit edit(*Doc());
     auto* data = std::get_if<ColorModeUndoData>(&record.m_Extra);
     if (!data)
         return;
@@ -297,7 +300,7 @@ void CUndoManager::SwapGrayscaleLayers(CUndoRecord& record, bool undo)
         layer->SetExcluded(undo ? TRUE : FALSE);
     for (CLayer* layer : data->oldLayers)
         layer->SetExcluded(undo ? FALSE : TRUE);
-    Doc()->m_nColorMode = undo ? data->oldColorMode : data->newColorMode;
+    edit.SetColorMode(undo ? data->oldColorMode : data->newColorMode);
     if (undo && !data->oldLayers.empty())
         SetCurrent(data->oldLayers.back());
     else if (!undo)
@@ -306,6 +309,7 @@ void CUndoManager::SwapGrayscaleLayers(CUndoRecord& record, bool undo)
 
 void CUndoManager::SwapDocumentLayers(CUndoRecord& record, int index, bool undo)
 {
+    DocumentEdit edit(*Doc());
     auto* set = std::get_if<UndoLayerSetBlock>(&record.m_Extra);
     if (!set)
         return;
@@ -319,7 +323,7 @@ void CUndoManager::SwapDocumentLayers(CUndoRecord& record, int index, bool undo)
     if (!shown.empty())
         SetCurrent(shown.back());
     const CUndoRecord& sized = undo ? *m_History[std::size_t(index)] : record;
-    doc->m_nResolution = undo ? set->resolutionBefore : set->resolutionAfter;
+    edit.SetResolution(undo ? set->resolutionBefore : set->resolutionAfter);
     ApplyCanvas(sized.m_nDocWidth, sized.m_nDocHeight, index, true);
 }
 
@@ -338,11 +342,12 @@ bool CUndoManager::RestoreCanvasSize(CUndoRecord& record, int index, bool undo)
 
 void CUndoManager::ApplyCanvas(int width, int height, int index, bool scaleChannel)
 {
+    DocumentEdit edit(*Doc());
     CPhotoDoc* doc = Doc();
-    CMaskLayer& channel = doc->m_MaskChannel;
-    const int oldWidth = doc->m_nWidth;
-    const int oldHeight = doc->m_nHeight;
-    doc->m_DisplayCache.Resize(width, height);
+    CMaskLayer& channel = edit.MaskChannel();
+    const int oldWidth = doc->GetWidth();
+    const int oldHeight = doc->GetHeight();
+    doc->GetDisplayCache().Resize(width, height);
     // The channel's own snapshot of that state is exact; without one it
     // follows the canvas as the step itself changed it.
     if (!RebuildLayer(&channel, index, true)) {
@@ -351,11 +356,10 @@ void CUndoManager::ApplyCanvas(int width, int height, int index, bool scaleChann
         else
             channel.ResizeMaskCanvas(width, height);
     }
-    doc->m_nWidth = width;
-    doc->m_nHeight = height;
-    doc->m_ToolLayer.ResizeBuffer(width, height);
+    edit.SetCanvasSize(width, height);
+    edit.ToolLayer().ResizeBuffer(width, height);
     // The gate mask must follow the canvas: painting reads it canvas-wide.
-    doc->m_Region.SetDocumentSize(width, height);
+    edit.Region().SetDocumentSize(width, height);
 }
 
 void CUndoManager::RestoreSelectionAt(int index)
@@ -364,7 +368,7 @@ void CUndoManager::RestoreSelectionAt(int index)
     const int code = record.m_nAction;
     // A "Move Region" state is its own mask at its own place: the merge of
     // successive moves keeps that place current.
-    if (code == 4 || (IsSelectionActionCode(code) && code != 36)) {
+    if (code == UNDO_MOVE || (IsSelectionActionCode(code) && code != UNDO_DESELECT)) {
         RestoreSelection(record);
         return;
     }
@@ -385,14 +389,15 @@ void CUndoManager::RestoreSelectionAt(int index)
 
 void CUndoManager::RestoreSelection(const CUndoRecord& record)
 {
+    DocumentEdit edit(*Doc());
     CPhotoDoc* doc = Doc();
     // Deselecting would apply a floating selection; the floating state of
     // the target is rebuilt afterwards anyway.
-    if (doc->m_bFloating)
+    if (doc->IsFloating())
         doc->DropRegionLayer(FALSE);
     if (!record.m_bHadSelection || record.m_SelectionRows.empty()) {
         if (!record.m_bHadSelection)
-            doc->m_Region.Deselect();
+            edit.Region().Deselect();
         return;
     }
     KitBitmapHandle* mask = layerbits::NewBitmap(record.m_nSelectionWidth, record.m_nSelectionHeight, 8);
@@ -400,7 +405,7 @@ void CUndoManager::RestoreSelection(const CUndoRecord& record)
         return;
     layerbits::Fill(mask, RGB(255, 255, 255), CRect(0, 0, mask->Width, mask->Height));
     undorows::Paste(mask, CPoint(0, 0), CRect(0, 0, mask->Width, mask->Height), record.m_SelectionRows);
-    doc->m_Region.SetFromMask(mask, record.m_nSelectionX, record.m_nSelectionY, 0);
+    edit.Region().SetFromMask(mask, record.m_nSelectionX, record.m_nSelectionY, 0);
     layerbits::DeleteBitmap(mask);
 }
 
@@ -409,7 +414,7 @@ void CUndoManager::RestoreFloating(const CUndoRecord& record)
     CPhotoDoc* doc = Doc();
     const UndoFloatingSnapshot* snapshot = record.m_pFloating.get();
     if (!record.m_bFloating || !snapshot) {
-        if (doc->m_bFloating)
+        if (doc->IsFloating())
             doc->DropRegionLayer(FALSE);
         return;
     }

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
+#include "model/document/DocumentEdit.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/IGuideRulers.h"
 #include "model/document/ILayerListView.h"
@@ -49,12 +50,12 @@ public:
 // that size, without layers.
 inline void SetUpCanvas(CPhotoDoc& doc, int width, int height)
 {
-    doc.m_nWidth = width;
-    doc.m_nHeight = height;
-    doc.m_nResolution = 72;
-    doc.m_MaskChannel.CreateMask(width, height);
-    doc.m_DisplayCache.Create(width, height);
-    doc.m_ToolLayer.Allocate(width, height);
+    DocumentEdit edit(doc);
+    edit.SetCanvasSize(width, height);
+    edit.SetResolution(72);
+    edit.MaskChannel().CreateMask(width, height);
+    doc.GetDisplayCache().Create(width, height);
+    edit.ToolLayer().Allocate(width, height);
 }
 
 // A plain layer of one colour covering rect, added above the current one.

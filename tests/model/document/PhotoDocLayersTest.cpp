@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/document/DocumentEdit.h"
 #include "model/document/DocumentTestSupport.h"
 #include "model/layers/LayerTestSupport.h"
 #include "model/selection/RegionTestSupport.h"
@@ -76,18 +77,18 @@ TEST(PhotoDocLayers, CopyLayerKeepsKindAndGoesAboveCurrent)
     doc.AddLayer(text, 0);
     ASSERT_TRUE(doc.CopyLayer());
     EXPECT_EQ(UserLayerNames(doc), (Names{"背景", "文字", "文字の複写 1"}));
-    auto* copy = dynamic_cast<CTextLayer*>(doc.m_pCurrentLayer);
+    auto* copy = dynamic_cast<CTextLayer*>(doc.GetCurrentLayer());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->m_strRTF, text->m_strRTF);
-    EXPECT_EQ(doc.m_pTargetLayer, copy);
-    EXPECT_TRUE(doc.m_bNeedsNative);
+    EXPECT_EQ(doc.GetTargetLayer(), copy);
+    EXPECT_TRUE(doc.NeedsNative());
 }
 
 TEST(PhotoDocLayers, CopyLayerOfALayerWithoutPixelsFailsAndKeepsTheList)
 {
     CPhotoDoc doc;
     AddNamedLayers(doc, {"a"});
-    doc.m_pCurrentLayer->FreeBitmaps();
+    doc.GetCurrentLayer()->FreeBitmaps();
     EXPECT_FALSE(doc.CopyLayer());
     EXPECT_EQ(UserLayerNames(doc), (Names{"a"}));
 }
@@ -96,7 +97,7 @@ TEST(PhotoDocLayers, AddLayerPlacesByCurrentOrRawPosition)
 {
     CPhotoDoc doc;
     AddNamedLayers(doc, {"a", "b", "c"});
-    doc.m_pCurrentLayer = doc.GetUserLayerAt(0);
+    DocumentEdit(doc).SetCurrentLayer(doc.GetUserLayerAt(0));
     auto* afterCurrent = new CLayer;
     afterCurrent->m_strName = QStringLiteral("x");
     doc.AddLayer(afterCurrent, -1);
@@ -105,8 +106,8 @@ TEST(PhotoDocLayers, AddLayerPlacesByCurrentOrRawPosition)
     afterRaw->m_strName = QStringLiteral("y");
     doc.AddLayer(afterRaw, 2);
     EXPECT_EQ(UserLayerNames(doc), (Names{"a", "x", "b", "y", "c"}));
-    EXPECT_EQ(doc.m_pCurrentLayer, afterRaw);
-    EXPECT_EQ(doc.m_pTargetLayer, afterRaw);
+    EXPECT_EQ(doc.GetCurrentLayer(), afterRaw);
+    EXPECT_EQ(doc.GetTargetLayer(), afterRaw);
 }
 
 struct DeleteCase {
@@ -123,14 +124,14 @@ TEST_P(DeleteLayer, ExcludesTheLayerAndMovesTheCurrentOne)
 {
     CPhotoDoc doc;
     AddNamedLayers(doc, {"a", "b", "c", "d"});
-    doc.m_pCurrentLayer = doc.GetUserLayerAt(GetParam().current);
+    DocumentEdit(doc).SetCurrentLayer(doc.GetUserLayerAt(GetParam().current));
     CLayer* deleted = doc.GetUserLayerAt(GetParam().deleted);
     doc.DeleteLayer(GetParam().deleted, FALSE);
     EXPECT_TRUE(deleted->IsExcluded());
-    EXPECT_EQ(doc.m_Layers.size(), 4u);
+    EXPECT_EQ(doc.GetLayers().size(), 4u);
     EXPECT_EQ(doc.GetLayerCount(), 3);
-    ASSERT_NE(doc.m_pCurrentLayer, nullptr);
-    EXPECT_EQ(doc.m_pCurrentLayer->m_strName.toStdString(), GetParam().expectedCurrent);
+    ASSERT_NE(doc.GetCurrentLayer(), nullptr);
+    EXPECT_EQ(doc.GetCurrentLayer()->m_strName.toStdString(), GetParam().expectedCurrent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, DeleteLayer,
@@ -145,12 +146,12 @@ TEST(PhotoDocLayers, DeleteWithDestroyRemovesAndLastLayerLeavesNoCurrent)
     CPhotoDoc doc;
     AddNamedLayers(doc, {"a", "b"});
     doc.DeleteLayer(1, TRUE);
-    EXPECT_EQ(doc.m_Layers.size(), 1u);
+    EXPECT_EQ(doc.GetLayers().size(), 1u);
     doc.DeleteLayer(0, FALSE);
-    EXPECT_EQ(doc.m_pCurrentLayer, nullptr);
-    EXPECT_EQ(doc.m_pTargetLayer, nullptr);
+    EXPECT_EQ(doc.GetCurrentLayer(), nullptr);
+    EXPECT_EQ(doc.GetTargetLayer(), nullptr);
     doc.DeleteLayer(5, TRUE);  // names no layer: nothing happens
-    EXPECT_EQ(doc.m_Layers.size(), 1u);
+    EXPECT_EQ(doc.GetLayers().size(), 1u);
 }
 
 struct MoveCase {
@@ -186,7 +187,7 @@ TEST(PhotoDocLayers, MoveSkipsExcludedLayers)
     doc.DeleteLayer(1, FALSE);
     doc.MoveLayer(0, 2);
     EXPECT_EQ(UserLayerNames(doc), (Names{"b", "a", "c"}));
-    EXPECT_EQ(doc.m_Layers.size(), 4u);
+    EXPECT_EQ(doc.GetLayers().size(), 4u);
 }
 
 TEST(PhotoDocLayers, SetCurrentLayerAnswersWhetherToRefresh)
@@ -200,14 +201,14 @@ TEST(PhotoDocLayers, SetCurrentLayerAnswersWhetherToRefresh)
     a->m_bVisible = FALSE;
     EXPECT_TRUE(doc.SetCurrentLayer(a));
     EXPECT_TRUE(a->m_bVisible);
-    EXPECT_EQ(doc.m_pCurrentLayer, a);
+    EXPECT_EQ(doc.GetCurrentLayer(), a);
     EXPECT_FALSE(doc.SetCurrentLayer(b));
-    EXPECT_EQ(doc.m_pCurrentLayer, b);
+    EXPECT_EQ(doc.GetCurrentLayer(), b);
     EXPECT_TRUE(doc.SetCurrentLayer(threeD));
     EXPECT_FALSE(doc.SetCurrentLayer(nullptr));
     CLayer outsider;
     EXPECT_FALSE(doc.SetCurrentLayer(&outsider));
-    EXPECT_EQ(doc.m_pCurrentLayer, threeD);
+    EXPECT_EQ(doc.GetCurrentLayer(), threeD);
 }
 
 TEST(PhotoDocLayers, ListedStrokeBufferAndFloatingLayerAreNotUserLayers)
@@ -215,11 +216,11 @@ TEST(PhotoDocLayers, ListedStrokeBufferAndFloatingLayerAreNotUserLayers)
     CPhotoDoc doc;
     doctest::SetUpCanvas(doc, 8, 8);
     AddNamedLayers(doc, {"a", "b"});
-    doc.m_pCurrentLayer = doc.GetUserLayerAt(0);
+    DocumentEdit(doc).SetCurrentLayer(doc.GetUserLayerAt(0));
     doc.InsertToolLayer(0);
-    doc.m_Layers.push_back(&doc.m_RgnLayer);
-    ASSERT_EQ(doc.m_Layers.size(), 4u);
-    EXPECT_EQ(*std::next(doc.m_Layers.begin()), &doc.m_ToolLayer);
+    DocumentEdit(doc).Layers().push_back(&DocumentEdit(doc).FloatingLayer());
+    ASSERT_EQ(doc.GetLayers().size(), 4u);
+    EXPECT_EQ(*std::next(doc.GetLayers().begin()), &doc.GetToolLayer());
     EXPECT_EQ(doc.GetLayerCount(), 2);
     EXPECT_EQ(doc.GetUserLayerIndex(doc.GetUserLayerAt(1)), 1);
     EXPECT_EQ(doc.GetUserLayerAt(2), nullptr);
@@ -228,11 +229,11 @@ TEST(PhotoDocLayers, ListedStrokeBufferAndFloatingLayerAreNotUserLayers)
     for (auto pos = doc.GetTailPosition(); CLayer* layer = doc.GetPrevUserLayer(pos);)
         downwards.push_back(layer->m_strName.toStdString());
     EXPECT_EQ(downwards, (Names{"b", "a"}));
-    EXPECT_EQ(CPhotoDoc::GetLayerKind(&doc.m_ToolLayer), LAYER_KIND_TOOL);
-    EXPECT_EQ(CPhotoDoc::GetLayerKind(&doc.m_RgnLayer), LAYER_KIND_FLOATING);
-    doc.m_Layers.remove(&doc.m_RgnLayer);
+    EXPECT_EQ(CPhotoDoc::GetLayerKind(&doc.GetToolLayer()), LAYER_KIND_TOOL);
+    EXPECT_EQ(CPhotoDoc::GetLayerKind(&doc.GetFloatingLayer()), LAYER_KIND_FLOATING);
+    DocumentEdit(doc).Layers().remove(&DocumentEdit(doc).FloatingLayer());
     doc.RemoveToolLayer();
-    EXPECT_EQ(doc.m_Layers.size(), 2u);
+    EXPECT_EQ(doc.GetLayers().size(), 2u);
 }
 
 TEST(PhotoDocLayers, LayerKindsTestTheTextKindsFirst)
@@ -268,14 +269,14 @@ TEST(PhotoDocLayers, NewLayerDropsTheSelectionAndRepaintsTheList)
     doc.SetPanels({nullptr, nullptr, &list});
     doctest::MakeNewDocument(doc, 8, 8);
     regiontest::FakeHost host;
-    doc.m_Region.Attach(&host);
-    doc.m_Region.CreateRect(1, 1, 4, 4, 0.0, REGION_NEW);
+    DocumentEdit(doc).Region().Attach(&host);
+    DocumentEdit(doc).Region().CreateRect(1, 1, 4, 4, 0.0, REGION_NEW);
     ASSERT_TRUE(doc.HasSelection());
     ASSERT_TRUE(doc.NewLayer(-1, nullptr));
     EXPECT_FALSE(doc.HasSelection());
-    EXPECT_EQ(doc.m_pCurrentLayer->m_strName, QStringLiteral("ﾚｲﾔー 1"));
-    EXPECT_EQ(doc.m_pCurrentLayer->m_nWidth, 0);
-    EXPECT_EQ(doc.m_pCurrentLayer->m_nFillKind, FILL_TRANSPARENT);
+    EXPECT_EQ(doc.GetCurrentLayer()->m_strName, QStringLiteral("ﾚｲﾔー 1"));
+    EXPECT_EQ(doc.GetCurrentLayer()->m_nWidth, 0);
+    EXPECT_EQ(doc.GetCurrentLayer()->m_nFillKind, FILL_TRANSPARENT);
     EXPECT_GT(list.repaints, 0);
 }
 
@@ -309,12 +310,12 @@ class MapColor : public testing::TestWithParam<ColourCase> {};
 TEST_P(MapColor, GivesWhatTheModeCanHold)
 {
     CPhotoDoc doc;
-    doc.m_nColorMode = GetParam().mode;
-    doc.m_Palette[0] = RGBQUAD{0, 0, 0, 0};
-    doc.m_Palette[1] = RGBQUAD{255, 255, 255, 0};  // white
-    doc.m_Palette[2] = RGBQUAD{0, 0, 200, 0};      // red 200
+    DocumentEdit(doc).SetColorMode(GetParam().mode);
+    DocumentEdit(doc).Palette()[0] = RGBQUAD{0, 0, 0, 0};
+    DocumentEdit(doc).Palette()[1] = RGBQUAD{255, 255, 255, 0};  // white
+    DocumentEdit(doc).Palette()[2] = RGBQUAD{0, 0, 200, 0};      // red 200
     for (int i = 3; i < 256; ++i)
-        doc.m_Palette[i] = RGBQUAD{0, 0, 0, 0};
+        DocumentEdit(doc).Palette()[i] = RGBQUAD{0, 0, 0, 0};
     EXPECT_EQ(doc.MapColorToMode(GetParam().in), GetParam().expected);
 }
 
@@ -348,27 +349,27 @@ TEST(PhotoDocLayers, VisibilityAndBlendModeFollowToTheFloatingSelection)
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 8, 8);
     regiontest::FakeHost host;
-    doc.m_Region.Attach(&host);
-    doc.m_Region.CreateRect(1, 1, 4, 4, 0.0, REGION_NEW);
+    DocumentEdit(doc).Region().Attach(&host);
+    DocumentEdit(doc).Region().CreateRect(1, 1, 4, 4, 0.0, REGION_NEW);
     doc.FloatSelectionForMove(FALSE);
-    ASSERT_TRUE(doc.m_bFloating);
-    EXPECT_EQ(doc.m_pTargetLayer, &doc.m_RgnLayer);
+    ASSERT_TRUE(doc.IsFloating());
+    EXPECT_EQ(doc.GetTargetLayer(), &doc.GetFloatingLayer());
     doc.SetLayerVisible(0, FALSE);
     doc.SetBlendMode(103);
-    EXPECT_FALSE(doc.m_RgnLayer.m_bVisible);
-    EXPECT_EQ(doc.m_RgnLayer.m_nBlendMode, 103);
-    EXPECT_EQ(doc.m_pCurrentLayer->m_nBlendMode, 103);
+    EXPECT_FALSE(doc.GetFloatingLayer().m_bVisible);
+    EXPECT_EQ(doc.GetFloatingLayer().m_nBlendMode, 103);
+    EXPECT_EQ(doc.GetCurrentLayer()->m_nBlendMode, 103);
     EXPECT_TRUE(doc.IsModified());
     // A stroke paints on the floating layer, its buffer above the current layer.
     doc.InsertToolLayer(0);
-    EXPECT_EQ(doc.m_pTargetLayer, &doc.m_RgnLayer);
-    EXPECT_EQ(std::vector<CLayer*>(doc.m_Layers.begin(), doc.m_Layers.end()),
-              (std::vector<CLayer*>{doc.m_pCurrentLayer, &doc.m_ToolLayer, &doc.m_RgnLayer}));
+    EXPECT_EQ(doc.GetTargetLayer(), &doc.GetFloatingLayer());
+    EXPECT_EQ(std::vector<CLayer*>(doc.GetLayers().begin(), doc.GetLayers().end()),
+              (std::vector<CLayer*>{doc.GetCurrentLayer(), &DocumentEdit(doc).ToolLayer(), &DocumentEdit(doc).FloatingLayer()}));
     doc.RemoveToolLayer();
     doc.DropRegionLayer(FALSE);
-    EXPECT_FALSE(doc.m_bFloating);
-    EXPECT_EQ(doc.m_pTargetLayer, doc.m_pCurrentLayer);
-    EXPECT_EQ(doc.m_Layers.size(), 1u);
+    EXPECT_FALSE(doc.IsFloating());
+    EXPECT_EQ(doc.GetTargetLayer(), doc.GetCurrentLayer());
+    EXPECT_EQ(doc.GetLayers().size(), 1u);
 }
 
 struct CommitCase {
@@ -386,20 +387,20 @@ TEST_P(CommitStroke, GoesToTheCurrentLayerOrTheChannelInUse)
 {
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 8, 8);
-    doc.m_MaskChannel.m_bChannelMode = GetParam().channelMode;
-    doc.m_MaskChannel.m_bInUse = GetParam().channelInUse;
+    DocumentEdit(doc).MaskChannel().m_bChannelMode = GetParam().channelMode;
+    DocumentEdit(doc).MaskChannel().m_bInUse = GetParam().channelInUse;
     doc.InsertToolLayer(SOURCE_PAINT);
     const tooltest::Bitmap tip = tooltest::UniformTip(3, 3, 255);
-    ASSERT_TRUE(doc.m_ToolLayer.BeginStroke(tip.get(), RGB(0, 0, 0), 100, BLEND_NORMAL, FALSE, nullptr));
+    ASSERT_TRUE(DocumentEdit(doc).ToolLayer().BeginStroke(tip.get(), RGB(0, 0, 0), 100, BLEND_NORMAL, FALSE, nullptr));
     const POINT centre{4, 4};
-    doc.m_ToolLayer.ApplyDab(&centre);
-    doc.m_ToolLayer.EndStroke();
+    DocumentEdit(doc).ToolLayer().ApplyDab(&centre);
+    DocumentEdit(doc).ToolLayer().EndStroke();
     doc.CommitToolLayer(nullptr);
     doc.RemoveToolLayer();
     const layertest::Bgr expected = GetParam().layerPainted ? layertest::Bgr{0, 0, 0} : layertest::Bgr{255, 255, 255};
-    EXPECT_EQ(layertest::ColourAt(*doc.m_pCurrentLayer, 4, 4), expected);
-    EXPECT_EQ(doc.m_MaskChannel.m_pMask->Row(4)[4], GetParam().channelPainted ? 255 : 0);
-    EXPECT_EQ(layertest::ColourAt(*doc.m_pCurrentLayer, 0, 0), (layertest::Bgr{255, 255, 255}));
+    EXPECT_EQ(layertest::ColourAt(*doc.GetCurrentLayer(), 4, 4), expected);
+    EXPECT_EQ(doc.GetMaskChannel().m_pMask->Row(4)[4], GetParam().channelPainted ? 255 : 0);
+    EXPECT_EQ(layertest::ColourAt(*doc.GetCurrentLayer(), 0, 0), (layertest::Bgr{255, 255, 255}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, CommitStroke,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "model/document/DocumentEdit.h"
 #include "model/undo/UndoRoundTrip.h"
 #include "model/edits/DocumentGeometry.h"
 #include "kit/KitLimits.h"
@@ -33,12 +34,12 @@ struct GeometryDocument : UndoDocument {
         doc.SetPanels({&colours, nullptr, nullptr});
         Stroke(layerL, CRect(3, 4, 4, 5), kMarkL);
         Stroke(layerM, CRect(25, 20, 26, 21), kMarkM);
-        doc.m_MaskChannel.m_bChannelMode = TRUE;
-        undotest::Paint(&doc.m_MaskChannel, CRect(5, 7, 6, 8), 0, kChannelMark);
-        doc.m_ToolLayer.m_rcStroke = CRect(5, 7, 6, 8);
+        DocumentEdit(doc).MaskChannel().m_bChannelMode = TRUE;
+        undotest::Paint(&DocumentEdit(doc).MaskChannel(), CRect(5, 7, 6, 8), 0, kChannelMark);
+        DocumentEdit(doc).ToolLayer().m_rcStroke = CRect(5, 7, 6, 8);
         EXPECT_TRUE(manager.RecordAction(3));
-        doc.m_MaskChannel.m_bChannelMode = FALSE;
-        doc.m_pCurrentLayer = doc.m_pTargetLayer = layerM;
+        DocumentEdit(doc).MaskChannel().m_bChannelMode = FALSE;
+        doc.SelectLayer(layerM);
         manager.WaitForSave();
     }
 
@@ -81,13 +82,13 @@ CSize SizeOf(const KitBitmapHandle* bitmap)
 void ExpectInStep(GeometryDocument& f, CSize canvas)
 {
     CPhotoDoc& doc = f.doc;
-    EXPECT_EQ(CSize(doc.m_nWidth, doc.m_nHeight), canvas);
-    EXPECT_TRUE(doc.m_MaskChannel.HasChannel());
-    EXPECT_EQ(SizeOf(doc.m_MaskChannel.m_pMask), canvas) << "mask channel";
-    EXPECT_EQ(SizeOf(doc.m_ToolLayer.m_pMask), canvas) << "stroke buffer";
-    EXPECT_EQ(SizeOf(doc.m_DisplayCache.GetDisplayBitmap()), canvas) << "display";
-    EXPECT_EQ(SizeOf(doc.m_Region.GetGateMask()), canvas) << "gate mask";
-    EXPECT_EQ(f.regionHost.gate, doc.m_Region.GetGateMask()) << "the stroke buffer was not given the new gate";
+    EXPECT_EQ(CSize(doc.GetWidth(), doc.GetHeight()), canvas);
+    EXPECT_TRUE(doc.GetMaskChannel().HasChannel());
+    EXPECT_EQ(SizeOf(doc.GetMaskChannel().m_pMask), canvas) << "mask channel";
+    EXPECT_EQ(SizeOf(doc.GetToolLayer().m_pMask), canvas) << "stroke buffer";
+    EXPECT_EQ(SizeOf(doc.GetDisplayCache().GetDisplayBitmap()), canvas) << "display";
+    EXPECT_EQ(SizeOf(doc.GetRegion().GetGateMask()), canvas) << "gate mask";
+    EXPECT_EQ(f.regionHost.gate, doc.GetRegion().GetGateMask()) << "the stroke buffer was not given the new gate";
 }
 
 // A 45-degree frame of side 10 about (16, 12), its handles clockwise.
@@ -179,7 +180,7 @@ TEST_P(DocumentGeometry, CarriesPixelsChannelAndCanvasAndUndoes)
             EXPECT_EQ(FindMark(f.doc, kMarkM), c.markM) << "layer M";
         }
         if (c.channelMark != kGone) {
-            EXPECT_EQ(FindChannelMark(f.doc.m_MaskChannel), c.channelMark) << "mask channel";
+            EXPECT_EQ(FindChannelMark(f.doc.GetMaskChannel()), c.channelMark) << "mask channel";
         }
         EXPECT_EQ(doctest::UserLayerNames(f.doc), (std::vector<std::string>{"背景", "L", "M"}));
     });
@@ -198,7 +199,7 @@ TEST_P(DocumentGeometry, GateMaskFollowsTheCanvasUnderASelection)
     // Turned, flipped or cropped, the selection no longer lies over what it
     // selected and is dropped; the gate then lets painting through everywhere.
     EXPECT_EQ(f.doc.HasSelection(), c.keepsSelection);
-    const KitBitmapHandle* gate = f.doc.m_Region.GetGateMask();
+    const KitBitmapHandle* gate = f.doc.GetRegion().GetGateMask();
     if (!c.keepsSelection) {
         for (int y = 0; y < gate->Height; ++y)
             for (int x = 0; x < gate->Width; ++x)
@@ -234,7 +235,7 @@ TEST(DocumentGeometryCrop, RefusesAFrameOutsideTheCanvas)
         p.x += 100;
     EXPECT_FALSE(Crop(f.doc, 0.7853981634, frame, 0, &f.manager));
     EXPECT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(CSize(f.doc.m_nWidth, f.doc.m_nHeight), CSize(32, 24));
+    EXPECT_EQ(CSize(f.doc.GetWidth(), f.doc.GetHeight()), CSize(32, 24));
 }
 
 TEST(DocumentGeometryReplace, KeepsHiddenLayersHiddenAndTheOrder)
@@ -248,9 +249,9 @@ TEST(DocumentGeometryReplace, KeepsHiddenLayersHiddenAndTheOrder)
     EXPECT_EQ(FindMark(f.doc, kMarkL), CPoint(3, 4));
     EXPECT_EQ(FindMark(f.doc, kMarkM), CPoint(25, 20));
     // The replaced layers stay in the list, excluded, for undo.
-    EXPECT_EQ(f.doc.m_Layers.size(), 9u);
-    EXPECT_EQ(f.doc.m_pTargetLayer, f.doc.m_pCurrentLayer);
-    EXPECT_EQ(f.doc.m_pCurrentLayer, f.doc.GetUserLayerAt(2));
+    EXPECT_EQ(f.doc.GetLayers().size(), 9u);
+    EXPECT_EQ(f.doc.GetTargetLayer(), f.doc.GetCurrentLayer());
+    EXPECT_EQ(f.doc.GetCurrentLayer(), f.doc.GetUserLayerAt(2));
 }
 
 // Also with the history's worker storing each step's snapshots while the
@@ -263,7 +264,7 @@ TEST_P(DocumentGeometrySequence, UndoesAndRedoesStepByStep)
     std::vector<undotest::DocState> states{undotest::Capture(f.doc, false)};
     const std::function<void()> steps[] = {
         [&] { ASSERT_TRUE(RotateCanvas(f.doc, 1.0, 9000, &f.manager)); },
-        [&] { f.Stroke(f.doc.m_pCurrentLayer, CRect(0, 0, 12, 12), RGB(9, 9, 9)); },
+        [&] { f.Stroke(f.doc.GetCurrentLayer(), CRect(0, 0, 12, 12), RGB(9, 9, 9)); },
         [&] { ASSERT_TRUE(CropToRect(f.doc, CRect(2, 2, 20, 30), 0, &f.manager)); },
         [&] { ASSERT_TRUE(ResizeCanvas(f.doc, 30, 40, 4, &f.manager)); },
         [&] { ASSERT_TRUE(ResizeImage(f.doc, SIZE{15, 20}, 36, 1, &f.manager)); },
@@ -313,20 +314,20 @@ TEST(DocumentGeometryCanvasSize, RefusesSizesBeyondTheLimit)
     EXPECT_EQ(undotest::Diff(before, undotest::Capture(f.doc)), "");
     EXPECT_EQ(f.manager.GetUndoCount(), steps);
     EXPECT_TRUE(ResizeCanvas(f.doc, KIT_MAX_IMAGE_SIDE, 30, 0, &f.manager));
-    EXPECT_EQ(f.doc.m_nWidth, KIT_MAX_IMAGE_SIDE);
+    EXPECT_EQ(f.doc.GetWidth(), KIT_MAX_IMAGE_SIDE);
 }
 
 TEST(DocumentGeometryMode, RefusedWhileALayerIsResized)
 {
     GeometryDocument f;
-    f.doc.m_bLayerResize = TRUE;
+    DocumentEdit(f.doc).SetLayerResize(TRUE);
     EXPECT_FALSE(FlipCanvas(f.doc, 1.0, 0, &f.manager));
     EXPECT_FALSE(RotateLayer(f.doc, 1.0, 9000, &f.manager));
     EXPECT_FALSE(ResizeCanvas(f.doc, 40, 40, 0, &f.manager));
-    f.doc.m_bLayerResize = FALSE;
+    DocumentEdit(f.doc).SetLayerResize(FALSE);
     EXPECT_FALSE(ResizeImage(f.doc, SIZE{0, 10}, 72, 0, &f.manager));
     EXPECT_FALSE(FlipCanvas(f.doc, 1.0, 2, &f.manager));
-    EXPECT_EQ(f.doc.m_Layers.size(), 3u);
+    EXPECT_EQ(f.doc.GetLayers().size(), 3u);
 }
 
 } // namespace

@@ -95,22 +95,22 @@ struct Import : testing::Test {
     // What every opened or new document has.
     void ExpectSetUp(int width, int height) const
     {
-        EXPECT_EQ(doc.m_nWidth, width);
-        EXPECT_EQ(doc.m_nHeight, height);
-        ASSERT_TRUE(doc.m_MaskChannel.HasChannel());
-        EXPECT_EQ(doc.m_MaskChannel.m_nWidth, width);
-        const KitBitmapHandle* display = doc.m_DisplayCache.GetDisplayBitmap();
+        EXPECT_EQ(doc.GetWidth(), width);
+        EXPECT_EQ(doc.GetHeight(), height);
+        ASSERT_TRUE(doc.GetMaskChannel().HasChannel());
+        EXPECT_EQ(doc.GetMaskChannel().m_nWidth, width);
+        const KitBitmapHandle* display = doc.GetDisplayCache().GetDisplayBitmap();
         ASSERT_NE(display, nullptr);
         EXPECT_EQ(display->Width, width);
-        EXPECT_EQ(doc.m_DisplayCache.m_pMaskChannel, &doc.m_MaskChannel);
+        EXPECT_EQ(doc.GetDisplayCache().m_pMaskChannel, &doc.GetMaskChannel());
         ASSERT_GE(doc.GetLayerCount(), 1);
-        EXPECT_EQ(doc.m_pCurrentLayer, doc.GetUserLayerAt(doc.GetLayerCount() - 1));
-        EXPECT_EQ(doc.m_pTargetLayer, doc.m_pCurrentLayer);
+        EXPECT_EQ(doc.GetCurrentLayer(), doc.GetUserLayerAt(doc.GetLayerCount() - 1));
+        EXPECT_EQ(doc.GetTargetLayer(), doc.GetCurrentLayer());
     }
     void ExpectNotOpened() const
     {
         EXPECT_EQ(doc.GetLayerCount(), 0);
-        EXPECT_EQ(doc.m_DisplayCache.GetDisplayBitmap(), nullptr);
+        EXPECT_EQ(doc.GetDisplayCache().GetDisplayBitmap(), nullptr);
     }
 };
 
@@ -135,9 +135,9 @@ TEST_P(ImportFormat, OpensAsOneLayer)
     Save(file.c_str(), source.get(), c.format);
     ASSERT_TRUE(Open(file.c_str()));
     ExpectSetUp(9, 7);
-    EXPECT_EQ(doc.m_nColorMode, c.colorMode);
-    EXPECT_FALSE(doc.m_bNeedsNative);
-    EXPECT_GT(doc.m_nResolution, 0);
+    EXPECT_EQ(doc.GetColorMode(), c.colorMode);
+    EXPECT_FALSE(doc.NeedsNative());
+    EXPECT_GT(doc.GetResolution(), 0);
     ASSERT_EQ(doc.GetLayerCount(), 1);
     const CLayer* layer = doc.GetUserLayerAt(0);
     EXPECT_EQ(layer->m_strName, QStringLiteral("picture"));
@@ -180,12 +180,12 @@ TEST_P(ImportDepth, SetsModeAndPalette)
     const std::string file = std::string(c.name) + (c.format == KIT_FORMAT_PNG ? ".png" : ".bmp");
     Save(file.c_str(), indexed.get(), c.format);
     ASSERT_TRUE(Open(file.c_str()));
-    EXPECT_EQ(doc.m_nColorMode, c.colorMode);
-    EXPECT_EQ(doc.m_nFileDepth, c.bits);
+    EXPECT_EQ(doc.GetColorMode(), c.colorMode);
+    EXPECT_EQ(doc.GetFileDepth(), c.bits);
     std::vector<RGBQUAD> palette(size_t(c.paletteEntries));
     ASSERT_EQ(KitGetBitmapColors(indexed.get(), 0, c.paletteEntries, palette.data()), KIT_SUCCESS);
     for (int i = 0; i < c.paletteEntries; ++i) {
-        const RGBQUAD& got = doc.m_Palette[i];
+        const RGBQUAD& got = doc.GetPalette()[i];
         const RGBQUAD& want = palette[size_t(i)];
         EXPECT_EQ(RGB(got.rgbRed, got.rgbGreen, got.rgbBlue), RGB(want.rgbRed, want.rgbGreen, want.rgbBlue)) << i;
     }
@@ -261,11 +261,11 @@ TEST_F(Import, AlphaGoesIntoTheMaskChannel)
     SaveWithAlpha(Path("a.png"), alphas);
     ASSERT_TRUE(Open("a.png"));
     ExpectSetUp(4, 1);
-    EXPECT_EQ(doc.m_nColorMode, 0);
-    EXPECT_EQ(doc.m_nFileDepth, 32);
+    EXPECT_EQ(doc.GetColorMode(), 0);
+    EXPECT_EQ(doc.GetFileDepth(), 32);
     EXPECT_EQ(doc.GetUserLayerAt(0)->m_strName, QStringLiteral("a"));
     for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(doc.m_MaskChannel.m_pMask->Row(0)[x], 255 - alphas[size_t(x)]) << x;
+        EXPECT_EQ(doc.GetMaskChannel().m_pMask->Row(0)[x], 255 - alphas[size_t(x)]) << x;
 }
 
 TEST_F(Import, ConstantAlphaGivesAnEmptyChannel)
@@ -274,7 +274,7 @@ TEST_F(Import, ConstantAlphaGivesAnEmptyChannel)
     ASSERT_TRUE(Open("flat.png"));
     ExpectSetUp(3, 1);
     for (int x = 0; x < 3; ++x)
-        EXPECT_EQ(doc.m_MaskChannel.m_pMask->Row(0)[x], 0) << x;
+        EXPECT_EQ(doc.GetMaskChannel().m_pMask->Row(0)[x], 0) << x;
 }
 
 // Later unit conversions divide by the resolution.
@@ -298,7 +298,7 @@ TEST_F(Import, ResolutionFromTheFileOr72)
         EXPECT_EQ(written.readAll().contains("pHYs"), c.density > 0) << c.name;
         CPhotoDoc opened;
         ASSERT_TRUE(OnOpenDocument(opened, Path(c.name), request)) << c.name;
-        EXPECT_EQ(opened.m_nResolution, c.expected) << c.name;
+        EXPECT_EQ(opened.GetResolution(), c.expected) << c.name;
     }
 }
 
@@ -426,9 +426,9 @@ TEST_F(Import, NativeFileOpensThroughItsReader)
     ASSERT_TRUE(original.SaveNativeFile(Path("doc.kpt")));
     ASSERT_TRUE(Open("doc.kpt"));
     ExpectSetUp(5, 4);
-    EXPECT_TRUE(doc.m_bNeedsNative);
+    EXPECT_TRUE(doc.NeedsNative());
     EXPECT_EQ(doc.GetLayerCount(), 2);
-    EXPECT_EQ(doc.m_pCurrentLayer->m_strName, QStringLiteral("上"));
+    EXPECT_EQ(doc.GetCurrentLayer()->m_strName, QStringLiteral("上"));
 }
 
 struct NewCase {
@@ -453,8 +453,8 @@ TEST_P(NewDocument, FromValues)
     request.m_strNewTitle = QStringLiteral("新規");
     ASSERT_TRUE(OnNewDocument(doc, request));
     ExpectSetUp(6, 5);
-    EXPECT_EQ(doc.m_nResolution, 96);
-    EXPECT_EQ(doc.m_bNeedsNative, c.needsNative);
+    EXPECT_EQ(doc.GetResolution(), 96);
+    EXPECT_EQ(doc.NeedsNative(), c.needsNative);
     EXPECT_EQ(doc.GetCleanTitle(), QStringLiteral("新規"));
     ASSERT_EQ(doc.GetLayerCount(), 1);
     const CLayer* layer = doc.GetUserLayerAt(0);
@@ -483,8 +483,8 @@ TEST_F(Import, NewDocumentFromBitmapThenBackToValues)
     request.m_strNewTitle = QStringLiteral("取り込み");
     ASSERT_TRUE(OnNewDocument(doc, request));
     ExpectSetUp(4, 3);
-    EXPECT_EQ(doc.m_nResolution, 300);
-    EXPECT_FALSE(doc.m_bNeedsNative);
+    EXPECT_EQ(doc.GetResolution(), 300);
+    EXPECT_FALSE(doc.NeedsNative());
     EXPECT_EQ(doc.GetCleanTitle(), QStringLiteral("取り込み"));
     const CLayer* layer = doc.GetUserLayerAt(0);
     EXPECT_EQ(layer->m_strName, QStringLiteral("背景"));
@@ -510,7 +510,7 @@ TEST_F(Import, SizeLimitForOpenAndNewImage)
         boxes.Clear();
         CPhotoDoc opened;
         EXPECT_EQ(OnOpenDocument(opened, Path("wide.png"), request), fits) << side;
-        EXPECT_EQ(opened.m_nWidth, fits ? side : 0);
+        EXPECT_EQ(opened.GetWidth(), fits ? side : 0);
         EXPECT_EQ(boxes.Count(), fits ? 0u : 1u) << side;
         if (!fits)
             EXPECT_EQ(boxes.Last().text, ImageTooLargeText());

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "model/document/DocumentEdit.h"
 #include "model/undo/UndoRoundTrip.h"
 #include "model/blend/BlendModes.h"
 #include "model/edits/DocumentMerge.h"
@@ -57,7 +58,7 @@ TEST_P(MergeDownBlend, EqualsTheFlattenOfBothLayersAndUndoes)
     const std::string expected = Flattened({f.layerL, f.layerM}, CRect(2, 2, 30, 22));
     CLayer* merged = nullptr;
     undotest::ExpectRoundTrip(f, [&] { ASSERT_TRUE(docmerge::MergeDown(f.doc, &f.manager)); }, [&] {
-        merged = f.doc.m_pCurrentLayer;
+        merged = f.doc.GetCurrentLayer();
         EXPECT_EQ(merged->GetRect(), CRect(2, 2, 30, 22));
         EXPECT_EQ(Pixels(merged), expected);
         EXPECT_EQ(merged->m_strName, QStringLiteral("L"));
@@ -68,7 +69,7 @@ TEST_P(MergeDownBlend, EqualsTheFlattenOfBothLayersAndUndoes)
         EXPECT_EQ(record->m_nAction, 57);
         EXPECT_EQ(*std::get_if<UndoLayers>(&record->m_Extra), (UndoLayers{f.layerM, f.layerL}));
     });
-    EXPECT_EQ(f.doc.m_pCurrentLayer, f.layerM);
+    EXPECT_EQ(f.doc.GetCurrentLayer(), f.layerM);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MergeDownBlend,
@@ -83,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, MergeDownBlend,
 TEST(MergeDown, OntoTheBackgroundTakesItsNameAndMode)
 {
     UndoDocument f;
-    f.doc.m_pCurrentLayer = f.layerL;
+    DocumentEdit(f.doc).SetCurrentLayer(f.layerL);
     f.layerL->m_nBlendMode = BLEND_MULTIPLY;
     ASSERT_TRUE(docmerge::MergeDown(f.doc, &f.manager));
-    const CLayer* merged = f.doc.m_pCurrentLayer;
+    const CLayer* merged = f.doc.GetCurrentLayer();
     EXPECT_EQ(merged->m_strName, QStringLiteral("背景"));
     EXPECT_EQ(merged->m_nBlendMode, BLEND_NORMAL);
     EXPECT_EQ(merged->m_nFillKind, FILL_WHITE);
@@ -96,7 +97,7 @@ TEST(MergeDown, OntoTheBackgroundTakesItsNameAndMode)
     EXPECT_TRUE(f.background->IsExcluded());
     EXPECT_TRUE(f.layerL->IsExcluded());
     EXPECT_EQ(doctest::UserLayerNames(f.doc), (std::vector<std::string>{"背景", "M"}));
-    EXPECT_EQ(f.doc.m_pTargetLayer, merged);
+    EXPECT_EQ(f.doc.GetTargetLayer(), merged);
 }
 
 struct Answer {
@@ -126,7 +127,7 @@ TEST_P(MergeDownPastEdge, AsksAndOnlyYesMergesCutToTheCanvas)
         return;
     }
     EXPECT_TRUE(merged);
-    EXPECT_EQ(f.doc.m_pCurrentLayer->GetRect(), CRect(2, 2, 32, 22));
+    EXPECT_EQ(f.doc.GetCurrentLayer()->GetRect(), CRect(2, 2, 32, 22));
     EXPECT_EQ(f.manager.GetUndoCount(), steps + 1);
 }
 
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, MergeDownPastEdge,
 TEST(MergeDown, NothingBelowTheBottomLayer)
 {
     UndoDocument f;
-    f.doc.m_pCurrentLayer = f.background;
+    DocumentEdit(f.doc).SetCurrentLayer(f.background);
     const int steps = f.manager.GetUndoCount();
     EXPECT_FALSE(docmerge::MergeDown(f.doc, &f.manager));
     EXPECT_EQ(f.doc.GetLayerCount(), 3);
@@ -151,7 +152,7 @@ TEST(MergeVisible, OpaqueBottomNamesTheResultAndHiddenLayersStay)
     f.layerM->m_nBlendMode = BLEND_SCREEN;
     const std::string expected = Flattened({f.background, f.layerL, f.layerM}, CRect(0, 0, 32, 24));
     undotest::ExpectRoundTrip(f, [&] { ASSERT_TRUE(docmerge::MergeVisibleLayers(f.doc, &f.manager)); }, [&] {
-        const CLayer* merged = f.doc.m_pCurrentLayer;
+        const CLayer* merged = f.doc.GetCurrentLayer();
         EXPECT_EQ(Pixels(merged), expected);
         EXPECT_EQ(merged->m_strName, QStringLiteral("背景"));
         EXPECT_EQ(doctest::UserLayerNames(f.doc), (std::vector<std::string>{"背景", "L"}));
@@ -184,14 +185,14 @@ TEST_P(MergeVisibleReference, TakesTheCurrentLayersNameModeAndPlace)
         f.background->m_nBlendMode = BLEND_LIGHTEN;
         reference = f.background;
     }
-    f.doc.m_pCurrentLayer = f.doc.m_pTargetLayer = reference;
+    f.doc.SelectLayer(reference);
     const CLayer* after = GetParam().currentHidden ? top : f.layerM;
     ASSERT_TRUE(docmerge::MergeVisibleLayers(f.doc, &f.manager));
-    const CLayer* merged = f.doc.m_pCurrentLayer;
+    const CLayer* merged = f.doc.GetCurrentLayer();
     EXPECT_EQ(merged->m_strName, reference->m_strName);
     EXPECT_EQ(merged->m_nBlendMode, reference->m_nBlendMode);
     EXPECT_EQ(merged->GetRect(), CRect(0, 0, 30, 22));
-    EXPECT_EQ(*std::next(std::find(f.doc.m_Layers.begin(), f.doc.m_Layers.end(), after)), merged);
+    EXPECT_EQ(*std::next(std::find(f.doc.GetLayers().begin(), f.doc.GetLayers().end(), after)), merged);
     EXPECT_EQ(doctest::UserLayerNames(f.doc), GetParam().names);
     EXPECT_TRUE(f.layerL->IsExcluded() && f.layerM->IsExcluded() && top->IsExcluded());
 }
@@ -223,7 +224,7 @@ TEST(MergeAll, FlattensOverWhiteIntoOneOpaqueLayerAndUndoes)
     undotest::ExpectRoundTrip(f, [&] { ASSERT_TRUE(docmerge::MergeAll(f.doc, &f.manager)); }, [&] {
         ASSERT_EQ(f.doc.GetLayerCount(), 1);
         const CLayer* merged = f.doc.GetUserLayerAt(0);
-        EXPECT_EQ(merged, f.doc.m_pCurrentLayer);
+        EXPECT_EQ(merged, f.doc.GetCurrentLayer());
         EXPECT_EQ(Pixels(merged), expected);
         EXPECT_EQ(undotest::Bytes(merged->m_pMask), std::to_string(32) + "x24:" + std::string(32 * 24, '\xff'));
         // A transparent bottom layer gives the name 背景 whatever it was called.
@@ -238,9 +239,9 @@ TEST(MergeAll, NamedAfterTheBottomUserLayerNotAnExcludedOne)
     UndoDocument f;
     f.doc.DeleteLayer(0, FALSE);  // the background, kept in the list for undo
     f.layerL->m_nFillKind = FILL_WHITE;
-    f.doc.m_pCurrentLayer = f.layerM;
+    DocumentEdit(f.doc).SetCurrentLayer(f.layerM);
     ASSERT_TRUE(docmerge::MergeAll(f.doc, &f.manager));
-    EXPECT_EQ(f.doc.m_pCurrentLayer->m_strName, QStringLiteral("L"));
+    EXPECT_EQ(f.doc.GetCurrentLayer()->m_strName, QStringLiteral("L"));
 }
 
 template <class TextLayer>
@@ -277,12 +278,12 @@ TEST_P(FlattenText, BecomesAPlainLayerBelowTheTextAndUndoes)
         ASSERT_TRUE(docmerge::FlattenTextLayer(f.doc, -1, &f.manager, &replaced));
         EXPECT_EQ(replaced, text);
     }, [&] {
-        const CLayer* flat = f.doc.m_pCurrentLayer;
+        const CLayer* flat = f.doc.GetCurrentLayer();
         EXPECT_EQ(CPhotoDoc::GetLayerKind(flat), LAYER_KIND_PLAIN);
         EXPECT_EQ(Pixels(flat), pixels);
         EXPECT_EQ(flat->m_strName, QStringLiteral("文字"));
         EXPECT_TRUE(text->IsExcluded());
-        EXPECT_EQ(*std::next(std::find(f.doc.m_Layers.begin(), f.doc.m_Layers.end(), flat)), text);
+        EXPECT_EQ(*std::next(std::find(f.doc.GetLayers().begin(), f.doc.GetLayers().end(), flat)), text);
         EXPECT_EQ(Newest(f)->m_nAction, GetParam().code);
     });
 }

@@ -1,6 +1,7 @@
 // Save, Save As, Save a Copy, the untitled save and the close question,
 // driven through a scripted save host.
 
+#include "model/document/DocumentEdit.h"
 #include "model/edits/SaveTestSupport.h"
 #include "model/formats/FileHelpers.h"
 
@@ -51,7 +52,7 @@ TEST_P(NeedsNativeTest, OnlyAVisibleOpaqueLayerWithoutChannelIsFlat)
     GetParam().change(doc);
     DocumentSaver saver(doc, host);
     EXPECT_EQ(saver.ComputeNeedsNative(), GetParam().expected);
-    EXPECT_EQ(doc.m_bNeedsNative, GetParam().expected);
+    EXPECT_EQ(doc.NeedsNative(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](CPhotoDoc& d) { d.GetUserLayerAt(0)->m_nFillKind = FILL_TRANSPARENT; }, TRUE},
                     NeedsNativeCase{"Hidden", [](CPhotoDoc& d) { d.GetUserLayerAt(0)->m_bVisible = FALSE; }, TRUE},
                     NeedsNativeCase{"Faded", [](CPhotoDoc& d) { d.GetUserLayerAt(0)->m_nOpacity = 99; }, TRUE},
-                    NeedsNativeCase{"ChannelInUse", [](CPhotoDoc& d) { d.m_MaskChannel.m_bInUse = TRUE; }, TRUE},
+                    NeedsNativeCase{"ChannelInUse", [](CPhotoDoc& d) { DocumentEdit(d).MaskChannel().m_bInUse = TRUE; }, TRUE},
                     NeedsNativeCase{"TwoLayers",
                                     [](CPhotoDoc& d) {
                                         doctest::AddPlainLayer(d, QStringLiteral("b"), CRect(0, 0, 2, 2), 0);
@@ -151,7 +152,7 @@ TEST_F(DocumentSaverTest, SaveAsNativeRenamesAndClearsModified)
     doctest::AddPlainLayer(m_doc, QStringLiteral("b"), CRect(1, 1, 3, 3), RGB(0, 255, 0));
     m_host.Choose(Path("a.kpt"));
     ASSERT_TRUE(m_saver.OnFileSaveAs());
-    EXPECT_TRUE(m_doc.m_bNeedsNative);
+    EXPECT_TRUE(m_doc.NeedsNative());
     EXPECT_EQ(m_doc.GetPathName(), Path("a.kpt"));
     EXPECT_EQ(m_doc.GetCleanTitle(), QStringLiteral("a.kpt"));
     EXPECT_FALSE(m_doc.IsModified());
@@ -172,7 +173,7 @@ TEST_F(DocumentSaverTest, FailedNativeSaveAsRestoresTheFlagAndKeepsTheName)
     m_host.Choose(Path("busy.kpt"));
     m_boxes.Answer(IDYES);  // "already exists": overwrite
     EXPECT_FALSE(m_saver.OnFileSaveAs());
-    EXPECT_FALSE(m_doc.m_bNeedsNative);
+    EXPECT_FALSE(m_doc.NeedsNative());
     EXPECT_EQ(m_doc.GetPathName(), Path("flat.png"));
     EXPECT_TRUE(m_doc.IsModified());
     EXPECT_TRUE(m_host.recent.empty());

@@ -1,6 +1,7 @@
 // Every format the export writes, in every colour mode, read back and
 // compared pixel by pixel with the document's picture.
 
+#include "model/document/DocumentEdit.h"
 #include "model/edits/SaveTestSupport.h"
 
 #include "kit/KitBitmapOps.h"
@@ -67,14 +68,14 @@ std::vector<COLORREF> ModeColours(int mode)
 void MakeModeDocument(CPhotoDoc& doc, int mode)
 {
     savetest::MakeOpenedDocument(doc, QString(), kWidth, kHeight);
-    doc.m_nColorMode = mode;
+    DocumentEdit(doc).SetColorMode(mode);
     const std::vector<COLORREF> colours = ModeColours(mode);
     if (mode != 0 && mode != 2) {
         // Indexed documents: the palette holds the colours, the rest of a
         // 256-entry palette other colours nobody paints with.
         for (int i = 0; i < 256; ++i) {
             const COLORREF c = i < int(colours.size()) ? colours[size_t(i)] : RGB(i, 255 - i, (i * 7) & 255);
-            doc.m_Palette[i] = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+            DocumentEdit(doc).Palette()[i] = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
         }
     }
     KitBitmapHandle* image = doc.GetUserLayerAt(0)->m_pImage;
@@ -178,8 +179,8 @@ TEST(ExportAlphaTest, TgaAndTiffAlphaIsTheInvertedChannel)
             savetest::ScriptedSaveHost host;
             CPhotoDoc doc;
             MakeModeDocument(doc, 0);
-            doc.m_MaskChannel.m_bInUse = inUse;
-            KitBitmapHandle* coverage = doc.m_MaskChannel.m_pMask;
+            DocumentEdit(doc).MaskChannel().m_bInUse = inUse;
+            KitBitmapHandle* coverage = doc.GetMaskChannel().m_pMask;
             ASSERT_TRUE(coverage && coverage->Data);
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "model/document/DocumentEdit.h"
 #include "model/document/DocumentTestSupport.h"
 #include "model/layers/LayerTestSupport.h"
 #include "model/selection/RegionTestSupport.h"
@@ -176,15 +177,15 @@ struct RichDocument {
         threeD->m_strTexturePath = texturePath;
         doc.AddLayer(threeD, -1);
 
-        doc.m_nColorMode = 1;
-        doc.m_nFileDepth = 8;
-        doc.m_nResolution = 150;
-        doc.m_Palette[5] = RGBQUAD{1, 2, 3, 0};
-        doc.m_Palette[255] = RGBQUAD{250, 251, 252, 0};
-        doc.m_strReserved = QStringLiteral("予約");
-        doc.m_MaskChannel.m_pMask->Row(2)[3] = 77;
-        doc.m_MaskChannel.m_nOpacity = 60;
-        doc.m_MaskChannel.m_bInUse = TRUE;
+        DocumentEdit(doc).SetColorMode(1);
+        DocumentEdit(doc).SetFileDepth(8);
+        DocumentEdit(doc).SetResolution(150);
+        DocumentEdit(doc).Palette()[5] = RGBQUAD{1, 2, 3, 0};
+        DocumentEdit(doc).Palette()[255] = RGBQUAD{250, 251, 252, 0};
+        DocumentEdit(doc).SetReserved(QStringLiteral("予約"));
+        doc.GetMaskChannel().m_pMask->Row(2)[3] = 77;
+        DocumentEdit(doc).MaskChannel().m_nOpacity = 60;
+        DocumentEdit(doc).MaskChannel().m_bInUse = TRUE;
         rulers.top = {1, 5};
         rulers.left = {2};
         doc.SetGuideRulers(&rulers);
@@ -243,14 +244,14 @@ TEST_F(NativeFormat, RoundTripKeepsEveryLayerKindGuidesPaletteAndChannel)
     EXPECT_NE(threeD->m_strTexturePath, rich.threeD->m_strTexturePath);
     EXPECT_TRUE(QFile::exists(threeD->m_strTexturePath));
 
-    EXPECT_EQ(read.m_nColorMode, 1);
-    EXPECT_EQ(read.m_nFileDepth, 8);
-    EXPECT_EQ(read.m_nResolution, 150);
-    EXPECT_EQ(std::memcmp(read.m_Palette, rich.doc.m_Palette, sizeof read.m_Palette), 0);
-    EXPECT_EQ(read.m_strReserved, QStringLiteral("予約"));
-    EXPECT_EQ(read.m_MaskChannel.m_pMask->Row(2)[3], 77);
-    EXPECT_EQ(read.m_MaskChannel.m_nOpacity, 60);
-    EXPECT_TRUE(read.m_MaskChannel.m_bInUse);
+    EXPECT_EQ(read.GetColorMode(), 1);
+    EXPECT_EQ(read.GetFileDepth(), 8);
+    EXPECT_EQ(read.GetResolution(), 150);
+    EXPECT_EQ(std::memcmp(read.GetPalette(), rich.doc.GetPalette(), sizeof read.GetPalette()), 0);
+    EXPECT_EQ(read.GetReserved(), QStringLiteral("予約"));
+    EXPECT_EQ(read.GetMaskChannel().m_pMask->Row(2)[3], 77);
+    EXPECT_EQ(read.GetMaskChannel().m_nOpacity, 60);
+    EXPECT_TRUE(read.GetMaskChannel().m_bInUse);
     EXPECT_EQ(read.GetGuides(1), (std::vector<int>{1, 5}));
     EXPECT_EQ(read.GetGuides(0), (std::vector<int>{2}));
     // Handed to the new window's rulers at its first update.
@@ -290,32 +291,32 @@ TEST_P(FloatingWrite, MergesTheSelectionIntoItsLayerAndLeavesTheDocumentAlone)
     doctest::MakeNewDocument(doc, 8, 8);
     CLayer* layer = doctest::AddPlainLayer(doc, QStringLiteral("ﾚｲﾔー 1"), CRect(0, 0, 8, 8), RGB(0, 0, 255));
     regiontest::FakeHost host;
-    doc.m_Region.Attach(&host);
-    doc.m_Region.CreateRect(1, 1, 4, 4, 0.0, REGION_NEW);
+    DocumentEdit(doc).Region().Attach(&host);
+    DocumentEdit(doc).Region().CreateRect(1, 1, 4, 4, 0.0, REGION_NEW);
     doc.FloatSelectionForMove(FALSE);
-    ASSERT_TRUE(doc.m_bFloating);
-    layerbits::Fill(doc.m_RgnLayer.m_pImage, RGB(0, 255, 0), CRect(0, 0, 3, 3));
-    doc.m_RgnLayer.Offset(3, 3);
+    ASSERT_TRUE(doc.IsFloating());
+    layerbits::Fill(doc.GetFloatingLayer().m_pImage, RGB(0, 255, 0), CRect(0, 0, 3, 3));
+    DocumentEdit(doc).FloatingLayer().Offset(3, 3);
     if (hidden)
         doc.SetLayerVisible(1, FALSE);
     CLayer before;
     before.CopyFrom(layer, layer->m_strName);
     CLayer floatingBefore;
-    floatingBefore.CopyFrom(&doc.m_RgnLayer, QString());
-    const std::vector<CLayer*> listBefore(doc.m_Layers.begin(), doc.m_Layers.end());
+    floatingBefore.CopyFrom(&doc.GetFloatingLayer(), QString());
+    const std::vector<CLayer*> listBefore(doc.GetLayers().begin(), doc.GetLayers().end());
 
     const QByteArray file = SaveToBytes(doc);
 
-    EXPECT_EQ(std::vector<CLayer*>(doc.m_Layers.begin(), doc.m_Layers.end()), listBefore);
-    EXPECT_TRUE(doc.m_bFloating);
+    EXPECT_EQ(std::vector<CLayer*>(doc.GetLayers().begin(), doc.GetLayers().end()), listBefore);
+    EXPECT_TRUE(doc.IsFloating());
     EXPECT_TRUE(layertest::SamePixels(*layer, before));
-    EXPECT_TRUE(layertest::SamePixels(doc.m_RgnLayer, floatingBefore));
-    EXPECT_EQ(doc.m_RgnLayer.GetRect(), CRect(4, 4, 7, 7));
+    EXPECT_TRUE(layertest::SamePixels(doc.GetFloatingLayer(), floatingBefore));
+    EXPECT_EQ(doc.GetFloatingLayer().GetRect(), CRect(4, 4, 7, 7));
     EXPECT_FALSE(file.contains("CRgnLayer"));
 
     CPhotoDoc read;
     ASSERT_TRUE(LoadFromBytes(read, file));
-    ASSERT_EQ(read.m_Layers.size(), 2u);
+    ASSERT_EQ(read.GetLayers().size(), 2u);
     const CLayer* saved = read.GetUserLayerAt(1);
     EXPECT_EQ(saved->m_bVisible, !hidden);
     EXPECT_EQ(layertest::ColourAt(*saved, 5, 5), (layertest::Bgr{0, 255, 0}));
@@ -351,7 +352,7 @@ TEST_F(NativeFormat, OlderFileWithAHiddenFloatingLayerOpensWithoutAGhostLayer)
     }
     CPhotoDoc read;
     ASSERT_TRUE(LoadFromBytes(read, ReplaceSection(file, "Layr_Sec", "UIUI_Sec", list)));
-    EXPECT_EQ(read.m_Layers.size(), 2u);
+    EXPECT_EQ(read.GetLayers().size(), 2u);
     EXPECT_EQ(read.GetLayerCount(), 2);
     EXPECT_EQ(layertest::ColourAt(*read.GetUserLayerAt(1), 1, 1), (layertest::Bgr{0, 255, 0}));
     EXPECT_EQ(layertest::ColourAt(*read.GetUserLayerAt(1), 0, 0), (layertest::Bgr{255, 0, 0}));
@@ -364,13 +365,13 @@ TEST_F(NativeFormat, ExcludedLayersAreAbsent)
     doctest::AddPlainLayer(doc, QStringLiteral("消す"), CRect(0, 0, 2, 2), 0);
     doctest::AddPlainLayer(doc, QStringLiteral("top"), CRect(0, 0, 2, 2), 0);
     doc.DeleteLayer(1, FALSE);
-    ASSERT_EQ(doc.m_Layers.size(), 3u);
+    ASSERT_EQ(doc.GetLayers().size(), 3u);
     const QByteArray file = SaveToBytes(doc);
     EXPECT_FALSE(file.contains(ToCp932(QStringLiteral("消す"))));
     CPhotoDoc read;
     ASSERT_TRUE(LoadFromBytes(read, file));
     EXPECT_EQ(doctest::UserLayerNames(read), (std::vector<std::string>{"背景", "top"}));
-    EXPECT_EQ(read.m_Layers.size(), 2u);
+    EXPECT_EQ(read.GetLayers().size(), 2u);
 }
 
 TEST_F(NativeFormat, AlteredTagsStillOpen)
@@ -411,7 +412,7 @@ void ExpectEveryCutRefused(const QByteArray& file, const std::vector<qsizetype>&
         boxes.Clear();
         CPhotoDoc read;
         EXPECT_FALSE(LoadFromBytes(read, file.left(cut))) << "cut at " << cut;
-        EXPECT_EQ(read.m_Layers.size(), 0u) << "cut at " << cut;
+        EXPECT_EQ(read.GetLayers().size(), 0u) << "cut at " << cut;
         EXPECT_EQ(boxes.Count(), 1u) << "cut at " << cut;
     }
 }
@@ -476,7 +477,7 @@ TEST_P(DamagedFile, ShowsTheMessageAndDoesNotOpen)
     doc.AddLayer(text, -1);
     CPhotoDoc read;
     EXPECT_FALSE(LoadFromBytes(read, GetParam().damage(SaveToBytes(doc))));
-    EXPECT_EQ(read.m_Layers.size(), 0u);
+    EXPECT_EQ(read.GetLayers().size(), 0u);
     EXPECT_EQ(boxes.Count(), 1u);
 }
 
@@ -513,7 +514,7 @@ TEST_F(NativeFormat, CanvasesUpToTheSizeLimitReopen)
         doctest::MakeNewDocument(doc, width, 2);
         CPhotoDoc read;
         ASSERT_TRUE(LoadFromBytes(read, SaveToBytes(doc))) << width;
-        EXPECT_EQ(read.m_nWidth, width);
+        EXPECT_EQ(read.GetWidth(), width);
         ASSERT_EQ(read.GetLayerCount(), 1);
         EXPECT_EQ(read.GetUserLayerAt(0)->m_nWidth, width);
         EXPECT_EQ(boxes.Count(), 0u);
@@ -527,7 +528,7 @@ TEST_F(NativeFormat, CanvasBeyondTheSizeLimitSaysTheImageIsTooLarge)
     doctest::MakeNewDocument(doc, 4, 4);
     CPhotoDoc read;
     EXPECT_FALSE(LoadFromBytes(read, PatchDocumentWord(SaveToBytes(doc), 0, KIT_MAX_IMAGE_SIDE + 1)));
-    EXPECT_EQ(read.m_Layers.size(), 0u);
+    EXPECT_EQ(read.GetLayers().size(), 0u);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, ImageTooLargeText());
 }
@@ -542,7 +543,7 @@ TEST_F(NativeFormat, LayerWhoseRectangleLeavesIntIsRefused)
         boxes.Clear();
         CPhotoDoc read;
         EXPECT_FALSE(LoadFromBytes(read, SaveToBytes(doc))) << x;
-        EXPECT_EQ(read.m_Layers.size(), 0u);
+        EXPECT_EQ(read.GetLayers().size(), 0u);
         EXPECT_EQ(boxes.Count(), 1u);
     }
 }
@@ -553,22 +554,22 @@ TEST_F(NativeFormat, FileWithoutResolutionOpensAt72)
     doctest::MakeNewDocument(doc, 2, 2);
     CPhotoDoc read;
     ASSERT_TRUE(LoadFromBytes(read, PatchDocumentWord(SaveToBytes(doc), 2, 0)));
-    EXPECT_EQ(read.m_nResolution, 72);
+    EXPECT_EQ(read.GetResolution(), 72);
 }
 
 TEST_F(NativeFormat, EmptyMaskChannelComesBackAtCanvasSize)
 {
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 3, 2);
-    doc.m_MaskChannel.FreeBitmaps();
-    doc.m_MaskChannel.m_nWidth = doc.m_MaskChannel.m_nHeight = 0;
-    doc.m_MaskChannel.m_nOpacity = 30;
+    DocumentEdit(doc).MaskChannel().FreeBitmaps();
+    DocumentEdit(doc).MaskChannel().m_nWidth = DocumentEdit(doc).MaskChannel().m_nHeight = 0;
+    DocumentEdit(doc).MaskChannel().m_nOpacity = 30;
     CPhotoDoc read;
     ASSERT_TRUE(LoadFromBytes(read, SaveToBytes(doc)));
-    ASSERT_TRUE(read.m_MaskChannel.HasChannel());
-    EXPECT_EQ(read.m_MaskChannel.m_nWidth, 3);
-    EXPECT_EQ(read.m_MaskChannel.m_nHeight, 2);
-    EXPECT_EQ(read.m_MaskChannel.m_nOpacity, 30);
+    ASSERT_TRUE(read.GetMaskChannel().HasChannel());
+    EXPECT_EQ(read.GetMaskChannel().m_nWidth, 3);
+    EXPECT_EQ(read.GetMaskChannel().m_nHeight, 2);
+    EXPECT_EQ(read.GetMaskChannel().m_nOpacity, 30);
 }
 
 TEST_F(NativeFormat, GuideCountsAbove200KeepTheFirst200AndStayAligned)
@@ -582,8 +583,8 @@ TEST_F(NativeFormat, GuideCountsAbove200KeepTheFirst200AndStayAligned)
     guides.u16(1).u32(7);
     CPhotoDoc read;
     ASSERT_TRUE(LoadFromBytes(read, ReplaceSection(SaveToBytes(doc), "UIUI_Sec", "Rsrv_Sec", guides.data)));
-    EXPECT_EQ(read.m_nGuideCountA, 200);
-    EXPECT_EQ(read.m_GuidesA[199], 199);
+    EXPECT_EQ(read.GetGuides(1).size(), 200u);
+    EXPECT_EQ(read.GetGuides(1)[199], 199);
     EXPECT_EQ(read.GetGuides(0), (std::vector<int>{7}));
 }
 
@@ -634,7 +635,7 @@ TEST_F(NativeFormat, PreviewReaderGivesThePreviewOrTheChannelCoverage)
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 3, 2);
     doctest::AddPlainLayer(doc, QStringLiteral("red"), CRect(0, 0, 1, 1), RGB(255, 0, 0));
-    doc.m_MaskChannel.m_pMask->Row(1)[2] = 99;
+    doc.GetMaskChannel().m_pMask->Row(1)[2] = 99;
     const QByteArray file = SaveToBytes(doc);
     const qsizetype preview = TagOffset(file, "Prev_Sec") + 9;
     std::uint32_t length = 0;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "model/document/DocumentEdit.h"
 #include "model/document/DocumentTestSupport.h"
 #include "model/layers/LayerTestSupport.h"
 #include "model/selection/RegionTestSupport.h"
@@ -32,14 +33,11 @@ const Seed kSeeds[] = {
          CLayer* layer = doctest::AddPlainLayer(doc, QStringLiteral("ﾚｲﾔー 1"), CRect(1, 0, 3, 2), RGB(1, 2, 3));
          layer->m_nBlendMode = 105;
          layer->m_nOpacity = 50;
-         doc.m_nColorMode = 1;
-         doc.m_Palette[1] = RGBQUAD{9, 8, 7, 0};
-         doc.m_MaskChannel.m_pMask->Row(1)[1] = 128;
-         doc.m_nGuideCountA = 2;
-         doc.m_GuidesA[0] = 1;
-         doc.m_GuidesA[1] = 3;
-         doc.m_nGuideCountB = 1;
-         doc.m_GuidesB[0] = 2;
+         DocumentEdit(doc).SetColorMode(1);
+         DocumentEdit(doc).Palette()[1] = RGBQUAD{9, 8, 7, 0};
+         doc.GetMaskChannel().m_pMask->Row(1)[1] = 128;
+         DocumentEdit(doc).SetStoredGuides(1, {1, 3});
+         DocumentEdit(doc).SetStoredGuides(0, {2});
      }},
     {"text_kinds",
      [](CPhotoDoc& doc) {
@@ -59,10 +57,10 @@ const Seed kSeeds[] = {
          doctest::MakeNewDocument(doc, 4, 4);
          static regiontest::FakeHost host;
          host.size = CSize(4, 4);
-         doc.m_Region.Attach(&host);
-         doc.m_Region.CreateRect(1, 1, 3, 3, 0.0, REGION_NEW);
+         DocumentEdit(doc).Region().Attach(&host);
+         DocumentEdit(doc).Region().CreateRect(1, 1, 3, 3, 0.0, REGION_NEW);
          doc.FloatSelectionForMove(TRUE);
-         doc.m_RgnLayer.Offset(1, 1);
+         DocumentEdit(doc).FloatingLayer().Offset(1, 1);
      }},
 };
 

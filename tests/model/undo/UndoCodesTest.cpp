@@ -6,6 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "model/document/DocumentEdit.h"
 #include "model/undo/UndoRoundTrip.h"
 #include "model/undo/UndoActions.h"
 
@@ -30,7 +31,7 @@ CLayer* AddInvertedCopy(CPhotoDoc& doc, CLayer* layer)
     for (int y = 0; y < copy->m_nHeight; ++y)
         for (int x = 0; x < copy->m_nWidth * 3; ++x)
             copy->m_pImage->Row(y)[x] = BYTE(255 - copy->m_pImage->Row(y)[x]);
-    doc.m_pCurrentLayer = layer;
+    DocumentEdit(doc).SetCurrentLayer(layer);
     doc.AddLayer(copy, -1);
     return copy;
 }
@@ -41,7 +42,7 @@ void ReplaceAllLayers(UndoDocument& f, int code, int width, int height)
 {
     auto* record = Built(code, nullptr);
     UndoLayerSetBlock set;
-    set.resolutionBefore = f.doc.m_nResolution;
+    set.resolutionBefore = f.doc.GetResolution();
     std::vector<CLayer*> old;
     for (auto pos = f.doc.GetHeadPosition(); CLayer* layer = f.doc.GetNextUserLayer(pos);)
         old.push_back(layer);
@@ -51,17 +52,16 @@ void ReplaceAllLayers(UndoDocument& f, int code, int width, int height)
         set.oldLayers.push_back(layer);
         set.newLayers.push_back(copy);
     }
-    f.doc.m_nWidth = width;
-    f.doc.m_nHeight = height;
-    f.doc.m_nResolution = 144;
-    f.doc.m_MaskChannel.ResizeMaskCanvas(width, height);
-    f.doc.m_Region.SetDocumentSize(width, height);
-    f.doc.m_ToolLayer.ResizeBuffer(width, height);
-    f.doc.m_DisplayCache.Resize(width, height);
+    DocumentEdit(f.doc).SetCanvasSize(width, height);
+    DocumentEdit(f.doc).SetResolution(144);
+    DocumentEdit(f.doc).MaskChannel().ResizeMaskCanvas(width, height);
+    DocumentEdit(f.doc).Region().SetDocumentSize(width, height);
+    DocumentEdit(f.doc).ToolLayer().ResizeBuffer(width, height);
+    f.doc.GetDisplayCache().Resize(width, height);
     set.resolutionAfter = 144;
     record->m_pLayer = set.newLayers.back();
     record->m_Extra = std::move(set);
-    f.doc.m_pCurrentLayer = record->m_pLayer;
+    DocumentEdit(f.doc).SetCurrentLayer(record->m_pLayer);
     ASSERT_TRUE(f.manager.AddRecord(record));
 }
 
@@ -71,7 +71,7 @@ void MergeInto(UndoDocument& f, int code, std::vector<CLayer*> sources)
     CLayer* merged = AddInvertedCopy(f.doc, sources.back());
     for (CLayer* layer : sources)
         layer->SetExcluded(TRUE);
-    f.doc.m_pCurrentLayer = merged;
+    DocumentEdit(f.doc).SetCurrentLayer(merged);
     auto* record = Built(code, merged);
     record->m_Extra = UndoLayers(sources);
     ASSERT_TRUE(f.manager.AddRecord(record));
@@ -87,7 +87,7 @@ TextLayer* AddTextLayer(UndoDocument& f, int createCode, const QString& text = Q
     layer->m_nY = 4;
     layer->m_strName = QStringLiteral("文字");
     f.doc.AddLayer(layer, -1);
-    f.doc.m_pCurrentLayer = f.doc.m_pTargetLayer = layer;
+    f.doc.SelectLayer(layer);
     if constexpr (std::is_same_v<TextLayer, CTextLayer>)
         layer->m_strRTF = text;
     else
@@ -122,7 +122,7 @@ const CodeCase kCases[] = {
      3,
      [](UndoDocument& f) {
          f.doc.SetChannelMode(TRUE);
-         undotest::Paint(&f.doc.m_MaskChannel, CRect(1, 1, 6, 5), 0, 200);
+         undotest::Paint(&DocumentEdit(f.doc).MaskChannel(), CRect(1, 1, 6, 5), 0, 200);
          ASSERT_TRUE(f.manager.RecordAction(3));
      }},
     {"BucketInSelection",
@@ -185,7 +185,7 @@ const CodeCase kCases[] = {
      54,
      [](UndoDocument& f) {
          f.doc.MoveLayer(0, 2);
-         auto* record = Built(54, f.doc.m_pCurrentLayer);
+         auto* record = Built(54, f.doc.GetCurrentLayer());
          record->m_Extra = std::uint32_t(0 | (2 << 16));
          ASSERT_TRUE(f.manager.AddRecord(record));
      }},
@@ -218,23 +218,23 @@ const CodeCase kCases[] = {
     {"InvertSelection",
      42,
      [](UndoDocument& f) {
-         f.doc.m_Region.Invert();
+         DocumentEdit(f.doc).Region().Invert();
          ASSERT_TRUE(f.manager.RecordAction(42));
      },
      SelectAndRecord},
     {"Deselect",
      36,
      [](UndoDocument& f) {
-         f.doc.m_Region.Deselect();
+         DocumentEdit(f.doc).Region().Deselect();
          ASSERT_TRUE(f.manager.RecordAction(36));
      },
      SelectAndRecord},
     {"Paste",
      19,
      [](UndoDocument& f) {
-         CLayer* previous = f.doc.m_pCurrentLayer;
+         CLayer* previous = f.doc.GetCurrentLayer();
          CLayer* pasted = doctest::AddPlainLayer(f.doc, "貼り付け", CRect(0, 0, 5, 5), RGB(1, 1, 1));
-         f.doc.m_pCurrentLayer = pasted;
+         DocumentEdit(f.doc).SetCurrentLayer(pasted);
          auto* record = Built(19, pasted);
          record->m_Extra = previous;
          ASSERT_TRUE(f.manager.AddRecord(record));
@@ -242,7 +242,7 @@ const CodeCase kCases[] = {
     {"DragLayer",
      20,
      [](UndoDocument& f) {
-         CLayer* previous = f.doc.m_pCurrentLayer;
+         CLayer* previous = f.doc.GetCurrentLayer();
          undotest::Paint(previous, CRect(8, 6, 12, 10), RGB(0, 0, 0));
          auto* record = Built(20, previous);
          record->m_Extra = previous;
@@ -254,7 +254,7 @@ const CodeCase kCases[] = {
     {"TextLayerEdit",
      49,
      [](UndoDocument& f) {
-         auto* text = dynamic_cast<CTextLayer*>(f.doc.m_pCurrentLayer);
+         auto* text = dynamic_cast<CTextLayer*>(f.doc.GetCurrentLayer());
          text->m_strRTF = QStringLiteral("{\\rtf1 いう}");
          undotest::Paint(text, CRect(5, 4, 9, 8), RGB(0, 0, 0));
          ASSERT_TRUE(f.manager.RecordAction(49));
@@ -264,7 +264,7 @@ const CodeCase kCases[] = {
      48,
      [](UndoDocument& f) {
          for (int dx : {2, 3}) {
-             f.doc.m_pCurrentLayer->Offset(dx, 1);
+             f.doc.GetCurrentLayer()->Offset(dx, 1);
              ASSERT_TRUE(f.manager.RecordAction(48));
          }
      },
@@ -272,7 +272,7 @@ const CodeCase kCases[] = {
     {"Edit3DText",
      51,
      [](UndoDocument& f) {
-         auto* text = dynamic_cast<C3DTextLayer*>(f.doc.m_pCurrentLayer);
+         auto* text = dynamic_cast<C3DTextLayer*>(f.doc.GetCurrentLayer());
          text->m_strText = QStringLiteral("立体");
          text->m_fRotateX = 30.0f;
          undotest::Paint(text, CRect(5, 4, 9, 8), RGB(0, 0, 0));
@@ -283,10 +283,10 @@ const CodeCase kCases[] = {
     {"FlattenText",
      61,
      [](UndoDocument& f) {
-         CLayer* text = f.doc.m_pCurrentLayer;
+         CLayer* text = f.doc.GetCurrentLayer();
          CLayer* flat = AddInvertedCopy(f.doc, text);
          text->SetExcluded(TRUE);
-         f.doc.m_pCurrentLayer = flat;
+         DocumentEdit(f.doc).SetCurrentLayer(flat);
          auto* record = Built(61, flat);
          record->m_Extra = text;
          ASSERT_TRUE(f.manager.AddRecord(record));
@@ -307,10 +307,9 @@ const CodeCase kCases[] = {
              layer->ResizeCanvasAnchored(32, 24, 36, 28, RGB(255, 255, 255), 0);
              block.layers.push_back(layer);
          }
-         f.doc.m_nWidth = 36;
-         f.doc.m_nHeight = 28;
-         f.doc.m_MaskChannel.ResizeMaskCanvas(36, 28);
-         f.doc.m_Region.SetDocumentSize(36, 28);
+         DocumentEdit(f.doc).SetCanvasSize(36, 28);
+         DocumentEdit(f.doc).MaskChannel().ResizeMaskCanvas(36, 28);
+         DocumentEdit(f.doc).Region().SetDocumentSize(36, 28);
          auto* record = Built(67, f.layerM);
          record->m_Extra = std::move(block);
          ASSERT_TRUE(f.manager.AddRecord(record));
@@ -321,9 +320,9 @@ const CodeCase kCases[] = {
          ColorModeUndoData data;
          InitColorModeUndoData(&data);
          data.hasLayerLists = true;
-         data.oldColorMode = f.doc.m_nColorMode;
+         data.oldColorMode = f.doc.GetColorMode();
          data.newColorMode = 5;
-         std::memcpy(data.oldPalette, f.doc.m_Palette, sizeof data.oldPalette);
+         std::memcpy(data.oldPalette, f.doc.GetPalette(), sizeof data.oldPalette);
          for (int i = 0; i < 256; ++i)
              data.newPalette[i] = RGBQUAD{BYTE(i), BYTE(255 - i), 9, 0};
          CLayer* converted = AddInvertedCopy(f.doc, f.layerM);
@@ -331,9 +330,9 @@ const CodeCase kCases[] = {
              data.oldLayers.push_back(layer);
              layer->SetExcluded(TRUE);
          }
-         f.doc.m_nColorMode = 5;
-         std::memcpy(f.doc.m_Palette, data.newPalette, sizeof data.newPalette);
-         f.doc.m_pCurrentLayer = converted;
+         DocumentEdit(f.doc).SetColorMode(5);
+         std::memcpy(DocumentEdit(f.doc).Palette(), data.newPalette, sizeof data.newPalette);
+         DocumentEdit(f.doc).SetCurrentLayer(converted);
          auto* record = Built(26, converted);
          record->m_Extra = std::move(data);
          ASSERT_TRUE(f.manager.AddRecord(record));
@@ -344,15 +343,15 @@ const CodeCase kCases[] = {
          ColorModeUndoData data;
          InitColorModeUndoData(&data);
          data.hasLayerLists = true;
-         data.oldColorMode = f.doc.m_nColorMode;
+         data.oldColorMode = f.doc.GetColorMode();
          data.newColorMode = 3;
          for (CLayer* layer : {f.background, f.layerL, f.layerM}) {
              data.newLayers.push_back(AddInvertedCopy(f.doc, layer));
              data.oldLayers.push_back(layer);
              layer->SetExcluded(TRUE);
          }
-         f.doc.m_nColorMode = 3;
-         f.doc.m_pCurrentLayer = data.newLayers.back();
+         DocumentEdit(f.doc).SetColorMode(3);
+         DocumentEdit(f.doc).SetCurrentLayer(data.newLayers.back());
          auto* record = Built(25, data.newLayers.back());
          record->m_Extra = std::move(data);
          ASSERT_TRUE(f.manager.AddRecord(record));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/document/DocumentEdit.h"
 #include "model/undo/UndoRoundTrip.h"
 
 using undotest::Capture;
@@ -26,9 +27,9 @@ TEST(UndoConcurrency, UndoAndRedoWhileTheSaveWorkerRuns)
         f.manager.WaitForSave();
         ASSERT_EQ(f.manager.GetUndoCount(), position);
         CLayer* layer = i % 2 ? f.layerL : f.layerM;
-        f.doc.m_pCurrentLayer = layer;
+        DocumentEdit(f.doc).SetCurrentLayer(layer);
         undotest::Paint(layer, CRect(i, i / 2, i + 9, i / 2 + 6), RGB(i * 12, 255 - i * 12, step));
-        f.doc.m_ToolLayer.m_rcStroke = CRect(i, i / 2, i + 9, i / 2 + 6);
+        DocumentEdit(f.doc).ToolLayer().m_rcStroke = CRect(i, i / 2, i + 9, i / 2 + 6);
         const undotest::DocState edited = Capture(f.doc, false);
         ASSERT_TRUE(f.manager.RecordAction(i % 3 ? 3 : 82));
         states.resize(std::size_t(position));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/document/DocumentEdit.h"
 #include "model/undo/UndoRoundTrip.h"
 #include "platform/Profile.h"
 
@@ -97,7 +98,7 @@ TEST(UndoHistory, TrimmedChannelStrokesSurviveUndo)
     HistoryMirror mirror(f);
     for (int i = 0; i < 6; ++i) {
         f.manager.WaitForSave();
-        undotest::Paint(&f.doc.m_MaskChannel, Spot(i), 0, BYTE(40 * i + 10));
+        undotest::Paint(&DocumentEdit(f.doc).MaskChannel(), Spot(i), 0, BYTE(40 * i + 10));
         ASSERT_TRUE(f.manager.RecordAction(3));
         mirror.Recorded();
     }
@@ -105,7 +106,7 @@ TEST(UndoHistory, TrimmedChannelStrokesSurviveUndo)
     ASSERT_TRUE(mirror.Step(true));
     EXPECT_FALSE(f.manager.Undo());
     // The trimmed first stroke is still there: the channel is not back at its first state.
-    EXPECT_NE(undotest::Bytes(f.doc.m_MaskChannel.m_pMask).find(char(10)), std::string::npos);
+    EXPECT_NE(undotest::Bytes(f.doc.GetMaskChannel().m_pMask).find(char(10)), std::string::npos);
 }
 
 TEST(UndoHistory, LoweringTheLimitWithARedoTail)
@@ -186,7 +187,7 @@ const MergeCase kMergeCases[] = {
     {"MoveRegionTwice",
      [](UndoDocument& f) {
          for (int x : {6, 9}) {
-             f.doc.m_Region.SetPosition(x, 5);
+             DocumentEdit(f.doc).Region().SetPosition(x, 5);
              ASSERT_TRUE(f.manager.RecordAction(35));
          }
          EXPECT_EQ(f.manager.GetRecord(f.manager.GetUndoCount() - 1)->m_nSelectionX, 9);
@@ -194,7 +195,7 @@ const MergeCase kMergeCases[] = {
      1},
     {"DeselectTwice",
      [](UndoDocument& f) {
-         f.doc.m_Region.Deselect();
+         DocumentEdit(f.doc).Region().Deselect();
          ASSERT_TRUE(f.manager.RecordAction(36));
          ASSERT_TRUE(f.manager.RecordAction(36));
      },
@@ -211,7 +212,7 @@ const MergeCase kMergeCases[] = {
     {"OpacityOnTwoLayers",
      [](UndoDocument& f) {
          for (CLayer* layer : {f.layerM, f.layerL}) {
-             f.doc.m_pCurrentLayer = layer;
+             DocumentEdit(f.doc).SetCurrentLayer(layer);
              layer->m_nOpacity = 60;
              ASSERT_TRUE(f.manager.RecordAction(63));
          }
@@ -236,18 +237,18 @@ TEST(UndoHistory, UndoOntoAMoveRegionStepRestoresItsOwnMaskAtItsPlace)
     ASSERT_TRUE(f.manager.RecordAction(29));
     mirror.Recorded();
     for (int x : {6, 11}) {
-        f.doc.m_Region.SetPosition(x, 7);
+        DocumentEdit(f.doc).Region().SetPosition(x, 7);
         ASSERT_TRUE(f.manager.RecordAction(35));
     }
     mirror.Recorded();
-    f.doc.m_Region.Expand(2);
+    DocumentEdit(f.doc).Region().Expand(2);
     ASSERT_TRUE(f.manager.RecordAction(39));
     mirror.Recorded();
     ASSERT_TRUE(mirror.Step(true));
-    EXPECT_EQ(f.doc.m_Region.GetOffset(), CPoint(11, 7));
+    EXPECT_EQ(f.doc.GetRegion().GetOffset(), CPoint(11, 7));
     EXPECT_TRUE(f.host.ants);
     ASSERT_TRUE(mirror.Step(true));
-    EXPECT_EQ(f.doc.m_Region.GetOffset(), CPoint(4, 4));
+    EXPECT_EQ(f.doc.GetRegion().GetOffset(), CPoint(4, 4));
 }
 
 TEST(UndoHistory, FloatingSelectionOfTheTargetStateComesBack)
@@ -268,13 +269,13 @@ TEST(UndoHistory, FloatingSelectionOfTheTargetStateComesBack)
     ASSERT_TRUE(f.manager.RecordAction(63));
     mirror.Recorded();
     f.doc.DropRegionLayer(FALSE);
-    f.doc.m_Region.Deselect();
+    DocumentEdit(f.doc).Region().Deselect();
     ASSERT_TRUE(f.manager.RecordAction(36));
     mirror.Recorded();
     ASSERT_TRUE(mirror.Step(true));
-    EXPECT_TRUE(f.doc.m_bFloating);
+    EXPECT_TRUE(f.doc.IsFloating());
     ASSERT_TRUE(mirror.Step(true));
-    EXPECT_FALSE(f.doc.m_bFloating);
+    EXPECT_FALSE(f.doc.IsFloating());
     ASSERT_TRUE(mirror.Step(false));
     ASSERT_TRUE(mirror.Step(false));
 }
@@ -300,9 +301,9 @@ TEST(UndoHistory, UndoDuringALayerResizeOnlyEndsTheResize)
 {
     UndoDocument f;
     f.Stroke(f.layerM, CRect(1, 1, 5, 5), RGB(1, 2, 3));
-    f.doc.m_bLayerResize = TRUE;
+    DocumentEdit(f.doc).SetLayerResize(TRUE);
     EXPECT_TRUE(f.manager.Undo());
-    EXPECT_FALSE(f.doc.m_bLayerResize);
+    EXPECT_FALSE(f.doc.IsLayerResize());
     EXPECT_EQ(f.manager.GetUndoCount(), 2);
 }
 
@@ -319,8 +320,8 @@ TEST(UndoHistory, ANewDocumentStartsWithItsLayerAndChannel)
     EXPECT_EQ(manager.GetRecord(0)->m_strName, QStringLiteral("NEW"));
     EXPECT_FALSE(manager.CanUndo());
     const undotest::DocState start = Capture(doc);
-    undotest::Paint(doc.m_pCurrentLayer, CRect(2, 2, 6, 6), RGB(1, 1, 1));
-    doc.m_ToolLayer.m_rcStroke = CRect(2, 2, 6, 6);
+    undotest::Paint(doc.GetCurrentLayer(), CRect(2, 2, 6, 6), RGB(1, 1, 1));
+    DocumentEdit(doc).ToolLayer().m_rcStroke = CRect(2, 2, 6, 6);
     ASSERT_TRUE(manager.RecordAction(3));
     EXPECT_TRUE(manager.CanUndo());
     ASSERT_TRUE(manager.Undo());
@@ -407,11 +408,11 @@ TEST(UndoHistory, RandomSequencesReplayExactly)
                 f.Select(Spot(i));
                 ASSERT_TRUE(f.manager.RecordAction(29));
             } else if (action == 4) {
-                f.doc.m_pCurrentLayer = f.layerL;
+                DocumentEdit(f.doc).SetCurrentLayer(f.layerL);
                 f.layerL->m_nOpacity = 10 + i;
                 ASSERT_TRUE(f.manager.RecordAction(63));
             } else if (action == 5) {
-                undotest::Paint(&f.doc.m_MaskChannel, Spot(i), 0, BYTE(i * 11));
+                undotest::Paint(&DocumentEdit(f.doc).MaskChannel(), Spot(i), 0, BYTE(i * 11));
                 ASSERT_TRUE(f.manager.RecordAction(3));
             } else {
                 const bool undo = f.manager.CanUndo() && (action == 6 || !f.manager.CanRedo());

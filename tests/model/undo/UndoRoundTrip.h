@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/document/DocumentEdit.h"
 #include "model/document/DocumentTestSupport.h"
 #include "model/selection/RegionTestSupport.h"
 #include "model/layers/C3DTextLayer.h"
@@ -65,12 +66,12 @@ inline DocState Capture(CPhotoDoc& doc, bool withCurrent = true)
 {
     DocState state;
     auto add = [&](std::string name, std::string value) { state.parts.emplace_back(std::move(name), std::move(value)); };
-    add("canvas", std::to_string(doc.m_nWidth) + "x" + std::to_string(doc.m_nHeight) + " res " +
-                      std::to_string(doc.m_nResolution) + " mode " + std::to_string(doc.m_nColorMode));
-    add("palette", std::string(reinterpret_cast<const char*>(doc.m_Palette), sizeof doc.m_Palette));
+    add("canvas", std::to_string(doc.GetWidth()) + "x" + std::to_string(doc.GetHeight()) + " res " +
+                      std::to_string(doc.GetResolution()) + " mode " + std::to_string(doc.GetColorMode()));
+    add("palette", std::string(reinterpret_cast<const char*>(doc.GetPalette()), sizeof doc.GetPalette()));
     int i = 0;
     // Excluded layers stay in the list for undo; the user does not see them.
-    for (CLayer* layer : doc.m_Layers) {
+    for (CLayer* layer : doc.GetLayers()) {
         if (layer->IsExcluded())
             continue;
         const std::string tag = "layer " + std::to_string(i++) + " ";
@@ -78,7 +79,7 @@ inline DocState Capture(CPhotoDoc& doc, bool withCurrent = true)
         attrs << layer->m_strName.toStdString() << " at " << layer->m_nX << "," << layer->m_nY << " size "
               << layer->m_nWidth << "x" << layer->m_nHeight << " opacity " << layer->m_nOpacity << " blend "
               << layer->m_nBlendMode << " fill " << layer->m_nFillKind
-              << (withCurrent && layer == doc.m_pCurrentLayer ? " current" : "");
+              << (withCurrent && layer == doc.GetCurrentLayer() ? " current" : "");
         if (const auto* text = dynamic_cast<const CTextLayer*>(layer))
             attrs << " text " << text->m_strRTF.toStdString();
         if (const auto* text3d = dynamic_cast<const C3DTextLayer*>(layer))
@@ -87,13 +88,13 @@ inline DocState Capture(CPhotoDoc& doc, bool withCurrent = true)
         add(tag + "image", Bytes(layer->m_pImage));
         add(tag + "coverage", Bytes(layer->m_pMask));
     }
-    add("channel", Bytes(doc.m_MaskChannel.m_pMask));
-    const CPoint offset = doc.m_Region.GetOffset();
+    add("channel", Bytes(doc.GetMaskChannel().m_pMask));
+    const CPoint offset = doc.GetRegion().GetOffset();
     add("selection", doc.HasSelection() ? std::to_string(offset.x) + "," + std::to_string(offset.y) + " " +
-                                              Bytes(doc.m_Region.GetMask())
+                                              Bytes(doc.GetRegion().GetMask())
                                         : "none");
-    add("gate", Bytes(doc.m_Region.GetGateMask()));
-    add("floating", doc.m_bFloating ? Bytes(doc.m_RgnLayer.m_pImage) + Bytes(doc.m_RgnLayer.m_pMask) : "none");
+    add("gate", Bytes(doc.GetRegion().GetGateMask()));
+    add("floating", doc.IsFloating() ? Bytes(doc.GetFloatingLayer().m_pImage) + Bytes(doc.GetFloatingLayer().m_pMask) : "none");
     return state;
 }
 
@@ -136,12 +137,12 @@ struct UndoDocument {
     {
         doctest::MakeNewDocument(doc, kWidth, kHeight);
         regionHost.size = {kWidth, kHeight};
-        doc.m_Region.Attach(&regionHost);
-        doc.m_Region.SetDocumentSize(kWidth, kHeight);
+        DocumentEdit(doc).Region().Attach(&regionHost);
+        DocumentEdit(doc).Region().SetDocumentSize(kWidth, kHeight);
         background = doc.GetUserLayerAt(0);
         layerL = doctest::AddPlainLayer(doc, "L", CRect(2, 2, 20, 16), RGB(200, 10, 10));
         layerM = doctest::AddPlainLayer(doc, "M", CRect(8, 6, 30, 22), RGB(10, 10, 200));
-        doc.m_pCurrentLayer = doc.m_pTargetLayer = layerM;
+        doc.SelectLayer(layerM);
         // Opened from a file: the first state holds every layer.
         doc.SetPathName(QStringLiteral("/tmp/undo-test.mpd"));
         manager.SetLimit(limit);
@@ -152,15 +153,15 @@ struct UndoDocument {
     void Stroke(CLayer* layer, CRect rect, COLORREF colour, int code = 3)
     {
         manager.WaitForSave();
-        doc.m_pCurrentLayer = doc.m_pTargetLayer = layer;
+        doc.SelectLayer(layer);
         Paint(layer, rect, colour);
-        doc.m_ToolLayer.m_rcStroke = rect;
+        DocumentEdit(doc).ToolLayer().m_rcStroke = rect;
         ASSERT_TRUE(manager.RecordAction(code));
     }
 
     void Select(CRect rect)
     {
-        doc.m_Region.CreateRect(rect.left, rect.top, rect.right, rect.bottom, 0.0, REGION_NEW);
+        DocumentEdit(doc).Region().CreateRect(rect.left, rect.top, rect.right, rect.bottom, 0.0, REGION_NEW);
     }
 
     CPhotoDoc doc;

@@ -1,0 +1,107 @@
+#include "imageops/CAdjustmentFrame.h"
+
+#include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
+#include "model/edits/DocumentOps.h"
+#include "model/layers/CRgnLayer.h"
+#include "model/undo/CUndoManager.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+const char* const kNoImageInArea = "現在の領域に有効なｲﾒｰｼﾞが存在しません。";
+const char* const kUnknownFailure = "不明な原因によって作業を完了することができませんでした。";
+
+} // namespace
+
+namespace imageops {
+
+CAdjustmentFrame::CAdjustmentFrame(CPhotoDoc& doc, CUndoManager* history) : m_doc(doc), m_pHistory(history) {}
+
+CAdjustmentFrame::~CAdjustmentFrame()
+{
+    if (m_pCopy && !m_bCommitted)
+        Restore();
+}
+
+bool CAdjustmentFrame::Begin()
+{
+    CLayer* source = m_doc.GetCurrentLayer();
+    if (!source)
+        return false;
+    m_pEdit = std::make_unique<DocumentEdit>(m_doc);
+    auto copy = std::make_unique<CLayer>();
+    if (!copy->CopyFrom(source, source->m_strName)) {
+        AfxMessageBox(QString::fromUtf8(kUnknownFailure), MB_OK);
+        return false;
+    }
+    copy->m_nFillKind = source->m_nFillKind;
+    if (m_doc.IsFloating()) {
+        m_pFloating = std::make_unique<CRgnLayer>();
+        m_pFloating->CopyFrom(&m_doc.GetFloatingLayer(), QString());
+    }
+    m_pSource = source;
+    m_pCopy = copy.release();
+    m_pEdit->Layers().insert(m_doc.FindUserLayer(source), m_pCopy);
+    if (m_doc.IsFloating()) {
+        // The floating selection merges into the copy rather than the layer it was lifted from.
+        m_pEdit->FloatingLayer().m_pSourceLayer = m_pCopy;
+        m_doc.DropRegionLayer(TRUE);
+    }
+    source->SetExcluded(TRUE);
+    m_doc.SetCurrentLayer(m_pCopy);
+    if (m_doc.HasSelection() && WorkArea(*m_pCopy->m_pImage, Selection()).IsRectEmpty()) {
+        AfxMessageBox(QString::fromUtf8(kNoImageInArea), MB_OK);
+        Restore();
+        return false;
+    }
+    return true;
+}
+
+SelectionPlacement CAdjustmentFrame::Selection() const
+{
+    SelectionPlacement selection;
+    if (m_doc.HasSelection()) {
+        selection.mask = m_doc.GetRegion().GetMask();
+        selection.bounds = m_doc.GetSelectionRect();
+    }
+    selection.imageOrigin = CPoint(m_pCopy->m_nX, m_pCopy->m_nY);
+    return selection;
+}
+
+bool CAdjustmentFrame::Apply(const BitmapRule& rule)
+{
+    const SelectionPlacement selection = Selection();
+    if (!selection.mask) {
+        rule(m_pCopy->m_pImage);
+        return true;
+    }
+    if (ApplyWithinSelection(m_pCopy->m_pImage, selection, rule))
+        return true;
+    AfxMessageBox(QString::fromUtf8(kUnknownFailure), MB_OK);
+    return false;
+}
+
+void CAdjustmentFrame::Commit(int undoCode)
+{
+    m_bCommitted = true;
+    docops::RecordStep(m_pHistory, undoCode, m_pCopy, UndoLayers{m_pSource});
+    m_doc.SetModifiedFlag(TRUE);
+}
+
+void CAdjustmentFrame::Restore()
+{
+    m_pEdit->Layers().remove(m_pCopy);
+    if (m_doc.GetCurrentLayer() == m_pCopy)
+        m_pEdit->SetCurrentLayer(nullptr);
+    if (m_doc.GetTargetLayer() == m_pCopy)
+        m_pEdit->SetTargetLayer(m_doc.GetCurrentLayer());
+    delete m_pCopy;
+    m_pCopy = nullptr;
+    m_pSource->SetExcluded(FALSE);
+    m_doc.SetCurrentLayer(m_pSource);
+    if (m_pFloating)
+        m_doc.FloatSelection(m_pFloating->m_pImage, m_pFloating->m_pMask, m_pFloating->m_nX, m_pFloating->m_nY);
+}
+
+} // namespace imageops

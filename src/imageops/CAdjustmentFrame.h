@@ -1,0 +1,55 @@
+#pragma once
+
+// The frame of every colour correction: the current layer (the source) is
+// never changed in place. A plain copy of it (the working copy) takes its
+// place in the list, the source stays there excluded, a floating selection
+// is merged into the copy, and the correction works on the copy. Commit
+// records one undo step that only exchanges the two layers; a frame that
+// ends without Commit puts the document back as it was, the floating
+// selection floating again.
+
+#include <memory>
+
+#include "imageops/SelectionBlend.h"
+#include "platform/WinTypes.h"
+
+class CLayer;
+class CPhotoDoc;
+class DocumentEdit;
+class CRgnLayer;
+class CUndoManager;
+
+namespace imageops {
+
+class CAdjustmentFrame {
+public:
+    CAdjustmentFrame(CPhotoDoc& doc, CUndoManager* history);
+    ~CAdjustmentFrame();
+    CAdjustmentFrame(const CAdjustmentFrame&) = delete;
+    CAdjustmentFrame& operator=(const CAdjustmentFrame&) = delete;
+
+    // False without a current layer, or (the message shown, the document
+    // put back) when a selection misses the layer or memory runs out.
+    bool Begin();
+    CLayer* WorkingCopy() const { return m_pCopy; }
+    // The selection the correction is limited to; its mask is null without one.
+    SelectionPlacement Selection() const;
+    // The rule over the working copy's image, within the selection.
+    bool Apply(const BitmapRule& rule);
+    void Commit(int undoCode);
+
+private:
+    void Restore();
+
+    CPhotoDoc& m_doc;
+    CUndoManager* m_pHistory;
+    // Open from Begin to the frame's end: the copy, the source and the
+    // selection are changed throughout.
+    std::unique_ptr<DocumentEdit> m_pEdit;
+    CLayer* m_pSource = nullptr;
+    CLayer* m_pCopy = nullptr;
+    std::unique_ptr<CRgnLayer> m_pFloating;
+    bool m_bCommitted = false;
+};
+
+} // namespace imageops

@@ -1,0 +1,14 @@
+#include "panels/COwnerDrawWnd.h"
+
+#include "platform/widgets/CPaintDC.h"
+
+COwnerDrawWnd::COwnerDrawWnd(QWidget* parent, DrawItem draw) : CWnd(parent), m_draw(std::move(draw)) {}
+
+void COwnerDrawWnd::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect item;
+    GetClientRect(&item);
+    if (m_draw)
+        m_draw(&dc, item);
+}

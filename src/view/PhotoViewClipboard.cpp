@@ -1,0 +1,275 @@
+// Copy, copy merged, cut and paste between the document and the system
+// clipboard. The program's coverage goes out inverted as the bitmap's
+// alpha and comes back inverted, so a copy pasted again keeps its coverage;
+// the kit turns that form into ordinary alpha for other programs.
+
+#include <algorithm>
+
+#include "kit/GrayscaleKitBitmap.h"
+#include "kit/KitBitmapOps.h"
+#include "kit/KitClipboard.h"
+#include "kit/KitColorResolution.h"
+#include "kit/KitFile.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
+#include "model/document/IPaintColors.h"
+#include "model/edits/DocumentOps.h"
+#include "model/undo/CUndoManager.h"
+#include "model/undo/UndoActions.h"
+#include "platform/MessageBox.h"
+#include "view/CPhotoView.h"
+
+namespace {
+
+const char* const kNoImageHere = "現在の領域に有効なｲﾒｰｼﾞが存在しません。";
+const char* const kUnknownFailure = "不明な原因によって作業を完了することができませんでした。";
+
+// A kit bitmap freed with its scope.
+struct OwnedBitmap {
+    OwnedBitmap() { InitBitmapHandle(&h); }
+    ~OwnedBitmap() { KitFreeBitmap(&h); }
+    OwnedBitmap(const OwnedBitmap&) = delete;
+    OwnedBitmap& operator=(const OwnedBitmap&) = delete;
+    KitBitmapHandle h;
+};
+
+bool Ok(int result)
+{
+    return result == KIT_SUCCESS;
+}
+
+// image gets the coverage inverted as its alpha and goes to the clipboard.
+bool PutWithCoverage(KitBitmapHandle* image, KitBitmapHandle* coverage, int resolution)
+{
+    if (!Ok(KitInvertBitmap(coverage)) || !Ok(KitSetBitmapAlpha(image, coverage)))
+        return false;
+    if (resolution > 0)
+        image->XResolution = image->YResolution = resolution;
+    return Ok(KitCopyToClipboard(image));
+}
+
+void Fail(const char* text)
+{
+    AfxMessageBox(QString::fromUtf8(text), MB_OK | MB_ICONEXCLAMATION);
+}
+
+struct IndexedDepth {
+    int mode;
+    int bits;
+    int colours;
+};
+constexpr IndexedDepth kIndexedDepths[] = {{1, 8, 256}, {3, 4, 16}, {4, 2, 4}, {5, 1, 2}};
+
+const IndexedDepth* IndexedDepthOf(int colourMode)
+{
+    for (const IndexedDepth& depth : kIndexedDepths)
+        if (depth.mode == colourMode)
+            return &depth;
+    return nullptr;
+}
+
+// The pasted image snapped to the document's palette (indexed modes) or made
+// grey, and back at 24 bits.
+bool FitToColourMode(KitBitmapHandle* image, const CPhotoDoc& doc)
+{
+    if (const IndexedDepth* depth = IndexedDepthOf(doc.GetColorMode())) {
+        if (!Ok(KitChangeColorResolution(image, image, depth->bits, KIT_CRF_USER_PALETTE, doc.GetPalette(),
+                                         depth->colours)))
+            return false;
+    } else if (doc.GetColorMode() == 2 && !GrayscaleKitBitmap(image)) {
+        return false;
+    }
+    return image->BitsPerPixel == 24 || Ok(KitChangeColorResolution(image, image, 24, KIT_CRF_BYTEORDER_BGR, nullptr, 0));
+}
+
+void Threshold(KitBitmapHandle* mask)
+{
+    for (int y = 0; y < mask->Height; ++y) {
+        BYTE* row = mask->Row(y);
+        for (int x = 0; x < mask->Width; ++x)
+            row[x] = row[x] > 128 ? 255 : 0;
+    }
+}
+
+} // namespace
+
+BOOL CPhotoView::CopyToClipboard()
+{
+    if (!HasSelection())
+        return FALSE;
+    CPhotoDoc& doc = *m_pDoc;
+    if (doc.IsFloating() && doc.GetFloatingLayer().HasPixels()) {
+        OwnedBitmap image, coverage;
+        if (Ok(KitCopyBitmap(&image.h, doc.GetFloatingLayer().m_pImage)) &&
+            Ok(KitCopyBitmap(&coverage.h, doc.GetFloatingLayer().m_pMask)) &&
+            PutWithCoverage(&image.h, &coverage.h, doc.GetResolution()))
+            return TRUE;
+        Fail(kUnknownFailure);
+        return FALSE;
+    }
+    const CLayer* layer = doc.GetCurrentLayer();
+    if (!layer || !layer->HasPixels())
+        return FALSE;
+    CRect r = layer->GetRect() & doc.GetRegion().GetBounds();
+    if (r.IsRectEmpty()) {
+        Fail(kNoImageHere);
+        return FALSE;
+    }
+    if (CopyLayerRect(*layer, r))
+        return TRUE;
+    Fail(kUnknownFailure);
+    return FALSE;
+}
+
+bool CPhotoView::CopyLayerRect(const CLayer& layer, const CRect& r)
+{
+    const CPhotoDoc& doc = *m_pDoc;
+    const CRect inLayer = r - CPoint(layer.m_nX, layer.m_nY);
+    OwnedBitmap colours, coverage, selection, out;
+    if (!Ok(KitCopyBitmapRect(&colours.h, layer.m_pImage, inLayer.left, inLayer.top, r.Width(), r.Height())) ||
+        !Ok(KitCopyBitmapRect(&coverage.h, layer.m_pMask, inLayer.left, inLayer.top, r.Width(), r.Height())) ||
+        !Ok(KitCopyBitmapRect(&selection.h, doc.GetRegion().GetGateMask(), r.left, r.top, r.Width(), r.Height())) ||
+        !Ok(KitAllocateBitmap(&out.h, r.Width(), r.Height(), 24)))
+        return false;
+    for (int y = 0; y < r.Height(); ++y) {
+        BYTE* m = coverage.h.Row(y);
+        const BYTE* s = selection.h.Row(y);
+        for (int x = 0; x < r.Width(); ++x)
+            m[x] = std::min(m[x], s[x]);
+    }
+    // Soft edges are drawn over white; the coverage travels as the alpha.
+    CLayer over;
+    if (!over.CreateFromBitmaps(&colours.h, &coverage.h, FILL_TRANSPARENT))
+        return false;
+    over.m_nOpacity = layer.m_nOpacity;
+    KitFillBitmap(&out.h, RGB(255, 255, 255));
+    over.DrawOverCheckerboard(&out.h, 0, nullptr);
+    return PutWithCoverage(&out.h, &coverage.h, doc.GetResolution());
+}
+
+void CPhotoView::CopyMergedToClipboard()
+{
+    CPhotoDoc& doc = *m_pDoc;
+    if (!HasSelection() || !doc.GetCurrentLayer() || !doc.GetCurrentLayer()->HasPixels())
+        return;
+    const CRect bounds = doc.GetRegion().GetBounds() & CRect(0, 0, doc.GetWidth(), doc.GetHeight());
+    if (bounds.IsRectEmpty())
+        return;
+    CLayer flat;
+    OwnedBitmap composite, part, coverage;
+    const CRect canvas(0, 0, doc.GetWidth(), doc.GetHeight());
+    bool ok = flat.Create(doc.GetWidth(), doc.GetHeight(), FILL_TRANSPARENT, RGB(255, 255, 255)) &&
+              Ok(KitAllocateBitmap(&composite.h, doc.GetWidth(), doc.GetHeight(), 24));
+    if (ok) {
+        flat.Flatten(doc.GetLayers(), &canvas);
+        KitFillBitmap(&composite.h, RGB(255, 255, 255));
+        flat.DrawOverCheckerboard(&composite.h, 0, nullptr);
+        ok = Ok(KitCopyBitmapRect(&part.h, &composite.h, bounds.left, bounds.top, bounds.Width(), bounds.Height())) &&
+             Ok(KitCopyBitmapRect(&coverage.h, doc.GetRegion().GetGateMask(), bounds.left, bounds.top, bounds.Width(),
+                                  bounds.Height())) &&
+             PutWithCoverage(&part.h, &coverage.h, doc.GetResolution());
+    }
+    if (!ok)
+        Fail(kUnknownFailure);
+}
+
+void CPhotoView::Cut()
+{
+    // Pixels that did not reach the clipboard stay where they were.
+    if (!CopyToClipboard())
+        return;
+    DeleteSelection(FALSE, FALSE);
+    Invalidate(FALSE);
+}
+
+void CPhotoView::PasteFromClipboard()
+{
+    OwnedBitmap image, coverage;
+    if (!Ok(KitPasteFromClipboard(&image.h)) || !Ok(KitGetBitmapAlpha(&image.h, &coverage.h)) ||
+        !Ok(KitInvertBitmap(&coverage.h)) || !Ok(KitChangeColorResolution(&image.h, &image.h, 24, KIT_CRF_BYTEORDER_BGR, nullptr, 0))) {
+        Fail(kUnknownFailure);
+        return;
+    }
+    CPhotoDoc& doc = *m_pDoc;
+    if (!FitToColourMode(&image.h, doc)) {
+        Fail(kUnknownFailure);
+        return;
+    }
+    DocumentEdit edit(doc);
+    CLayer* const before = doc.GetCurrentLayer();
+    const CSize size(image.h.Width, image.h.Height);
+    CPoint at((doc.GetWidth() - size.cx) / 2, (doc.GetHeight() - size.cy) / 2);
+    if (IndexedDepthOf(doc.GetColorMode())) {
+        Threshold(&coverage.h);
+        edit.Region().SetFromMask(&coverage.h, at.x, at.y, 0);
+        DropFloatingSelection();
+        doc.FloatSelection(&image.h, &coverage.h, at.x, at.y);
+    } else {
+        if (HasSelection()) {
+            const CRect sel = doc.GetRegion().GetBounds();
+            at.x = sel.left + size.cx > doc.GetWidth() ? doc.GetWidth() - size.cx : sel.left;
+            at.y = sel.top + size.cy > doc.GetHeight() ? doc.GetHeight() - size.cy : sel.top;
+        }
+        if (before && before->HasPixels() && !doc.NewLayer(-1, nullptr))
+            return;
+        CLayer* target = doc.GetCurrentLayer();
+        if (!target || !target->CreateFromBitmaps(&image.h, &coverage.h, FILL_TRANSPARENT))
+            return;
+        target->m_nX = at.x;
+        target->m_nY = at.y;
+    }
+    doc.SetModifiedFlag(TRUE);
+    docops::RecordStep(m_undo.get(), UNDO_PASTE, doc.GetCurrentLayer(), before);
+    doc.RepaintLayerList();
+    RefreshComposite();
+}
+
+void CPhotoView::EraseSelection(BOOL ctrl, BOOL alt)
+{
+    CPhotoDoc& doc = *m_pDoc;
+    CLayer* layer = doc.GetCurrentLayer();
+    if (!HasSelection() || !layer || CPhotoDoc::GetLayerKind(layer) == LAYER_KIND_TEXT || CPhotoDoc::GetLayerKind(layer) == LAYER_KIND_3DTEXT)
+        return;
+    DocumentEdit edit(doc);
+    const CRect before = layer->GetRect();
+    const COLORREF background = docops::BackgroundColour(doc);
+    if (alt) {
+        const IPaintColors* colours = doc.GetPanels().colors;
+        FillSelection(doc.MapColorToMode(colours ? colours->GetForegroundColor() : RGB(0, 0, 0)));
+    } else if (doc.IsFloating()) {
+        doc.DropRegionLayer(FALSE);
+        doc.ClearSelection();
+        SelectionChanged();
+    } else if (layer->m_nFillKind == FILL_TRANSPARENT && !ctrl) {
+        // Lifted and thrown away: the pixels are left transparent.
+        doc.FloatSelectionForMove(1);
+        doc.DropRegionLayer(FALSE);
+    } else {
+        FillSelection(layer->m_nFillKind == FILL_WHITE ? RGB(255, 255, 255) : background);
+    }
+    m_undo->RecordAction(doc.GetCurrentLayer() && doc.GetCurrentLayer()->GetRect() != before ? UNDO_DELETE_RESIZED
+                                                                                          : UNDO_DELETE);
+    doc.SetModifiedFlag(TRUE);
+    RefreshComposite();
+    Invalidate(TRUE);
+}
+
+void CPhotoView::FillSelection(COLORREF colour)
+{
+    CLayer* layer = m_pDoc->GetCurrentLayer();
+    const KitBitmapHandle* gate = m_pDoc->GetRegion().GetGateMask();
+    const CRect r = layer->GetRect() & CRect(0, 0, gate->Width, gate->Height);
+    const BYTE paint[3] = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
+    for (int y = r.top; y < r.bottom; ++y) {
+        const BYTE* s = gate->Row(y);
+        BYTE* d = layer->m_pImage->Row(y - layer->m_nY);
+        BYTE* m = layer->m_pMask->Row(y - layer->m_nY);
+        for (int x = r.left; x < r.right; ++x) {
+            const int a = s[x];
+            const int lx = x - layer->m_nX;
+            for (int c = 0; c < 3; ++c)
+                d[lx * 3 + c] = BYTE((paint[c] * a + d[lx * 3 + c] * (255 - a) + 127) / 255);
+            m[lx] = BYTE(std::max<int>(m[lx], a));
+        }
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// Commands of the view that a library above it carries out (the image
+// operations): it registers its handlers once, before any view exists, and
+// every view made afterwards routes those ids to them. The command enabling
+// stays the view's own table.
+
+#include <functional>
+#include <vector>
+
+#include "platform/WinTypes.h"
+
+class CPhotoView;
+
+struct ViewCommandHook {
+    UINT first;
+    UINT last;
+    std::function<void(CPhotoView& view, UINT id)> handler;
+};
+
+// Replaces the registered handlers.
+void SetViewCommandHooks(std::vector<ViewCommandHook> hooks);
+const std::vector<ViewCommandHook>& GetViewCommandHooks();
