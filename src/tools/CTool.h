@@ -42,6 +42,8 @@ public:
     virtual void OnCommit(IToolView* view);
     // The view is going away: forget any drag in it without touching it.
     virtual void OnViewClosed(IToolView* view) { (void)view; }
+    // The view's command starts the tool's pending edit (the layer resize).
+    virtual void OnStartPendingEdit(IToolView* view) { (void)view; }
     // What the tool draws over the canvas of view at the end of painting.
     virtual void DrawOverlay(CDC* dc, IToolView* view)
     {

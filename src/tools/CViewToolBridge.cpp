@@ -70,7 +70,22 @@ void CViewToolBridge::OnKeyDown(CPhotoView* view, UINT key, UINT repeat, UINT fl
     m_tool->OnKeyDown(As(view), key, repeat, flags);
 }
 
+void CViewToolBridge::CommitPendingEdit(CPhotoView* view)
+{
+    m_tool->OnCommit(As(view));
+}
+
+void CViewToolBridge::DropPendingEdit(CPhotoView* view)
+{
+    m_tool->OnCancel(As(view));
+}
+
 void CViewToolBridge::DrawOverlay(CDC* dc, CPhotoView* view)
 {
     m_tool->DrawOverlay(dc, As(view));
+}
+
+void CViewToolBridge::StartPendingEdit(CPhotoView* view)
+{
+    m_tool->OnStartPendingEdit(As(view));
 }

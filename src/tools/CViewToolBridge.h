@@ -36,9 +36,13 @@ public:
     void OnKeyUp(CPhotoView* view, UINT key, UINT repeat, UINT flags) override;
     void OnKeyDown(CPhotoView* view, UINT key, UINT repeat, UINT flags) override;
 
+    void CommitPendingEdit(CPhotoView* view) override;
+    void DropPendingEdit(CPhotoView* view) override;
+    void StartPendingEdit(CPhotoView* view) override;
+    void DrawOverlay(CDC* dc, CPhotoView* view) override;
+
     ViewToolFlags& Flags() override { return m_tool->m_flags; }
     CRect GetStrokeRect() const override { return m_tool->GetStrokeRect(); }
-    void DrawOverlay(CDC* dc, CPhotoView* view) override;
 
 private:
     IToolView* As(CPhotoView* view);

@@ -8,13 +8,24 @@
 #include "app/CMainFrame.h"
 #include "model/blend/BlendModes.h"
 #include "tools/CBucketTool.h"
+#include "tools/CCropTool.h"
+#include "tools/CHandTool.h"
+#include "tools/CLayerResizeTool.h"
+#include "tools/CMagicTool.h"
 #include "tools/CMoveTool.h"
 #include "tools/CRgnTool.h"
 #include "tools/CRulerTool.h"
+#include "tools/CSpoidTool.h"
 #include "tools/CViewToolBridge.h"
+#include "tools/CZoomTool.h"
 #include "tools/ToolTable.h"
 
 namespace {
+
+void Install(CMainFrame& frame, int index, std::unique_ptr<CTool> tool)
+{
+    frame.InstallTool(index, std::make_unique<CViewToolBridge>(std::move(tool)));
+}
 
 constexpr int kMaxFeather = 250;
 constexpr int kMaxTolerance = 250;
@@ -63,8 +74,22 @@ std::unique_ptr<CRgnTool> MakeRegionTool(const ToolSettings& settings)
 
 void InstallCanvasTools(CMainFrame& frame)
 {
-    frame.InstallTool(TOOL_RGN, std::make_unique<CViewToolBridge>(MakeRegionTool(frame.GetToolSettings())));
-    frame.InstallTool(TOOL_MOVE, std::make_unique<CViewToolBridge>(std::make_unique<CMoveTool>()));
-    frame.InstallTool(TOOL_RULER, std::make_unique<CViewToolBridge>(std::make_unique<CRulerTool>()));
-    frame.InstallTool(TOOL_BUCKET, std::make_unique<CViewToolBridge>(MakeBucketTool(frame.GetToolSettings())));
+    const ToolSettings& settings = frame.GetToolSettings();
+    Install(frame, TOOL_ZOOM, std::make_unique<CZoomTool>());
+    Install(frame, TOOL_HAND, std::make_unique<CHandTool>());
+    auto spoid = std::make_unique<CSpoidTool>();
+    spoid->m_nSampleSize = settings.Get(QStringLiteral("EyeDropper Tool Section"), QStringLiteral("Sample Size"));
+    Install(frame, TOOL_SPOID, std::move(spoid));
+    auto wand = std::make_unique<CMagicTool>();
+    const QString magic = QStringLiteral("Tool Section\\Magic Tool\\");
+    wand->m_nTolerance = std::clamp(settings.Get(magic, QStringLiteral("Value")), 0, 255);
+    wand->m_bAllLayers = settings.Get(magic, QStringLiteral("All Layers")) != 0;
+    wand->m_bContiguous = settings.Get(magic, QStringLiteral("Contiguous")) != 0;
+    Install(frame, TOOL_MAGIC, std::move(wand));
+    Install(frame, TOOL_CROP, std::make_unique<CCropTool>());
+    Install(frame, TOOL_LAYER_RESIZE, std::make_unique<CLayerResizeTool>());
+    Install(frame, TOOL_RGN, MakeRegionTool(settings));
+    Install(frame, TOOL_MOVE, std::make_unique<CMoveTool>());
+    Install(frame, TOOL_RULER, std::make_unique<CRulerTool>());
+    Install(frame, TOOL_BUCKET, MakeBucketTool(settings));
 }

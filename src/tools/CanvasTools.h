@@ -1,7 +1,9 @@
 #pragma once
 
-// Puts the tools that are not brushes into the main frame's tool table,
-// each with the settings remembered in the frame's tool settings.
+// Puts the tools that are not brushes into the main frame's tool table:
+// zoom, hand, eyedropper, magic wand, crop, layer resize, selection, move,
+// measure and bucket, each with the settings remembered in the frame's tool
+// settings.
 
 class CMainFrame;
 

@@ -65,6 +65,23 @@ public:
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
 
+    // The view's zoom steps (doubling up to 16, halving down to 1/8) about an
+    // image point, and the zoom that shows an image rectangle.
+    virtual void ZoomIn(const POINT* imagePoint) { (void)imagePoint; }
+    virtual void ZoomOut(const POINT* imagePoint) { (void)imagePoint; }
+    virtual void ZoomToRect(RECT* imageRect) { (void)imageRect; }
+    // Scrolls to position (zoomed pixels) when the frame's two scroll bars
+    // exist and one of them shows; FALSE, with nothing scrolled, otherwise.
+    virtual BOOL ScrollTo(POINT position)
+    {
+        (void)position;
+        return FALSE;
+    }
+
+    // The document's canvas changed size: the view re-centres, updates its
+    // scroll bars and rulers and repaints.
+    virtual void RefreshGeometry() {}
+
     // The stroke began by merging the floating selection into its layer.
     virtual void SetStrokeMerged(bool merged) { (void)merged; }
 };

@@ -118,6 +118,31 @@ void PhotoViewToolView::EndWaitCursor()
     static_cast<RegionHost*>(m_view)->EndWaitCursor();
 }
 
+void PhotoViewToolView::ZoomIn(const POINT* imagePoint)
+{
+    m_view->ZoomIn(imagePoint);
+}
+
+void PhotoViewToolView::ZoomOut(const POINT* imagePoint)
+{
+    m_view->ZoomOut(imagePoint);
+}
+
+void PhotoViewToolView::ZoomToRect(RECT* imageRect)
+{
+    m_view->ZoomToRect(imageRect);
+}
+
+BOOL PhotoViewToolView::ScrollTo(POINT position)
+{
+    return m_view->ScrollTo(position);
+}
+
+void PhotoViewToolView::RefreshGeometry()
+{
+    m_view->RefreshAfterUndo(IUndoViewHost::REFRESH_GEOMETRY | IUndoViewHost::REFRESH_DOCUMENT);
+}
+
 BOOL PhotoViewToolView::HasFocus() const
 {
     return m_view->hasFocus();

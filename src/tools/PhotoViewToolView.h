@@ -36,6 +36,11 @@ public:
     BOOL GetCursorPoint(POINT* pt) const override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    void ZoomIn(const POINT* imagePoint) override;
+    void ZoomOut(const POINT* imagePoint) override;
+    void ZoomToRect(RECT* imageRect) override;
+    BOOL ScrollTo(POINT position) override;
+    void RefreshGeometry() override;
 
 private:
     CPhotoView* m_view;

@@ -54,6 +54,28 @@ void DrawRubberBand(CDC* dc, const RECT* rc, BOOL ellipse)
     dc->SelectObject(oldPen);
 }
 
+void RubberBandOnScreen::Show(IToolView* view, const RECT* band)
+{
+    CDC* dc = view->GetClientDC();
+    if (!dc)
+        return;
+    if (m_shown)
+        DrawRubberBand(dc, &m_band, FALSE);
+    m_shown = band != nullptr;
+    if (band) {
+        m_band = *band;
+        DrawRubberBand(dc, &m_band, FALSE);
+    }
+    view->ReleaseClientDC(dc);
+}
+
+POINT ImageToWindow(const IToolView* view, POINT p)
+{
+    view->ImageToClient(&p);
+    view->SubtractScrollOffset(&p);
+    return p;
+}
+
 void ClampClientPointToImage(const IToolView* view, POINT* pt, int width, int height)
 {
     POINT p = *pt;

@@ -14,6 +14,23 @@ class IToolView;
 // brush and mix mode are restored.
 void DrawRubberBand(CDC* dc, const RECT* rc, BOOL ellipse);
 
+// The rubber band a drag shows now (window pixels): showing another erases
+// it first, showing none only erases it, so the screen never keeps a stale one.
+class RubberBandOnScreen {
+public:
+    void Show(IToolView* view, const RECT* band);
+    // The view was repainted: nothing of the band is left to erase.
+    void Forget() { m_shown = false; }
+    bool IsShown() const { return m_shown; }
+
+private:
+    bool m_shown = false;
+    RECT m_band{};
+};
+
+// An image point in window client pixels (unscrolled), where overlays are drawn.
+POINT ImageToWindow(const IToolView* view, POINT p);
+
 // The point moved onto the image of width x height (its edges included).
 void ClampClientPointToImage(const IToolView* view, POINT* pt, int width, int height);
 // Both corners clamped; keepCentre shrinks the rectangle about its centre

@@ -12,6 +12,7 @@
 #include "view/CPhotoView.h"
 #include "view/CRuler.h"
 #include "view/CVertScrollDlgBar.h"
+#include "view/IViewTool.h"
 #include "view/IViewToolHost.h"
 
 namespace {
@@ -195,32 +196,37 @@ bool CChildFrame::IsLayerResizePending() const
     return m_pView && m_pView->GetDocument() && m_pView->GetDocument()->IsLayerResize();
 }
 
+// The tool carries the edit out or drops it; whatever it did, the mode ends here.
+void CChildFrame::EndPendingEdit(int toolIndex, bool apply)
+{
+    IViewToolHost* host = m_pView ? m_pView->GetToolHost() : nullptr;
+    if (IViewTool* tool = host ? host->GetTool(toolIndex) : nullptr)
+        apply ? tool->CommitPendingEdit(m_pView) : tool->DropPendingEdit(m_pView);
+    if (CPhotoDoc* doc = GetDocument()) {
+        DocumentEdit edit(*doc);
+        toolIndex == VIEW_TOOL_CROP ? edit.SetCropMode(FALSE) : edit.SetLayerResize(FALSE);
+    }
+    Repaint(FALSE);
+}
+
 void CChildFrame::ApplyCrop()
 {
-    if (m_pending.applyCrop)
-        m_pending.applyCrop(m_pView);
-    CancelCrop();
+    EndPendingEdit(VIEW_TOOL_CROP, true);
 }
 
 void CChildFrame::CancelCrop()
 {
-    if (m_pView && m_pView->GetDocument())
-        DocumentEdit(*m_pView->GetDocument()).SetCropMode(FALSE);
-    Repaint(FALSE);
+    EndPendingEdit(VIEW_TOOL_CROP, false);
 }
 
 void CChildFrame::ApplyLayerResize()
 {
-    if (m_pending.applyLayerResize)
-        m_pending.applyLayerResize(m_pView);
-    CancelLayerResize();
+    EndPendingEdit(VIEW_TOOL_LAYER_RESIZE, true);
 }
 
 void CChildFrame::CancelLayerResize()
 {
-    if (m_pView && m_pView->GetDocument())
-        DocumentEdit(*m_pView->GetDocument()).SetLayerResize(FALSE);
-    Repaint(FALSE);
+    EndPendingEdit(VIEW_TOOL_LAYER_RESIZE, false);
 }
 
 void CChildFrame::Repaint(BOOL erase)

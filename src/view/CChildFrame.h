@@ -88,14 +88,6 @@ public:
     void UpdateRulers() override;
     void RefreshComposite() override;
 
-    // The crop and layer-resize tools carry their pending edits out; until
-    // they exist, applying means dropping the mode.
-    struct PendingEditHandlers {
-        std::function<void(CPhotoView*)> applyCrop;
-        std::function<void(CPhotoView*)> applyLayerResize;
-    };
-    void SetPendingEditHandlers(PendingEditHandlers handlers) { m_pending = std::move(handlers); }
-
     // The close questions; false when the user cancelled.
     bool AnswerPendingEdits();
 
@@ -105,6 +97,8 @@ protected:
 
 private:
     void LayOut();
+    // The crop or layer-resize tool carries its pending edit out or drops it.
+    void EndPendingEdit(int toolIndex, bool apply);
     // The view goes before the document can: closing destroys it first.
     void DestroyView();
 
@@ -119,7 +113,6 @@ private:
     std::vector<int> m_leftGuides;
     int m_nTopOrigin = 0;
     int m_nLeftOrigin = 0;
-    PendingEditHandlers m_pending;
     std::function<void()> m_onClosed;
     std::function<bool()> m_closeQuestion;
     CCmdTarget* m_pDocTarget = nullptr;

@@ -63,6 +63,7 @@ constexpr UINT ID_VIEW_ZOOM_IN = 32785;
 constexpr UINT ID_VIEW_ZOOM_OUT = 32786;
 constexpr UINT ID_VIEW_ACTUAL_PIXELS = 32787;
 constexpr UINT ID_VIEW_FIT_WINDOW = 32788;
+constexpr UINT ID_LAYER_RESIZE = 32949;
 constexpr UINT ID_FILE_PRINT_OPTIONS = 32935;
 
 namespace photoview {
@@ -179,6 +180,8 @@ public:
     // application's printer as it is. Both use the main window's settings.
     void OnFilePrint();
     void OnFilePrintDirect();
+    // Layer > ﾚｲﾔのｻｲｽﾞ変更: the layer-resize tool takes over the current layer.
+    void OnLayerResize();
     // File > 印刷設定: the print options, and printing when asked there.
     void OnFilePrintOptions();
     // Writes the document into a private temporary folder and hands the file
@@ -244,6 +247,8 @@ public:
     void ZoomToRect(RECT* rect);
     void SetZoomAt(double zoom, int x, int y);
     void ScrollToCenter();
+    // The hand tool's scroll: only while one of the frame's bars shows.
+    BOOL ScrollTo(CPoint position);
     void OnViewActualPixels();
     void OnViewFitWindow();
     void OnViewZoomIn();

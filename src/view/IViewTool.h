@@ -42,6 +42,11 @@ public:
     // A painting tool's dirty rectangle of the stroke in progress (image
     // pixels); empty for other tools.
     virtual CRect GetStrokeRect() const { return CRect(); }
+    // The tool's pending crop frame or layer resize in view's document is
+    // carried out (one undo step) or dropped; nothing when none is pending.
+    virtual void CommitPendingEdit(CPhotoView* view) { (void)view; }
+    virtual void DropPendingEdit(CPhotoView* view) { (void)view; }
+    virtual void StartPendingEdit(CPhotoView* view) { (void)view; }
     // Frames drawn over the canvas at the end of painting (crop frame, layer
     // resize tracker, clone source); the view calls it only when the tool's
     // mode is on.

@@ -334,6 +334,20 @@ void CPhotoView::ScrollToCenter()
     RecalcFrameBars();
 }
 
+BOOL CPhotoView::ScrollTo(CPoint position)
+{
+    CScrollDlgBar* horz = m_pFrame ? m_pFrame->GetHorzBar() : nullptr;
+    CScrollDlgBar* vert = m_pFrame ? m_pFrame->GetVertBar() : nullptr;
+    if (!horz || !vert || (horz->isHidden() && vert->isHidden()))
+        return FALSE;
+    horz->SetPos(position.x);
+    vert->SetPos(position.y);
+    UpdateScrollBars();
+    Invalidate(FALSE);
+    UpdateRulers(0);
+    return TRUE;
+}
+
 void CPhotoView::OnViewActualPixels()
 {
     ShowScrollBars(false);

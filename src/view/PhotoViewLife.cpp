@@ -9,6 +9,7 @@
 #include "kit/KitBitmapDC.h"
 #include "platform/CommandIds.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/edits/DocumentModes.h"
 #include "model/undo/CUndoManager.h"
 #include "view/CChildFrame.h"
 #include "view/CHorzScrollDlgBar.h"
@@ -57,6 +58,7 @@ CPhotoView::CPhotoView(CPhotoDoc* doc, IViewToolHost* host, QWidget* parent)
     MapCommand(ID_VIEW_FIT_WINDOW, &CPhotoView::OnViewFitWindow);
     MapCommand(ID_FILE_PRINT, &CPhotoView::OnFilePrint);
     MapCommand(ID_FILE_PRINT_DIRECT, &CPhotoView::OnFilePrintDirect);
+    MapCommand(ID_LAYER_RESIZE, &CPhotoView::OnLayerResize);
     MapCommand(ID_FILE_PRINT_OPTIONS, &CPhotoView::OnFilePrintOptions);
     MapCommand(32982, [this] { OnFileSaveForWeb(); });
     MapSelectionCommands();
@@ -77,8 +79,8 @@ CPhotoView::~CPhotoView()
         tool->AbortStroke();
     // No render may reach a view that is gone.
     m_pDoc->GetDisplayCache().DetachView(this);
-    if (m_pDoc->IsLayerResize())
-        DocumentEdit(*m_pDoc).SetLayerResize(FALSE);
+    // A resize still pending gives the real layer back to the list, which owns it.
+    docmodes::EndLayerResize(*m_pDoc, nullptr);
     m_undo->WaitForSave();
     if (m_pDoc->GetUndoSaveWait() == m_undo.get())
         m_pDoc->SetUndoSaveWait(nullptr);
@@ -105,10 +107,20 @@ void CPhotoView::OnActivateView(BOOL activate, CPhotoView* activated, CPhotoView
     // A pending crop or layer resize is dropped, not applied.
     if (m_pDoc->IsCropMode() || m_pDoc->IsLayerResize()) {
         DocumentEdit edit(*m_pDoc);
+        // The tools end their own edits: the resize puts the real layer back.
+        for (const int index : {VIEW_TOOL_CROP, VIEW_TOOL_LAYER_RESIZE})
+            if (IViewTool* tool = m_pHost ? m_pHost->GetTool(index) : nullptr)
+                tool->DropPendingEdit(this);
         edit.SetCropMode(FALSE);
         edit.SetLayerResize(FALSE);
         Invalidate(FALSE);
     }
+}
+
+void CPhotoView::OnLayerResize()
+{
+    if (IViewTool* tool = m_pHost ? m_pHost->GetTool(VIEW_TOOL_LAYER_RESIZE) : nullptr)
+        tool->StartPendingEdit(this);
 }
 
 void CPhotoView::RefreshComposite()

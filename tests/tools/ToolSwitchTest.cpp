@@ -13,6 +13,12 @@
 #include "platform/ProfileSandbox.h"
 #include "tools/CAirBrushTool.h"
 #include "tools/CViewToolBridge.h"
+#include "tools/CCropTool.h"
+#include "tools/CHandTool.h"
+#include "tools/CMagicTool.h"
+#include "tools/CSpoidTool.h"
+#include "tools/CZoomTool.h"
+#include "tools/CanvasTools.h"
 #include "tools/PaintingTools.h"
 
 using namespace tooltest;
@@ -110,3 +116,29 @@ TEST_F(FrameTools, LeavingTheAirbrushMidStrokeCommitsItAndStopsTheTimer)
 }
 
 } // namespace
+
+TEST_F(FrameTools, CanvasToolsInstalledWithTheWandsAndEyedroppersSettings)
+{
+    ToolSettings& settings = frame->GetToolSettings();
+    const QString magic = QStringLiteral("Tool Section\\Magic Tool\\");
+    settings.Set(magic, QStringLiteral("Value"), 300);
+    settings.Set(magic, QStringLiteral("All Layers"), 1);
+    settings.Set(magic, QStringLiteral("Contiguous"), 0);
+    settings.Set(QStringLiteral("EyeDropper Tool Section"), QStringLiteral("Sample Size"), 2);
+    InstallCanvasTools(*frame);
+    auto toolAt = [this](int index) {
+        auto* bridge = dynamic_cast<CViewToolBridge*>(frame->GetTool(index));
+        return bridge ? bridge->GetTool() : nullptr;
+    };
+    EXPECT_NE(dynamic_cast<CZoomTool*>(toolAt(TOOL_ZOOM)), nullptr);
+    EXPECT_NE(dynamic_cast<CHandTool*>(toolAt(TOOL_HAND)), nullptr);
+    EXPECT_NE(dynamic_cast<CCropTool*>(toolAt(TOOL_CROP)), nullptr);
+    auto* wand = dynamic_cast<CMagicTool*>(toolAt(TOOL_MAGIC));
+    ASSERT_NE(wand, nullptr);
+    EXPECT_EQ(wand->m_nTolerance, 255) << "held to a channel's range";
+    EXPECT_TRUE(wand->m_bAllLayers);
+    EXPECT_FALSE(wand->m_bContiguous);
+    auto* spoid = dynamic_cast<CSpoidTool*>(toolAt(TOOL_SPOID));
+    ASSERT_NE(spoid, nullptr);
+    EXPECT_EQ(spoid->m_nSampleSize, 2);
+}

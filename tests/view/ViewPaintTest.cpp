@@ -139,11 +139,10 @@ TEST(ChildFrame, ClosingWithAPendingCropAsksAndCancelKeepsTheWindow)
     EXPECT_TRUE(w.frame->AnswerPendingEdits());
     EXPECT_FALSE(w.doc.IsCropMode());
     DocumentEdit(w.doc).SetLayerResize(TRUE);
-    bool applied = false;
-    w.frame->SetPendingEditHandlers({nullptr, [&](CPhotoView*) { applied = true; }});
     boxes.Answer(IDYES);
     EXPECT_TRUE(w.frame->AnswerPendingEdits());
-    EXPECT_TRUE(applied);
+    EXPECT_EQ(w.host.Tool(VIEW_TOOL_LAYER_RESIZE).Names(), std::vector<std::string>{"commit"});
+    EXPECT_EQ(w.host.Tool(VIEW_TOOL_CROP).Names(), std::vector<std::string>{"drop"}) << "the No to the crop";
     EXPECT_FALSE(w.doc.IsLayerResize());
     EXPECT_EQ(boxes.Last().text, QString::fromUtf8("ﾚｲﾔｰのｻｲｽﾞを変更しますか？"));
 }

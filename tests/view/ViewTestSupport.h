@@ -49,6 +49,8 @@ public:
     void OnKeyUp(CPhotoView*, UINT key, UINT, UINT) override { calls.push_back({"keyup", key, CPoint()}); }
     void OnKeyDown(CPhotoView*, UINT key, UINT, UINT) override { calls.push_back({"keydown", key, CPoint()}); }
     void AbortStroke() override { calls.push_back({"abort", 0, CPoint()}); }
+    void CommitPendingEdit(CPhotoView*) override { calls.push_back({"commit", 0, CPoint()}); }
+    void DropPendingEdit(CPhotoView*) override { calls.push_back({"drop", 0, CPoint()}); }
     ViewToolFlags& Flags() override { return flags; }
     bool IsShapeInProgress() const override { return shapeInProgress; }
     bool IsCropArmed() const override { return cropArmed; }

@@ -152,6 +152,12 @@ void CDisplayCache::StopRender()
     m_bRendering.store(false, std::memory_order_release);
 }
 
+void CDisplayCache::WaitForRender()
+{
+    m_worker.Join();
+    m_bRendering.store(false, std::memory_order_release);
+}
+
 BOOL CDisplayCache::RestartRender()
 {
     if (!m_job.view || !m_job.viewRef.IsAlive())

@@ -72,6 +72,9 @@ public:
     BOOL StartRender(IPhotoViewSink* view, const CLayerList* layers, const RECT* rect);
     // Asks the worker to stop before its next tile and waits until it has.
     void StopRender();
+    // Waits until a running render has drawn its last tile, so that the
+    // whole composite may be read; the interface thread's readers call it.
+    void WaitForRender();
     // Starts the last render's job again over the whole canvas, which may
     // have changed size meanwhile; FALSE, with nothing started, when its
     // view is gone or detached.
