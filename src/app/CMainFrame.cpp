@@ -86,6 +86,14 @@ void CMainFrame::MapFrameCommands()
     MapCommand(ID_APP_EXIT, [this] { close(); });
     MapCommand(ID_VIEW_STATUS_BAR, [this] { m_statusBar->setVisible(!m_statusBar->isVisible()); });
     MapUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(m_statusBar->isVisible() ? 1 : 0); });
+    MapCommand(ID_VIEW_TOOLBAR, [this] {
+        if (m_panels)
+            m_panels->ShowBar(ID_VIEW_TOOLBAR, !m_panels->IsBarVisible(ID_VIEW_TOOLBAR));
+    });
+    MapUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI* ui) {
+        ui->Enable(m_panels != nullptr);
+        ui->SetCheck(m_panels && m_panels->IsBarVisible(ID_VIEW_TOOLBAR) ? 1 : 0);
+    });
     MapCommand(ID_WINDOW_CASCADE, [this] { m_mdiClient->cascadeSubWindows(); });
     MapCommand(ID_WINDOW_TILE_HORZ, [this] { m_mdiClient->tileSubWindows(); });
     MapWindowCommands();

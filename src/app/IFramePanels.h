@@ -40,7 +40,8 @@ public:
     // The bar writes its own state section.
     virtual void SaveBarState(UINT barId) = 0;
 
-    // The Window menu's bar commands. The active page of a tabbed bar is
+    // The Window menu's bar commands, and the View menu's command tool bar
+    // under the framework's tool bar id. The active page of a tabbed bar is
     // its first visible page: the page count when none is visible, which is
     // also what a hidden bar answers.
     virtual bool IsBarVisible(UINT barId) const = 0;

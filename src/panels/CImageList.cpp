@@ -2,6 +2,8 @@
 
 #include "model/drawing/DrawHelpers.h"
 
+#include <algorithm>
+
 void CImageList::Create(const QImage& strip, int cx, int cy, COLORREF transparent)
 {
     m_images.clear();
@@ -18,6 +20,19 @@ BOOL CImageList::Draw(CDC* dc, int index, int x, int y) const
     if (index < 0 || index >= GetImageCount())
         return FALSE;
     return DrawTransparentBitmap(x, y, dc, m_images[size_t(index)], m_key);
+}
+
+QPixmap CImageList::GetMaskedPixmap(int index) const
+{
+    if (index < 0 || index >= GetImageCount())
+        return {};
+    QImage image = m_images[size_t(index)].convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = qRgb(GetRValue(m_key), GetGValue(m_key), GetBValue(m_key));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::replace(row, row + image.width(), key, qRgba(0, 0, 0, 0));
+    }
+    return QPixmap::fromImage(image);
 }
 
 QImage LoadResBitmap(const QString& name)

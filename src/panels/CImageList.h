@@ -6,6 +6,7 @@
 #include "platform/WinTypes.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <vector>
 
 class CDC;
@@ -17,6 +18,8 @@ public:
     void Create(const QImage& strip, int cx, int cy, COLORREF transparent);
     int GetImageCount() const { return int(m_images.size()); }
     BOOL Draw(CDC* dc, int index, int x, int y) const;
+    // The image with its key colour transparent; null out of range.
+    QPixmap GetMaskedPixmap(int index) const;
 
 private:
     std::vector<QImage> m_images;

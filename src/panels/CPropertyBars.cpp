@@ -5,6 +5,7 @@
 #include "panels/CBarPageDlg.h"
 #include "panels/CCustomMiniDockFrameWnd.h"
 #include "panels/CPropertyBar.h"
+#include "platform/CommandIds.h"
 
 #include <QAbstractEventDispatcher>
 #include <QWidget>
@@ -157,12 +158,19 @@ void CPropertyBars::HideBar(int code)
 
 bool CPropertyBars::IsBarVisible(UINT barId) const
 {
+    if (barId == ID_VIEW_TOOLBAR)
+        return m_commandToolBar && !m_commandToolBar->isHidden();
     const CPropertyBar* bar = GetBar(barId);
     return bar && bar->GetFloatingFrame() && bar->GetFloatingFrame()->isVisible();
 }
 
 void CPropertyBars::ShowBar(UINT barId, bool show)
 {
+    if (barId == ID_VIEW_TOOLBAR) {
+        if (m_commandToolBar)
+            m_commandToolBar->setVisible(show);
+        return;
+    }
     if (CPropertyBar* bar = GetBar(barId); bar && bar->GetFloatingFrame())
         bar->GetFloatingFrame()->ShowBar(show);
 }

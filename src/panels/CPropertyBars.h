@@ -5,12 +5,16 @@
 // places, their frames and magnetic links, their states, and the idle
 // update of their boxes and pages. The main window owns it.
 //
+// The command tool bar answers the bar calls under its own id (the
+// framework's tool bar id); the main window owns its widget.
+//
 // The calls that reach into the tool dialog, the option page and the brush
 // page go to the bar that holds each (CPropertyBar's virtuals).
 
 #include "app/IFramePanels.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -31,6 +35,7 @@ public:
     explicit CPropertyBars(QWidget* mainWindow, const BarFactory& factory = {});
     ~CPropertyBars() override;
 
+    void SetCommandToolBar(QWidget* toolBar) { m_commandToolBar = toolBar; }
     CPropertyBar* GetBar(UINT id) const;
     CPropertyBar* GetBarByCode(int code) const;
     // Hover of the boxes and the pages' update handlers, at idle time.
@@ -60,4 +65,5 @@ private:
     QWidget* m_pMainWindow;
     std::map<UINT, std::unique_ptr<CPropertyBar>> m_bars;
     QMetaObject::Connection m_idle;
+    QPointer<QWidget> m_commandToolBar;
 };

@@ -3,9 +3,30 @@
 #include "app/CMainFrame.h"
 #include "app/CMerPhotoApp.h"
 #include "panels/CBFPropertyBar.h"
+#include "panels/CColorToolBar.h"
 #include "panels/CLMPropertyBar.h"
 #include "panels/CPropertyBars.h"
 #include "panels/PaletteBars.h"
+#include "panels/ToolBarResource.h"
+#include "platform/CommandIds.h"
+
+#include <QMenuBar>
+
+namespace {
+
+QToolBar* MakeCommandToolBar(CMainFrame& frame, CommandRouter& router)
+{
+    auto* toolBar = new CColorToolBar(&frame);
+    if (!toolBar->LoadToolBar(IDR_COMMAND_TOOLBAR, router, frame.menuBar()->actions())
+        || !toolBar->LoadImages(toolBar->GetButtonCount(), 32, 32, IDB_COMMAND_TOOLBAR, IDB_COMMAND_TOOLBAR_DISABLED)) {
+        delete toolBar;
+        return nullptr;
+    }
+    frame.addToolBar(Qt::TopToolBarArea, toolBar);
+    return toolBar;
+}
+
+} // namespace
 
 std::unique_ptr<IFramePanels> MakeMainPanels(CMainFrame& frame, ToolColors& colors, LayerListRelay& layerList)
 {
@@ -20,5 +41,7 @@ std::unique_ptr<IFramePanels> MakeMainPanels(CMainFrame& frame, ToolColors& colo
         return bar;
     });
     ConnectLayersBars(*bars, layerList);
+    if (app)
+        bars->SetCommandToolBar(MakeCommandToolBar(frame, app->GetRouter()));
     return bars;
 }

@@ -22,6 +22,7 @@
 #include "view/CChildFrame.h"
 #include "view/CPhotoView.h"
 #include "view/PhotoWindows.h"
+#include "WhiteDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -62,19 +63,7 @@ protected:
     LayerListRelay layerList;
     CBrushBarDlg* Page() const { return frame->findChild<CBrushBarDlg*>(); }
 
-    // A white picture opened as a document (new documents come from the
-    // file commands, which this program does not have yet).
-    CPhotoView* WhiteDocument(int width, int height)
-    {
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("white.png"));
-        QImage white(width, height, QImage::Format_RGB888);
-        white.fill(Qt::white);
-        if (!white.save(path) || !app.OpenDocumentFile(path))
-            return nullptr;
-        QApplication::processEvents();
-        auto* child = dynamic_cast<CChildFrame*>(frame->GetMDIClient()->subWindowList().value(0));
-        return child ? child->GetView() : nullptr;
-    }
+    CPhotoView* WhiteDocument(int width, int height) { return OpenWhiteDocument(app, dir.path(), width, height); }
 
     // A drag with the left button between two image points of the view.
     static void Drag(CPhotoView* view, POINT a, POINT b)
