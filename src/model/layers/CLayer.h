@@ -117,6 +117,31 @@ public:
     CDC* GetMaskDC() const { return m_maskDC.For(m_pMask); }
     CDC* GetImageDC() const { return m_imageDC.For(m_pImage); }
 
+    // The layer's own state. Change it only on a layer reached through an
+    // open DocumentEdit, so no render or undo snapshot reads it meanwhile.
+    int GetX() const { return m_nX; }
+    int GetY() const { return m_nY; }
+    int GetWidth() const { return m_nWidth; }
+    int GetHeight() const { return m_nHeight; }
+    int GetBlendMode() const { return m_nBlendMode; }
+    int GetOpacity() const { return m_nOpacity; }
+    bool IsVisible() const { return m_bVisible != FALSE; }
+    int GetFillKind() const { return m_nFillKind; }
+    int GetID() const { return m_nID; }
+    int GetFlag() const { return m_nFlag; }
+    const QString& GetName() const { return m_strName; }
+    const KitBitmapHandle* GetImage() const { return m_pImage; }
+    const KitBitmapHandle* GetMask() const { return m_pMask; }
+    KitBitmapHandle* Image() { return m_pImage; }
+    KitBitmapHandle* Mask() { return m_pMask; }
+    void SetPosition(int x, int y) { m_nX = x; m_nY = y; }
+    void SetBlendMode(int mode) { m_nBlendMode = mode; }
+    void SetOpacity(int opacity) { m_nOpacity = opacity; }
+    void SetVisible(bool visible) { m_bVisible = visible ? TRUE : FALSE; }
+    void SetFillKind(int kind) { m_nFillKind = kind; }
+    void SetID(int id) { m_nID = id; }
+    void SetName(const QString& name) { m_strName = name; }
+
     mutable layerbits::BitmapDC m_maskDC;
     mutable layerbits::BitmapDC m_imageDC;
     KitBitmapHandle* m_pImage = nullptr;  // blue, green, red
