@@ -79,6 +79,34 @@ TEST(KitColorResolution, ErrorDiffusionConservesTheBrightnessOfFlatGreys)
         }
 }
 
+// Flat grey 100 in 5 x 2 to black and white, worked out by hand from each
+// kernel's weights and the rounding the header gives; 1 marks white.
+TEST(KitColorResolution, EachDiffusionKernelSpreadsItsOwnWeights)
+{
+    const struct {
+        int flag;
+        const char* rows[2];
+    } kCases[] = {
+        {KIT_CRF_FLOYD_STEINBERG_DITHERING, {"01001", "01010"}},
+        {KIT_CRF_STUCKI_DITHERING, {"00100", "01010"}},
+        {KIT_CRF_BURKES_DITHERING, {"00100", "10010"}},
+        {KIT_CRF_SIERRA_DITHERING, {"00100", "01001"}},
+        {KIT_CRF_STEVENSON_ARCE_DITHERING, {"00000", "01100"}},
+        {KIT_CRF_JARVIS_DITHERING, {"00010", "10100"}},
+    };
+    Bitmap src(5, 2, 24), reduced;
+    ASSERT_EQ(KitFillBitmap(src.get(), RGB(100, 100, 100)), 1);
+    for (const auto& c : kCases) {
+        ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 1, c.flag, nullptr, 0), 1);
+        for (int y = 0; y < 2; ++y) {
+            std::string row;
+            for (int x = 0; x < 5; ++x)
+                row += GetRValue(KitGetPixel(reduced.get(), x, y)) == 255 ? '1' : '0';
+            EXPECT_EQ(row, c.rows[y]) << std::hex << c.flag << std::dec << " row " << y;
+        }
+    }
+}
+
 TEST(KitColorResolution, OrderedDitherOfFlatGreyGivesTheExpectedShareOfWhite)
 {
     for (auto [grey, share] : {std::pair{64, 0.25}, std::pair{128, 0.5}, std::pair{192, 0.75}, std::pair{0, 0.0}}) {

@@ -103,6 +103,13 @@ const Row kTable[] = {
     {32946,                        {false, true,  true,  true,  false}},
     {32814 /* canvas size */,      {false, true,  true,  true,  false}},
     {32950 /* image size */,       {false, true,  true,  true,  false}},
+    // The colour modes; the palette edit only for an indexed document.
+    {32956,                        {false, true,  true,  true,  false}},
+    {32957,                        {false, true,  true,  true,  false}},
+    {32958,                        {false, true,  true,  true,  false}},
+    {32959,                        {false, true,  true,  true,  false}},
+    {32960,                        {false, true,  true,  true,  false}},
+    {32961,                        {false, true,  true,  true,  false}},
 };
 
 void CollectCommands(QMenu* menu, std::vector<QAction*>* out)

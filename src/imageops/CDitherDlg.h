@@ -1,0 +1,73 @@
+#pragma once
+
+// The colour reduction of a mode change: the user picks a dithering method
+// and a palette kind, every choice is applied at once to the whole image,
+// its colours are written into the document's palette and the reduced image
+// is shown in the zoomable preview and, while "ﾌﾟﾚﾋﾞｭｰ" is ticked, in the
+// view through the preview callback. The result stays with the dialog until
+// the dialog object is destroyed, so the caller reads it after the dialog
+// ended, whether the preview was ticked or not.
+
+#include <functional>
+
+#include <QDialog>
+
+#include "kit/KitBitmapHandle.h"
+#include "platform/WinTypes.h"
+
+class CPreviewWnd;
+class CPreviewZoomBar;
+class QCheckBox;
+class QComboBox;
+
+namespace imageops {
+
+class CDitherDlg : public QDialog {
+public:
+    enum : int {
+        IDD = 376,
+        IDC_DITHER = 1491,
+        IDC_PALETTE = 1492,
+        IDC_PREVIEW = 1493,
+        IDC_ZOOM_OUT = 1494,
+        IDC_ZOOM_IN = 1495,
+        IDC_ZOOM_TEXT = 1496,
+        IDC_PREVIEW_PLACE = 1497,
+        IDC_PREVIEW_WINDOW = 1139,
+    };
+    static constexpr int kPreviewSide = 240;
+
+    // What the view is given to show: the layer's image and mask.
+    using PreviewSink = std::function<void(const KitBitmapHandle& image, const KitBitmapHandle& mask)>;
+
+    // image and mask are copied; palette is the document's, rewritten by
+    // every application.
+    CDitherDlg(int mode, const KitBitmapHandle& image, const KitBitmapHandle& mask, RECT layerRect, int docWidth,
+               int docHeight, RGBQUAD* palette, PreviewSink view, int opacity, QWidget* parent = nullptr);
+    ~CDitherDlg() override;
+
+    // The reduced image of the last choice, 24 bits.
+    const KitBitmapHandle& GetResult() const { return m_bmResult; }
+    CPreviewWnd* GetPreviewWindow() const { return m_pPreview; }
+
+    // Reduces with the lists' choice and shows the result.
+    void Apply();
+
+private:
+    void SetPreviewOn(bool on);
+
+    int m_nMode;
+    RGBQUAD* m_pPalette;
+    PreviewSink m_view;
+    KitBitmapHandle m_bmSource;
+    KitBitmapHandle m_bmResult;
+    KitBitmapHandle m_bmMask;
+    bool m_bPreview = true;
+    QComboBox* m_dither;
+    QComboBox* m_palette;
+    QCheckBox* m_preview;
+    CPreviewZoomBar* m_zoomBar;
+    CPreviewWnd* m_pPreview = nullptr;
+};
+
+} // namespace imageops
