@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 using kittest::At;
@@ -196,6 +197,37 @@ TEST(KitColorResolution, UserPaletteSnapsToItsNearestEntries)
     EXPECT_EQ(KitGetPixel(reduced.get(), 0, 0), RGB(0, 255, 0));
     EXPECT_EQ(KitGetPixel(reduced.get(), 1, 0), RGB(0, 0, 255));
     EXPECT_EQ(KitGetPixel(reduced.get(), 2, 0), RGB(255, 0, 0));
+}
+
+// The search by colour cells must give the full search's entry, the lower
+// index on a tie, for any palette.
+TEST(KitColorResolution, NearestEntryIsTheFullSearchsOnRandomPalettes)
+{
+    std::uint32_t seed = 2024;
+    const auto next = [&seed] { return BYTE((seed = seed * 1664525u + 1013904223u) >> 24); };
+    for (int count : {2, 7, 256}) {
+        RGBQUAD palette[256];
+        for (int i = 0; i < count; ++i)
+            palette[i] = RGBQUAD{next(), next(), next(), 0};
+        palette[count - 1] = palette[count / 2];  // a tie: the lower index wins
+        Bitmap src(96, 64, 24), reduced;
+        kittest::Paint(src.h, [&](int, int, int) { return next(); });
+        ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 8, KIT_CRF_USER_PALETTE, palette, count), 1);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x) {
+                const BYTE* p = At(src.h, x, y);
+                int best = 0, bestDistance = 1 << 30;
+                for (int i = 0; i < count; ++i) {
+                    const int db = p[0] - palette[i].rgbBlue, dg = p[1] - palette[i].rgbGreen,
+                              dr = p[2] - palette[i].rgbRed;
+                    if (db * db + dg * dg + dr * dr < bestDistance) {
+                        bestDistance = db * db + dg * dg + dr * dr;
+                        best = i;
+                    }
+                }
+                ASSERT_EQ(reduced->Row(y)[x], best) << count << " colours at " << x << ", " << y;
+            }
+    }
 }
 
 TEST(KitColorResolution, RefusesBadRequestsAndLeavesTheTargetAlone)
