@@ -1,5 +1,7 @@
 #include "imageops/CDitherDlg.h"
 
+#include <cstring>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -72,6 +74,11 @@ CDitherDlg::CDitherDlg(int mode, const KitBitmapHandle& image, const KitBitmapHa
 
 CDitherDlg::~CDitherDlg()
 {
+    m_queued.reset();
+    if (m_job.valid()) {
+        Reduction stale = m_job.get();
+        KitFreeBitmap(&stale.image);
+    }
     // The preview window reads the bitmaps: it goes first.
     delete m_pPreview;
     for (KitBitmapHandle* bitmap : {&m_bmSource, &m_bmResult, &m_bmMask})
@@ -80,10 +87,65 @@ CDitherDlg::~CDitherDlg()
 
 void CDitherDlg::Apply()
 {
-    ReduceToMode(m_bmSource, m_nMode, m_dither->currentIndex(), m_palette->currentIndex(), &m_bmResult, m_pPalette);
+    const Choice choice{m_dither->currentIndex(), m_palette->currentIndex()};
+    if (m_job.valid())
+        m_queued = choice;
+    else
+        Start(choice);
+}
+
+void CDitherDlg::Start(Choice choice)
+{
+    RGBQUAD palette[256];
+    std::memcpy(palette, m_pPalette, sizeof palette);
+    m_job = std::async(std::launch::async, [this, choice, palette] {
+        Reduction reduction;
+        std::memcpy(reduction.palette, palette, sizeof reduction.palette);
+        reduction.ok =
+            ReduceToMode(m_bmSource, m_nMode, choice.dither, choice.paletteKind, &reduction.image, reduction.palette);
+        // Dropped when the dialog is gone; Collect finds nothing once waited for.
+        QMetaObject::invokeMethod(this, &CDitherDlg::Collect, Qt::QueuedConnection);
+        return reduction;
+    });
+}
+
+void CDitherDlg::Collect()
+{
+    if (!m_job.valid())
+        return;
+    Reduction reduction = m_job.get();
+    if (m_queued) {
+        KitFreeBitmap(&reduction.image);
+        const Choice next = *m_queued;
+        m_queued.reset();
+        Start(next);
+        return;
+    }
+    Show(reduction);
+}
+
+void CDitherDlg::WaitForResult()
+{
+    while (m_job.valid())
+        Collect();
+}
+
+void CDitherDlg::Show(Reduction& reduction)
+{
+    if (!reduction.ok)
+        return;
+    KitFreeBitmap(&m_bmResult);
+    m_bmResult = reduction.image;
+    std::memcpy(m_pPalette, reduction.palette, sizeof reduction.palette);
     m_pPreview->Refresh(&m_bmResult, &m_bmMask);
     if (m_bPreview && m_view)
         m_view(m_bmResult, m_bmMask);
+}
+
+void CDitherDlg::accept()
+{
+    WaitForResult();
+    QDialog::accept();
 }
 
 void CDitherDlg::SetPreviewOn(bool on)

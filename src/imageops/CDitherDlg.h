@@ -7,8 +7,17 @@
 // view through the preview callback. The result stays with the dialog until
 // the dialog object is destroyed, so the caller reads it after the dialog
 // ended, whether the preview was ticked or not.
+//
+// Threads: a reduction of a large image takes a while, so each runs on a
+// worker that reads only the source copy (never changed after the
+// constructor) and its own result and palette; the interface thread takes
+// the finished result over, one job at a time, and a choice made meanwhile
+// starts when the running job ends. OK waits for the last choice's result;
+// the destructor waits for a running job.
 
 #include <functional>
+#include <future>
+#include <optional>
 
 #include <QDialog>
 
@@ -50,10 +59,28 @@ public:
     const KitBitmapHandle& GetResult() const { return m_bmResult; }
     CPreviewWnd* GetPreviewWindow() const { return m_pPreview; }
 
-    // Reduces with the lists' choice and shows the result.
+    // Reduces with the lists' choice and shows the result once it is done.
     void Apply();
+    // Until the result of the lists' present choice is shown.
+    void WaitForResult();
+
+protected:
+    void accept() override;
 
 private:
+    struct Choice {
+        int dither = 0;
+        int paletteKind = 0;
+    };
+    struct Reduction {
+        KitBitmapHandle image{};
+        RGBQUAD palette[256] = {};
+        bool ok = false;
+    };
+    void Start(Choice choice);
+    // The running job's result (waiting for it), then the next queued choice.
+    void Collect();
+    void Show(Reduction& reduction);
     void SetPreviewOn(bool on);
 
     int m_nMode;
@@ -63,6 +90,8 @@ private:
     KitBitmapHandle m_bmResult;
     KitBitmapHandle m_bmMask;
     bool m_bPreview = true;
+    std::future<Reduction> m_job;
+    std::optional<Choice> m_queued;
     QComboBox* m_dither;
     QComboBox* m_palette;
     QCheckBox* m_preview;

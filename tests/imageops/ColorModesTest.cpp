@@ -194,6 +194,7 @@ TEST_F(ColorModes, TheDitherDialogAppliesEachChoiceAndThePreviewBoxSwitchesTheVi
     };
     CDitherDlg dialog(5, ramp, mask, RECT{0, 0, 32, 8}, 32, 8, palette, view, 100);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("2色"));
+    dialog.WaitForResult();
     const auto result = [&] {
         const KitBitmapHandle& r = dialog.GetResult();
         return std::vector<BYTE>(r.Data, r.Data + r.BytesPerLine * r.Height);
@@ -205,11 +206,15 @@ TEST_F(ColorModes, TheDitherDialogAppliesEachChoiceAndThePreviewBoxSwitchesTheVi
     std::set<std::vector<BYTE>> images{result()};
     for (int item = 1; item < dither->count(); ++item) {
         dither->setCurrentIndex(item);
+        dialog.WaitForResult();
         images.insert(result());
         EXPECT_EQ(palette[1], (RGBQUAD{255, 255, 255, 0})) << item;
     }
     EXPECT_EQ(images.size(), std::size_t(dither->count())) << "each method its own pixels";
+    // Choices made while a reduction runs: only the last one is shown.
+    dither->setCurrentIndex(0);
     GetDlgItem<QComboBox>(&dialog, CDitherDlg::IDC_PALETTE)->setCurrentIndex(1);
+    dialog.WaitForResult();
     EXPECT_NE(palette[1], (RGBQUAD{255, 255, 255, 0})) << "the ramp's own two colours";
     const std::vector<BYTE> reduced = result();
     GetDlgItem<QCheckBox>(&dialog, CDitherDlg::IDC_PREVIEW)->setChecked(false);
