@@ -84,8 +84,13 @@ bool CAdjustmentFrame::Apply(const BitmapRule& rule)
 
 void CAdjustmentFrame::Commit(int undoCode)
 {
+    Commit(undoCode, UndoLayers{m_pSource});
+}
+
+void CAdjustmentFrame::Commit(int undoCode, UndoExtra extra)
+{
     m_bCommitted = true;
-    docops::RecordStep(m_pHistory, undoCode, m_pCopy, UndoLayers{m_pSource});
+    docops::RecordStep(m_pHistory, undoCode, m_pCopy, std::move(extra));
     m_doc.SetModifiedFlag(TRUE);
 }
 

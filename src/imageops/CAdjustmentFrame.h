@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "imageops/SelectionBlend.h"
+#include "model/undo/CUndoRecord.h"
 #include "platform/WinTypes.h"
 
 class CLayer;
@@ -32,11 +33,14 @@ public:
     // put back) when a selection misses the layer or memory runs out.
     bool Begin();
     CLayer* WorkingCopy() const { return m_pCopy; }
+    CLayer* Source() const { return m_pSource; }
     // The selection the correction is limited to; its mask is null without one.
     SelectionPlacement Selection() const;
     // The rule over the working copy's image, within the selection.
     bool Apply(const BitmapRule& rule);
     void Commit(int undoCode);
+    // The same with the step's own extra data in place of the source.
+    void Commit(int undoCode, UndoExtra extra);
 
 private:
     void Restore();

@@ -63,8 +63,7 @@ public:
     void Apply();
     // Until the result of the lists' present choice is shown.
     void WaitForResult();
-
-protected:
+    // OK, as QDialog's.
     void accept() override;
 
 private:

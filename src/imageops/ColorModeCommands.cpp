@@ -4,12 +4,15 @@
 #include <cstring>
 #include <memory>
 
+#include "imageops/CAdjustmentFrame.h"
 #include "imageops/CDitherDlg.h"
+#include "imageops/CPaletteEditDlg.h"
 #include "kit/GrayscaleKitBitmap.h"
 #include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
 #include "model/edits/DocumentOps.h"
+#include "model/formats/ColorModes.h"
 #include "model/undo/CUndoManager.h"
 #include "model/undo/IUndoViewHost.h"
 #include "model/undo/UndoActions.h"
@@ -209,11 +212,44 @@ void ChangeMode(CPhotoView& view, UINT id)
         ToIndexed(view, *command);
 }
 
+// New colours for entries of an indexed document's palette, on a working
+// copy of the current layer that takes its place.
+void EditPalette(CPhotoView& view, UINT)
+{
+    CPhotoDoc& doc = *view.GetDocument();
+    if (!IsIndexedColorMode(doc.GetColorMode()) || docops::InTemporaryMode(doc))
+        return;
+    {
+        CAdjustmentFrame frame(doc, view.GetUndoManager());
+        if (!frame.Begin())
+            return;
+        CLayer* const copy = frame.WorkingCopy();
+        ColorModeUndoData data = ModeData(doc);
+        data.hasLayerLists = true;
+        data.oldLayers = {frame.Source()};
+        data.newColorMode = doc.GetColorMode();
+        const auto show = [&](const KitBitmapHandle& image, const KitBitmapHandle&) {
+            KitCopyBitmapData(copy->Image(), &image);
+            view.RefreshComposite();
+        };
+        CPaletteEditDlg dialog(DocumentEdit(doc).Palette(), doc.GetColorMode(), *copy->GetImage(), *copy->GetMask(),
+                               show, &view);
+        if (DoModal(&dialog) == IDOK) {
+            KitCopyBitmapData(copy->Image(), &dialog.GetResult());
+            std::memcpy(data.newPalette, doc.GetPalette(), sizeof data.newPalette);
+            frame.Commit(UNDO_PALETTE_CHANGE, std::move(data));
+        }
+    }
+    view.RefreshComposite();
+    view.RefreshAfterUndo(IUndoViewHost::REFRESH_VIEW | IUndoViewHost::REFRESH_LAYERS);
+}
+
 } // namespace
 
 void AddColorModeCommands(std::vector<ViewCommandHook>& hooks)
 {
     hooks.push_back({32956, 32961, ChangeMode});
+    hooks.push_back({32976, 32976, EditPalette});
 }
 
 } // namespace imageops
