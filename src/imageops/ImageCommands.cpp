@@ -7,6 +7,7 @@
 #include "imageops/CImageSizeDlg.h"
 #include "imageops/CRotateDlg.h"
 #include "imageops/ColorModeCommands.h"
+#include "imageops/FillCommands.h"
 #include "kit/GrayscaleKitBitmap.h"
 #include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
@@ -170,6 +171,7 @@ void InstallImageCommands()
         {32954, 32954, RotateLayerByAngle},
     };
     AddColorModeCommands(hooks);
+    InstallFillCommands(hooks);
     SetViewCommandHooks(std::move(hooks));
 }
 
