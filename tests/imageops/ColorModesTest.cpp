@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <set>
 
 #include "ImageCommandCase.h"
 #include "imageops/CDitherDlg.h"
 #include "kit/KitBitmapOps.h"
+#include "app/CMainFrame.h"
 #include "model/dialogs/DialogItems.h"
+#include "platform/Commands.h"
 #include "platform/widgets/ModalDialog.h"
 
 namespace {
@@ -21,8 +26,33 @@ constexpr UINT kGreyMode = 32959;
 constexpr UINT k256Colours = 32960;
 constexpr UINT kRgbMode = 32961;
 
+QAction* FindCommand(const QList<QAction*>& actions, UINT id)
+{
+    for (QAction* action : actions) {
+        if (action->menu()) {
+            if (QAction* found = FindCommand(action->menu()->actions(), id))
+                return found;
+        } else if (GetCommandId(action) == id) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 class ColorModes : public imagetest::ImageCommandCase {
 protected:
+    // The Image menu's mode items that carry the check mark now.
+    std::vector<UINT> CheckedModes()
+    {
+        app.GetRouter().UpdateAllActions();
+        std::vector<UINT> checked;
+        for (UINT id = kTwoColours; id <= kRgbMode; ++id) {
+            QAction* action = FindCommand(app.GetMainFrame()->menuBar()->actions(), id);
+            if (action && action->isChecked())
+                checked.push_back(id);
+        }
+        return checked;
+    }
     COLORREF Pixel(int x, int y) const
     {
         const CLayer* layer = doc->GetCurrentLayer();
@@ -61,9 +91,11 @@ ModalDialogHook::Responder Choose(int dither, int palette, int answer = IDOK)
 TEST_F(ColorModes, SixteenColoursFlattenIntoOneBackgroundThatUndoAndRedoSwap)
 {
     const QByteArray before = doctest::SaveToBytes(*doc);
+    EXPECT_EQ(CheckedModes(), std::vector<UINT>{kRgbMode});
     boxes.Answer(IDOK);
     ModalDialogHook dialog(Choose(0, 0));
     ASSERT_TRUE(Run(kSixteenColours));
+    EXPECT_EQ(CheckedModes(), std::vector<UINT>{kSixteenColours});
     ASSERT_EQ(boxes.Count(), 1u) << "two layers: the merge is asked first";
     EXPECT_EQ(boxes.Last().text, QStringLiteral("ﾓｰﾄﾞの変更はﾚｲﾔｰ構成に影響します。\nﾚｲﾔｰを1つに結合して下さい。"));
     EXPECT_EQ(doc->GetColorMode(), 3);
@@ -80,6 +112,7 @@ TEST_F(ColorModes, SixteenColoursFlattenIntoOneBackgroundThatUndoAndRedoSwap)
     Step(ID_EDIT_UNDO);
     EXPECT_EQ(doctest::SaveToBytes(*doc), before) << "undo brings the document back byte for byte";
     EXPECT_EQ(doc->GetCurrentLayer(), square);
+    EXPECT_EQ(CheckedModes(), std::vector<UINT>{kRgbMode});
     Step(ID_EDIT_REDO);
     EXPECT_EQ(doctest::SaveToBytes(*doc), after);
 }
