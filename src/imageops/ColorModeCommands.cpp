@@ -84,6 +84,15 @@ std::unique_ptr<CLayer> FlattenOverWhite(const CPhotoDoc& doc)
     return flat;
 }
 
+// A cancelled conversion's new layer leaves; the layers before it come back.
+void TakeOut(const DocumentEdit& edit, CLayer* layer, CLayer* current, CLayer* target)
+{
+    edit.Layers().remove(layer);
+    delete layer;
+    edit.SetCurrentLayer(current);
+    edit.SetTargetLayer(target);
+}
+
 // Flattens into one new layer, reduced through the dither dialog.
 void ToIndexed(CPhotoView& view, const ModeCommand& command)
 {
@@ -113,10 +122,7 @@ void ToIndexed(CPhotoView& view, const ModeCommand& command)
                       doc.GetHeight(), edit.Palette(), show, layer->GetOpacity(), &view);
     if (DoModal(&dialog) != IDOK) {
         std::memcpy(edit.Palette(), data.oldPalette, sizeof data.oldPalette);
-        edit.Layers().remove(layer);
-        delete layer;
-        edit.SetCurrentLayer(current);
-        edit.SetTargetLayer(target);
+        TakeOut(edit, layer, current, target);
         view.RefreshComposite();
         return;
     }
@@ -130,14 +136,14 @@ void ToIndexed(CPhotoView& view, const ModeCommand& command)
     Finish(view, command.undoCode, layer, std::move(data));
 }
 
-// A grey copy of a layer, shown or hidden as the layer was.
+// A plain copy of a layer, text layers too, shown or hidden as the layer was.
 std::unique_ptr<CLayer> PlainCopy(const CLayer& layer)
 {
     auto copy = std::make_unique<CLayer>();
     if (!copy->CopyFrom(&layer, layer.GetName()))
         return nullptr;
     copy->SetFillKind(layer.GetFillKind());
-    copy->SetVisible(layer.IsVisible());    
+    copy->SetVisible(layer.IsVisible());
     return copy;
 }
 
