@@ -209,7 +209,6 @@ void ChangeMode(CPhotoView& view, UINT id)
     CPhotoDoc& doc = *view.GetDocument();
     if (command == std::end(kModeCommands) || doc.GetColorMode() == command->mode || docops::InTemporaryMode(doc))
         return;
-    view.GetUndoManager()->WaitForSave();
     if (command->mode == 0)
         ToRgb(view, *command);
     else if (command->mode == 2)

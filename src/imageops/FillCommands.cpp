@@ -39,7 +39,6 @@ void EditFill(CPhotoView& view, UINT)
     CFillDlg dialog(&view);
     if (DoModal(&dialog) != IDOK)
         return;
-    view.GetUndoManager()->WaitForSave();
     if (!FillSelection(doc, RequestOf(dialog, doc)))
         return;
     view.GetUndoManager()->RecordAction(UNDO_FILL);
