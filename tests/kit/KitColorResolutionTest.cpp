@@ -182,6 +182,30 @@ TEST(KitColorResolution, PaletteKindsGiveTheirEntries)
     EXPECT_EQ(reduced->PaletteCount, 4);
 }
 
+// Entries of each palette kind as the header writes them down.
+TEST(KitColorResolution, PalettesHoldTheEntriesTheHeaderGives)
+{
+    const struct {
+        int bits, flags, index;
+        RGBQUAD entry;  // blue, green, red
+    } kCases[] = {
+        {2, 0, 1, {85, 85, 85, 0}},                           // grey: (255 + 1) / 3
+        {4, KIT_CRF_FIXED_PALETTE, 7, {192, 192, 192, 0}},    // the basic sixteen: 192 grey
+        {4, KIT_CRF_FIXED_PALETTE, 9, {0, 0, 255, 0}},        // then full red
+        {8, KIT_CRF_FIXED_PALETTE, 1, {85, 0, 0, 0}},         // 8 x 8 x 4, blue fastest
+        {8, KIT_CRF_FIXED_PALETTE, 4, {0, 36, 0, 0}},         // green 1 of 8: 255 / 7
+        {8, KIT_CRF_WINDOWS_PALETTE, 9, {240, 202, 166, 0}},  // the tenth static colour
+        {8, KIT_CRF_WINDOWS_PALETTE, 11, {51, 0, 0, 0}},      // the cube, blue fastest
+        {8, KIT_CRF_WINDOWS_PALETTE, 226, {12, 12, 12, 0}},   // the first of the twenty greys
+        {8, KIT_CRF_WINDOWS_PALETTE, 246, {240, 251, 255, 0}},
+    };
+    Bitmap src(2, 2, 24), reduced;
+    for (const auto& c : kCases) {
+        ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), c.bits, c.flags, nullptr, 0), 1);
+        EXPECT_EQ(reduced->Palette[c.index], c.entry) << c.bits << " bits, flags " << c.flags << ", " << c.index;
+    }
+}
+
 TEST(KitColorResolution, UserPaletteSnapsToItsNearestEntries)
 {
     const RGBQUAD palette[3] = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}};  // red, green, blue
