@@ -160,6 +160,19 @@ TEST_F(ColorModes, ARefusedOrCancelledConversionChangesNothing)
     EXPECT_EQ(Steps(), steps);
 }
 
+// OK takes the reduced image also when the view was showing the unreduced one.
+TEST_F(ColorModes, OkTakesTheReducedImageWithThePreviewOff)
+{
+    boxes.Answer(IDOK);
+    ModalDialogHook dialog([](QDialog* d) {
+        GetDlgItem<QCheckBox>(d, CDitherDlg::IDC_PREVIEW)->setChecked(false);
+        return IDOK;
+    });
+    ASSERT_TRUE(Run(kTwoColours));
+    EXPECT_EQ(Pixel(6, 6), RGB(0, 0, 0)) << "red is nearer black than white";
+    EXPECT_EQ(Colours(), (std::set<COLORREF>{RGB(0, 0, 0), RGB(255, 255, 255)}));
+}
+
 // The floating pixels go into the flattened image only; undo lifts them again.
 TEST_F(ColorModes, AFloatingSelectionFloatsAgainAfterUndo)
 {
