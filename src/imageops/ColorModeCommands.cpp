@@ -147,31 +147,45 @@ std::unique_ptr<CLayer> PlainCopy(const CLayer& layer)
     return copy;
 }
 
+using LayerCopies = std::vector<std::unique_ptr<CLayer>>;
+
+// Plain copies of layers, in their order; empty when memory runs out.
+LayerCopies CopiesOf(const UndoLayers& layers)
+{
+    LayerCopies copies;
+    for (const CLayer* layer : layers) {
+        copies.push_back(PlainCopy(*layer));
+        if (!copies.back())
+            return {};
+    }
+    return copies;
+}
+
+// A floating selection goes into the copy of the layer it floats over.
+void MergeFloatingIntoCopy(CPhotoDoc& doc, const DocumentEdit& edit, const UndoLayers& layers,
+                           const LayerCopies& copies)
+{
+    if (!doc.IsFloating())
+        return;
+    const auto source = std::find(layers.begin(), layers.end(), doc.GetFloatingLayer().GetSourceLayer());
+    if (source != layers.end())
+        edit.FloatingLayer().m_pSourceLayer = copies[std::size_t(source - layers.begin())].get();
+    doc.DropRegionLayer(TRUE);
+}
+
 // Every user layer, text layers too, replaced by a grey plain copy.
 void ToGrey(CPhotoView& view, const ModeCommand& command)
 {
     CPhotoDoc& doc = *view.GetDocument();
     DocumentEdit edit(doc);
     const UndoLayers bottomFirst = docops::UserLayers(doc);
-    if (bottomFirst.empty())
+    LayerCopies copies = CopiesOf(bottomFirst);
+    if (copies.empty())
         return;
     ColorModeUndoData data = ModeData(doc);
     data.hasLayerLists = true;
     data.oldLayers = TakenOut(doc, doc.GetCurrentLayer());
-    std::vector<std::unique_ptr<CLayer>> copies;
-    for (const CLayer* layer : bottomFirst) {
-        copies.push_back(PlainCopy(*layer));
-        if (!copies.back()) {
-            AfxMessageBox(QStringLiteral("不明な原因によって作業を完了することができませんでした。"), MB_OK);
-            return;
-        }
-    }
-    if (doc.IsFloating()) {
-        const auto source = std::find(bottomFirst.begin(), bottomFirst.end(), doc.GetFloatingLayer().GetSourceLayer());
-        if (source != bottomFirst.end())
-            edit.FloatingLayer().m_pSourceLayer = copies[std::size_t(source - bottomFirst.begin())].get();
-        doc.DropRegionLayer(TRUE);
-    }
+    MergeFloatingIntoCopy(doc, edit, bottomFirst, copies);
     CLayer* currentCopy = nullptr;
     for (std::size_t i = 0; i < copies.size(); ++i) {
         CLayer* copy = copies[i].release();
