@@ -6,6 +6,7 @@
 #include "imageops/CAdjustmentPreview.h"
 #include "imageops/ColorBalance.h"
 #include "imageops/HueSaturation.h"
+#include "imageops/HueSaturationRows.h"
 #include "imageops/Levels.h"
 #include "imageops/ToneTables.h"
 #include "kit/KitBitmapOps.h"
@@ -223,6 +224,30 @@ TEST(HueSaturation, ZeroAndFullTurnsGiveEveryColourBack)
         AdjustHueSaturation(target.bitmap, &target.bitmap, {hue == 0 ? 0 : -180, 0, 0});
         for (std::size_t i = 0; i < pixels.size(); ++i)
             ASSERT_EQ(target.At(int(i)), pixels[i]) << "turned by " << hue << " and back, pixel " << i;
+    }
+}
+
+// Four lanes, eight lanes and one pixel at a time, in place or not.
+TEST(HueSaturation, EveryLaneCountGivesTheSameBytes)
+{
+    std::mt19937 random(11);
+    std::vector<BYTE> source(3 * 997);
+    for (BYTE& b : source)
+        b = BYTE(random());
+    const std::vector<std::pair<float, float>> settings = {{1.5f, 1.0f}, {-2.25f, 0.4f}, {0.5f, 1.9f}, {3.0f, 0.0f}};
+    for (const auto& [turn, scale] : settings) {
+        std::vector<BYTE> single(source.size()), four(source.size()), eight(source.size());
+        for (std::size_t x = 0; x < source.size() / 3; ++x)
+            ShiftRowBaseline(&source[3 * x], &single[3 * x], 1, turn, scale);
+        ShiftRowBaseline(source.data(), four.data(), int(source.size() / 3), turn, scale);
+        EXPECT_EQ(four, single) << "turn " << turn;
+        if (__builtin_cpu_supports("avx2")) {
+            ShiftRowAvx2(source.data(), eight.data(), int(source.size() / 3), turn, scale);
+            EXPECT_EQ(eight, single) << "turn " << turn;
+            std::vector<BYTE> inPlace = source;
+            ShiftRowAvx2(inPlace.data(), inPlace.data(), int(inPlace.size() / 3), turn, scale);
+            EXPECT_EQ(inPlace, single) << "in place, turn " << turn;
+        }
     }
 }
 
