@@ -1,5 +1,6 @@
 #include "imageops/CAdjustmentPreview.h"
 
+#include <new>
 #include <utility>
 
 #include "kit/KitBitmapOps.h"
@@ -12,15 +13,24 @@ CAdjustmentPreview::CAdjustmentPreview(const KitBitmapHandle& image, const KitBi
 {
     for (KitBitmapHandle* b : {&m_unadjusted, &m_mask, &m_selectionMask, &m_result, &m_ready, &m_work})
         InitBitmapHandle(b);
-    m_bValid = KitCopyBitmap(&m_unadjusted, &image) == 1 && KitCopyBitmap(&m_mask, &mask) == 1 &&
-               KitCopyBitmap(&m_result, &image) == 1 && KitCopyBitmap(&m_ready, &image) == 1 &&
-               KitCopyBitmap(&m_work, &image) == 1;
+    bool copied = KitCopyBitmap(&m_unadjusted, &image) == 1 && KitCopyBitmap(&m_mask, &mask) == 1 &&
+                  KitCopyBitmap(&m_result, &image) == 1 && KitCopyBitmap(&m_ready, &image) == 1 &&
+                  KitCopyBitmap(&m_work, &image) == 1;
     if (selection.mask) {
-        m_bValid = m_bValid && KitCopyBitmap(&m_selectionMask, selection.mask) == 1;
+        copied = copied && KitCopyBitmap(&m_selectionMask, selection.mask) == 1;
         m_selection.mask = &m_selectionMask;
     }
-    if (m_bValid)
-        m_worker = std::thread([this] { Run(); });
+    if (!copied) {
+        FreeBitmaps();
+        throw std::bad_alloc();
+    }
+    m_worker = std::thread([this] { Run(); });
+}
+
+void CAdjustmentPreview::FreeBitmaps()
+{
+    for (KitBitmapHandle* b : {&m_unadjusted, &m_mask, &m_selectionMask, &m_result, &m_ready, &m_work})
+        KitFreeBitmap(b);
 }
 
 CAdjustmentPreview::~CAdjustmentPreview()
@@ -30,16 +40,12 @@ CAdjustmentPreview::~CAdjustmentPreview()
         m_bStop = true;
     }
     m_wake.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
-    for (KitBitmapHandle* b : {&m_unadjusted, &m_mask, &m_selectionMask, &m_result, &m_ready, &m_work})
-        KitFreeBitmap(b);
+    m_worker.join();
+    FreeBitmaps();
 }
 
 void CAdjustmentPreview::Request(Adjustment adjustment)
 {
-    if (!m_bValid)
-        return;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_pending = std::move(adjustment);
@@ -50,8 +56,6 @@ void CAdjustmentPreview::Request(Adjustment adjustment)
 
 void CAdjustmentPreview::Finish()
 {
-    if (!m_bValid)
-        return;
     {
         std::unique_lock<std::mutex> hold(m_lock);
         m_wake.wait(hold, [this] { return m_nReady == m_nRequested; });

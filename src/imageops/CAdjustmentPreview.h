@@ -32,15 +32,14 @@ public:
     using Adjustment = std::function<void(const KitBitmapHandle& source, KitBitmapHandle* target)>;
 
     // image and mask: the layer's; selection: its mask is copied, null
-    // without a selection; mix: how the selection weighs the result.
+    // without a selection; mix: how the selection weighs the result. Throws
+    // std::bad_alloc when the copies do not fit in memory.
     CAdjustmentPreview(const KitBitmapHandle& image, const KitBitmapHandle& mask, const SelectionPlacement& selection,
                        SelectionMix mix);
     ~CAdjustmentPreview() override;
     CAdjustmentPreview(const CAdjustmentPreview&) = delete;
     CAdjustmentPreview& operator=(const CAdjustmentPreview&) = delete;
 
-    // False when a copy could not be allocated; the preview then does nothing.
-    bool IsValid() const { return m_bValid; }
     void Request(Adjustment adjustment);
     // Waits until the last request is worked out and takes its result.
     void Finish();
@@ -61,6 +60,7 @@ Q_SIGNALS:
     void ResultReady();
 
 private:
+    void FreeBitmaps();
     void Run();
     // Takes the ready result into Result(); false when there was none.
     bool TakeReady();
@@ -69,7 +69,6 @@ private:
     KitBitmapHandle m_result, m_ready, m_work;
     SelectionPlacement m_selection;
     const SelectionMix m_mix;
-    bool m_bValid = false;
 
     std::mutex m_lock;
     std::condition_variable m_wake;

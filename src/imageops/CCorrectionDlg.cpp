@@ -70,9 +70,11 @@ QPushButton* CCorrectionDlg::AddButton(int id, const char* text, int x, int y, i
     return button;
 }
 
-void CCorrectionDlg::AddLabel(int id, const char* text, int x, int y, int w, int h)
+void CCorrectionDlg::AddLabel(int id, const char* text, int x, int y, int w, int h, QWidget* buddy)
 {
-    Place(new QLabel(QString::fromUtf8(text), this), id, x, y, w, h);
+    auto* label = new QLabel(QString::fromUtf8(text), this);
+    label->setBuddy(buddy);
+    Place(label, id, x, y, w, h);
 }
 
 void CCorrectionDlg::CreateCommon(const CommonPlaces& p)

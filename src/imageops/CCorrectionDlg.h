@@ -73,7 +73,8 @@ protected:
     static void Place(QWidget* control, int id, int x, int y, int w, int h);
     QLineEdit* AddEdit(int id, int x, int y, int w, int h);
     QPushButton* AddButton(int id, const char* text, int x, int y, int w, int h);
-    void AddLabel(int id, const char* text, int x, int y, int w, int h);
+    // buddy: the control its mnemonic focuses.
+    void AddLabel(int id, const char* text, int x, int y, int w, int h, QWidget* buddy = nullptr);
     // The preview window at rect, the zoom controls and the preview box at
     // their places, OK and Cancel at theirs.
     struct CommonPlaces {

@@ -18,7 +18,7 @@ CFilterDlg::CFilterDlg(const CorrectionSource& source, int kind, int minimum, in
         Recompute();
     });
     CreateCommon({CRect(13, 55, 247, 289), CRect(135, 297, 158, 320), CRect(160, 303, 221, 323),
-                  CRect(223, 297, 246, 320), CRect(13, 299, 87, 320), CRect(60, 335, 148, 356),
+                  CRect(223, 297, 246, 320), CRect(13, 299, 110, 320), CRect(60, 335, 148, 356),
                   CRect(160, 335, 248, 356)});
     Recompute();
 }

@@ -92,12 +92,17 @@ CImageSizeDlg::CImageSizeDlg(int width, int height, int resolution, QWidget* par
         auto* group = new QWidget;
         auto* grid = new QGridLayout(group);
         for (int a = 0; a < 2; ++a) {
-            grid->addWidget(new QLabel(QString::fromUtf8(sideTexts[mode][a])), a, 0);
-            grid->addWidget(mode == 0 ? m_axes[a].pixels : m_axes[a].document, a, 1);
+            QLineEdit* edit = mode == 0 ? m_axes[a].pixels : m_axes[a].document;
+            auto* label = new QLabel(QString::fromUtf8(sideTexts[mode][a]));
+            label->setBuddy(edit);
+            grid->addWidget(label, a, 0);
+            grid->addWidget(edit, a, 1);
             grid->addWidget(mode == 0 ? m_axes[a].pixelUnit : m_axes[a].documentUnit, a, 2);
         }
         if (mode == 1) {
-            grid->addWidget(new QLabel(QString::fromUtf8("解像度(&R)")), 2, 0);
+            auto* label = new QLabel(QString::fromUtf8("解像度(&R)"));
+            label->setBuddy(m_resolution);
+            grid->addWidget(label, 2, 0);
             grid->addWidget(m_resolution, 2, 1);
             grid->addWidget(m_resolutionUnit, 2, 2);
         }

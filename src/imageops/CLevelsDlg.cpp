@@ -37,16 +37,16 @@ CLevelsDlg::CLevelsDlg(const CorrectionSource& source, QWidget* parent)
       m_channel(CreateComboBox(IDC_CHANNEL, {"RGB", "Red", "Green", "Blue"})), m_histogram(new CHistogramBox(this))
 {
     setFixedSize(378, 440);
-    AddLabel(0, "ﾁｬﾝﾈﾙ(&C):", 13, 13, 65, 15);
     m_channel->setParent(this);
+    AddLabel(0, "ﾁｬﾝﾈﾙ(&C):", 13, 13, 65, 15, m_channel);
     Place(m_channel, IDC_CHANNEL, 80, 10, 100, 22);
     Place(m_histogram, IDC_HISTOGRAM, 13, 40, 258, 102);
-    AddLabel(0, "入力ﾚﾍﾞﾙ(&I):", 13, 153, 85, 15);
-    AddLabel(0, "出力ﾚﾍﾞﾙ(&O):", 13, 181, 85, 15);
     for (int f = 0; f < kFieldCount; ++f) {
         m_fields[f] = AddEdit(kFields[f].id, kFields[f].x, kFields[f].y, 45, 21);
         connect(m_fields[f], &QLineEdit::editingFinished, this, [this, f] { StoreField(f); });
     }
+    AddLabel(0, "入力ﾚﾍﾞﾙ(&I):", 13, 153, 85, 15, m_fields[kInputBlack]);
+    AddLabel(0, "出力ﾚﾍﾞﾙ(&O):", 13, 181, 85, 15, m_fields[kOutputBlack]);
     QPushButton* apply = AddButton(IDC_APPLY, "適用(&A)", 285, 70, 80, 23);
     QPushButton* autoButton = AddButton(IDC_AUTO, "自動(&U)", 285, 98, 80, 23);
     QPushButton* reset = AddButton(IDC_RESET, "ﾘｾｯﾄ(&R)", 285, 126, 80, 23);

@@ -34,6 +34,7 @@ public:
     // Slider and text of a row, without a notification.
     void Show(int row, int value);
     const CCustomSlider& Slider(int row) const { return *m_sliders[std::size_t(row)]; }
+    QLineEdit* Edit(int row) const { return m_edits[std::size_t(row)]; }
     // 0 when the message is from none of the rows' sliders.
     LRESULT OnSliderMessage(UINT msg, int position, LPARAM slider);
 

@@ -263,7 +263,6 @@ TEST(AdjustmentPreview, TheLastRequestWinsWithinTheSelection)
     selection.Row(0)[0] = 255, selection.Row(0)[1] = 128;
     const SelectionPlacement placement{&selection, CRect(1, 0, 3, 1), CPoint(0, 0)};
     CAdjustmentPreview preview(image.bitmap, mask, placement, SelectionMix::TruncatedProducts);
-    ASSERT_TRUE(preview.IsValid());
     for (int value : {20, 40, 200})
         preview.Request([value](const KitBitmapHandle& source, KitBitmapHandle* target) {
             ToneTable table = IdentityTable();
