@@ -46,7 +46,7 @@ CColorBalanceDlg::CColorBalanceDlg(const CorrectionSource& source, QWidget* pare
         AddLabel(0, kEnds[s][0], kColumn, 16 + 50 * s, 50, 15);
         AddLabel(0, kEnds[s][1], kColumn + 60, 16 + 50 * s, 55, 15);
     }
-    m_rows.Create(this, kRows, [this](int s, int value, bool final) {
+    Rows().Create(this, kRows, [this](int s, int value, bool final) {
         m_settings.value[s][m_nRange] = value;
         if (final)
             Recompute();
@@ -75,18 +75,13 @@ CColorBalanceDlg::CColorBalanceDlg(const CorrectionSource& source, QWidget* pare
 void CColorBalanceDlg::ShowValues()
 {
     for (int s = 0; s < kSliders; ++s)
-        m_rows.Show(s, int(m_settings.value[s][m_nRange]));
+        Rows().Show(s, int(m_settings.value[s][m_nRange]));
 }
 
 void CColorBalanceDlg::SelectRange(int range)
 {
     m_nRange = std::clamp(range, 0, 2);
     ShowValues();
-}
-
-LRESULT CColorBalanceDlg::OnSliderMessage(UINT msg, int position, LPARAM slider)
-{
-    return m_rows.OnSliderMessage(msg, position, slider);
 }
 
 CAdjustmentPreview::Adjustment CColorBalanceDlg::CurrentAdjustment() const

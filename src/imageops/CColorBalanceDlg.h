@@ -7,7 +7,6 @@
 
 #include "imageops/CCorrectionDlg.h"
 #include "imageops/ColorBalance.h"
-#include "imageops/CSliderRows.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -37,11 +36,10 @@ public:
 
     const ColorBalanceSettings& Settings() const { return m_settings; }
     int GetToneRange() const { return m_nRange; }
-    const CCustomSlider& Slider(int s) const { return m_rows.Slider(s); }
+    const CCustomSlider& Slider(int s) const { return Rows().Slider(s); }
 
 protected:
     CAdjustmentPreview::Adjustment CurrentAdjustment() const override;
-    LRESULT OnSliderMessage(UINT msg, int position, LPARAM slider) override;
 
 private:
     void SelectRange(int range);
@@ -49,7 +47,6 @@ private:
 
     ColorBalanceSettings m_settings;
     int m_nRange = 1;
-    CSliderRows m_rows;
     QButtonGroup* m_ranges;
     QCheckBox* m_preserve;
 };

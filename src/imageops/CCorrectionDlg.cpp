@@ -40,7 +40,7 @@ void CCorrectionDlg::WaitForPreview()
 LRESULT CCorrectionDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == UM_SLIDER_CHANGED || msg == UM_SLIDER_RELEASED)
-        return OnSliderMessage(msg, int(wParam), lParam);
+        return m_rows.OnSliderMessage(msg, int(wParam), lParam);
     return 0;
 }
 

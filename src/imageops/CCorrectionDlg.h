@@ -15,6 +15,7 @@
 #include <QDialog>
 
 #include "imageops/CAdjustmentPreview.h"
+#include "imageops/CSliderRows.h"
 #include "platform/UserMessage.h"
 #include "platform/WinTypes.h"
 
@@ -65,8 +66,9 @@ protected:
 
     // The correction for the current values.
     virtual CAdjustmentPreview::Adjustment CurrentAdjustment() const = 0;
-    // Slider messages; 0 when not handled.
-    virtual LRESULT OnSliderMessage(UINT msg, int position, LPARAM slider) = 0;
+    // The dialog's values with an edit box and a slider, if it has any.
+    CSliderRows& Rows() { return m_rows; }
+    const CSliderRows& Rows() const { return m_rows; }
 
     void Recompute();
     // A control at (x, y, w, h) of the client area with its id.
@@ -91,6 +93,7 @@ private:
     void ShowZoom(float zoom);
 
     CAdjustmentPreview m_preview;
+    CSliderRows m_rows;
     const CorrectionSource m_source;
     const int m_nPreviewCheckId;
     CPreviewWnd* m_pPreviewWnd = nullptr;

@@ -11,7 +11,7 @@ CFilterDlg::CFilterDlg(const CorrectionSource& source, int kind, int minimum, in
     setFixedSize(261, 366);
     const CSliderRows::Row row{IDC_VALUE, CRect(194, 12, 247, 32), IDC_SLIDER, CRect(13, 34, 247, 48), minimum,
                                maximum};
-    m_row.Create(this, {&row, 1}, [this](int, int value, bool) {
+    Rows().Create(this, {&row, 1}, [this](int, int value, bool) {
         if (value == m_nValue)
             return;
         m_nValue = value;
@@ -21,11 +21,6 @@ CFilterDlg::CFilterDlg(const CorrectionSource& source, int kind, int minimum, in
                   CRect(223, 297, 246, 320), CRect(13, 299, 110, 320), CRect(60, 335, 148, 356),
                   CRect(160, 335, 248, 356)});
     Recompute();
-}
-
-LRESULT CFilterDlg::OnSliderMessage(UINT msg, int position, LPARAM slider)
-{
-    return m_row.OnSliderMessage(msg, position, slider);
 }
 
 CAdjustmentPreview::Adjustment CFilterDlg::CurrentAdjustment() const

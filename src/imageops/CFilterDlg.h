@@ -6,7 +6,6 @@
 // the thumb while it is dragged.
 
 #include "imageops/CCorrectionDlg.h"
-#include "imageops/CSliderRows.h"
 
 namespace imageops {
 
@@ -25,16 +24,14 @@ public:
                QWidget* parent = nullptr);
 
     int GetValue() const { return m_nValue; }
-    const CCustomSlider& Slider() const { return m_row.Slider(0); }
+    const CCustomSlider& Slider() const { return Rows().Slider(0); }
 
 protected:
     CAdjustmentPreview::Adjustment CurrentAdjustment() const override;
-    LRESULT OnSliderMessage(UINT msg, int position, LPARAM slider) override;
 
 private:
     const int m_nKind;
     int m_nValue = 0;
-    CSliderRows m_row;
 };
 
 } // namespace imageops

@@ -20,23 +20,18 @@ CHueSatDlg::CHueSatDlg(const CorrectionSource& source, QWidget* parent)
     : CCorrectionDlg(source, SelectionMix::Fractional, "色調、彩度、明るさ", IDC_PREVIEW_CHECK, parent)
 {
     setFixedSize(231, 430);
-    m_rows.Create(this, kRows, [this](int row, int value, bool final) {
+    Rows().Create(this, kRows, [this](int row, int value, bool final) {
         m_values[row] = value;
         if (final)
             Recompute();
     });
-    AddLabel(1409, "色調(&H)", 12, 14, 45, 15, m_rows.Edit(kHue));
-    AddLabel(1410, "彩度(&S)", 12, 62, 62, 15, m_rows.Edit(kSaturation));
-    AddLabel(1411, "明るさ(&B)", 12, 111, 65, 15, m_rows.Edit(kBrightness));
+    AddLabel(1409, "色調(&H)", 12, 14, 45, 15, Rows().Edit(kHue));
+    AddLabel(1410, "彩度(&S)", 12, 62, 62, 15, Rows().Edit(kSaturation));
+    AddLabel(1411, "明るさ(&B)", 12, 111, 65, 15, Rows().Edit(kBrightness));
     CreateCommon({CRect(13, 160, 218, 365), CRect(103, 371, 128, 392), CRect(132, 377, 189, 388),
                   CRect(193, 371, 218, 392), CRect(13, 370, 98, 391), CRect(30, 400, 118, 421),
                   CRect(130, 400, 218, 421)});
     Recompute();
-}
-
-LRESULT CHueSatDlg::OnSliderMessage(UINT msg, int position, LPARAM slider)
-{
-    return m_rows.OnSliderMessage(msg, position, slider);
 }
 
 CAdjustmentPreview::Adjustment CHueSatDlg::CurrentAdjustment() const

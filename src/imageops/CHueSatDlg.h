@@ -5,7 +5,6 @@
 // once; a dragged slider updates its number and recomputes on release.
 
 #include "imageops/CCorrectionDlg.h"
-#include "imageops/CSliderRows.h"
 #include "imageops/HueSaturation.h"
 
 namespace imageops {
@@ -28,15 +27,13 @@ public:
     explicit CHueSatDlg(const CorrectionSource& source, QWidget* parent = nullptr);
 
     int GetValue(Value which) const { return m_values[which]; }
-    const CCustomSlider& Slider(Value which) const { return m_rows.Slider(which); }
+    const CCustomSlider& Slider(Value which) const { return Rows().Slider(which); }
 
 protected:
     CAdjustmentPreview::Adjustment CurrentAdjustment() const override;
-    LRESULT OnSliderMessage(UINT msg, int position, LPARAM slider) override;
 
 private:
     int m_values[kValueCount] = {};
-    CSliderRows m_rows;
 };
 
 } // namespace imageops

@@ -41,7 +41,6 @@ public:
 
 protected:
     CAdjustmentPreview::Adjustment CurrentAdjustment() const override;
-    LRESULT OnSliderMessage(UINT, int, LPARAM) override { return 0; }
 
 private:
     enum Field : int { kInputBlack, kGamma, kInputWhite, kOutputBlack, kOutputWhite, kFieldCount };

@@ -9,8 +9,9 @@
 // and wrapped; the value max stays; the chroma becomes
 // min(delta * (1000 + s) / 1000, max), so -1000 gives grey and positive
 // values saturate up to the pure colour; the pixel is rebuilt from hue,
-// max and chroma with each byte rounded to the nearest. Greys (delta 0)
-// have no hue and stay as they are.
+// max and chroma with each byte rounded to the nearest (all of it in single
+// precision, HueSaturationRow.h). Greys (delta 0) have no hue and stay as
+// they are.
 // Brightness b in -1000..1000 then maps every byte through
 // BrightnessTable (ToneTables.h). Zero values change nothing.
 
