@@ -177,7 +177,17 @@ TEST_F(CorrectionDialogs, ColorBalanceShiftsTheChosenToneRange)
         EXPECT_EQ(Shown(5, 5), (Bgr{50, 100, 200}));
         EXPECT_EQ(balance->GetToneRange(), 1);
         GetDlgItem<QCheckBox>(dialog, CColorBalanceDlg::IDC_PRESERVE)->setChecked(false);
-        Type(dialog, CColorBalanceDlg::IDC_CYAN_EDIT, "100");
+        // A dragged thumb shows its number; the picture waits for the release.
+        const auto slider = LPARAM(static_cast<const CPanelWnd*>(&balance->Slider(0)));
+        SendUserMessage(balance, UM_SLIDER_CHANGED, 100, slider);
+        EXPECT_EQ(Text(dialog, CColorBalanceDlg::IDC_CYAN_EDIT), QStringLiteral("100"));
+        balance->WaitForPreview();
+        EXPECT_EQ(Shown(5, 5), (Bgr{50, 100, 200})) << "still dragging";
+        SendUserMessage(balance, UM_SLIDER_RELEASED, 100, slider);
+        balance->WaitForPreview();
+        EXPECT_EQ(Shown(5, 5), (Bgr{50, 100, 244})) << "released";
+        Type(dialog, CColorBalanceDlg::IDC_CYAN_EDIT, "150");
+        EXPECT_EQ(Text(dialog, CColorBalanceDlg::IDC_CYAN_EDIT), QStringLiteral("100"));
         EXPECT_EQ(balance->Slider(0).GetPos(), 100);
         GetDlgItem<QAbstractButton>(dialog, CColorBalanceDlg::IDC_SHADOWS)->click();
         EXPECT_EQ(Text(dialog, CColorBalanceDlg::IDC_CYAN_EDIT), QStringLiteral("0")) << "the shadows' own value";
