@@ -237,7 +237,9 @@ void CUndoManager::CopyLayerState(CUndoRecord& record) const
     const CPhotoDoc& doc = *Doc();
     record.m_nDocWidth = doc.GetWidth();
     record.m_nDocHeight = doc.GetHeight();
-    record.m_bHadSelection = doc.HasSelection();
+    // Deselect is recorded just before the region clears (and by callers
+    // that cleared it first): its state never has a selection.
+    record.m_bHadSelection = doc.HasSelection() && record.m_nAction != UNDO_DESELECT;
     record.m_bNeedsNative = doc.NeedsNative();
     record.m_nColorMode = doc.GetColorMode();
     record.m_bFloating = doc.IsFloating();

@@ -229,6 +229,22 @@ const MergeCase kMergeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Merges, RepeatedSteps, testing::ValuesIn(kMergeCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The view records the deselect before the region clears; redo must still
+// end without a selection, and undo bring the selection back.
+TEST(UndoHistory, ADeselectRecordedBeforeTheRegionClearsRedoesToNoSelection)
+{
+    UndoDocument f(true, 10);
+    f.Select(CRect(2, 2, 9, 8));
+    ASSERT_TRUE(f.manager.RecordAction(29));
+    ASSERT_TRUE(f.manager.RecordAction(36));
+    DocumentEdit(f.doc).Region().Deselect();
+    ASSERT_TRUE(f.manager.Undo());
+    ASSERT_TRUE(f.doc.HasSelection());
+    EXPECT_EQ(f.doc.GetSelectionRect(), CRect(2, 2, 9, 8));
+    ASSERT_TRUE(f.manager.Redo());
+    EXPECT_FALSE(f.doc.HasSelection());
+}
+
 TEST(UndoHistory, UndoOntoAMoveRegionStepRestoresItsOwnMaskAtItsPlace)
 {
     UndoDocument f;
