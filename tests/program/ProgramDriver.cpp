@@ -5,6 +5,7 @@
 #include "model/display/CDisplayCache.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/layers/CLayer.h"
+#include "model/layers/CMaskLayer.h"
 #include "model/undo/CUndoManager.h"
 #include "platform/CommandIds.h"
 #include "platform/Commands.h"
@@ -73,6 +74,7 @@ DocumentState StateOf(const CPhotoDoc& doc)
     }
     if (doc.HasSelection())
         AppendRows(&state.selection, doc.GetRegion().GetMask());
+    AppendRows(&state.channel, doc.GetMaskChannel().GetMask());
     return state;
 }
 
@@ -83,7 +85,7 @@ std::ostream& operator<<(std::ostream& out, const DocumentState& state)
         out << " [" << layer.name << " at " << layer.x << "," << layer.y << " mode " << layer.blend << " "
             << layer.opacity << "% " << (layer.visible ? "shown" : "hidden") << ", " << layer.image.size()
             << " bytes]";
-    return out << ", selection " << state.selection.size() << " bytes";
+    return out << ", selection " << state.selection.size() << " bytes, channel " << state.channel.size() << " bytes";
 }
 
 void ProgramDriver::SetUp()

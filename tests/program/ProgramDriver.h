@@ -31,7 +31,7 @@ class QDialog;
 namespace journey {
 
 // What a user can see of a document: its size, mode, layers with their
-// pixels and properties, and the selection's coverage.
+// pixels and properties, the selection's and the mask channel's coverage.
 struct DocumentState {
     int width = 0, height = 0, mode = 0;
     struct Layer {
@@ -42,7 +42,7 @@ struct DocumentState {
         bool operator==(const Layer&) const = default;
     };
     std::vector<Layer> layers;
-    std::vector<unsigned char> selection;
+    std::vector<unsigned char> selection, channel;
     bool operator==(const DocumentState&) const = default;
 };
 DocumentState StateOf(const CPhotoDoc& doc);
