@@ -37,7 +37,7 @@ protected:
     const BYTE* Pixel(int x, int y) const
     {
         const CLayer* layer = doc->GetCurrentLayer();
-        return layer->m_pImage->Row(y - layer->m_nY) + (x - layer->m_nX) * 3;
+        return layer->GetImage()->Row(y - layer->GetY()) + (x - layer->GetX()) * 3;
     }
     bool Run(UINT id)
     {
