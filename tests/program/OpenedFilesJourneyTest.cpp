@@ -34,15 +34,6 @@ Magick::Image Plain(int width, int height, int r, int g, int b)
     return Magick::Image(size_t(width), size_t(height), "RGB", Magick::CharPixel, pixels.data());
 }
 
-ModalDialogHook::Responder OpenOrSave(const QString& path)
-{
-    return [path](QDialog* dialog) {
-        if (auto* files = qobject_cast<QFileDialog*>(dialog))
-            files->selectFile(path);
-        return int(IDOK);
-    };
-}
-
 // Green left of column split, blue from it on.
 Magick::Image TwoColumns(int width, int height, int split)
 {
@@ -71,7 +62,7 @@ TEST_F(OpenedFilesJourney, APsdAndAMultiPageTiffOpenAndTheTiffIsCroppedResizedAn
         std::list<Magick::Image> layers{Plain(90, 60, 0, 0, 255), Plain(90, 60, 0, 0, 255), Plain(40, 30, 255, 0, 0)};
         layers.back().page(Magick::Geometry(40, 30, 10, 10));
         Magick::writeImages(layers.begin(), layers.end(), psd.toStdString());
-        ASSERT_TRUE(Choose(ID_FILE_OPEN, OpenOrSave(psd)));
+        ASSERT_TRUE(Choose(ID_FILE_OPEN, ChooseFile(psd)));
         ASSERT_NE(View(), nullptr) << "the PSD did not open";
         EXPECT_EQ(Doc().GetWidth(), 90);
         EXPECT_EQ(Doc().GetHeight(), 60);
@@ -82,7 +73,7 @@ TEST_F(OpenedFilesJourney, APsdAndAMultiPageTiffOpenAndTheTiffIsCroppedResizedAn
         const QString tiff = Path("pages.tif");
         std::list<Magick::Image> pages{TwoColumns(160, 120, 80), Plain(50, 50, 200, 0, 0)};
         Magick::writeImages(pages.begin(), pages.end(), tiff.toStdString());
-        ASSERT_TRUE(Choose(ID_FILE_OPEN, OpenOrSave(tiff)));
+        ASSERT_TRUE(Choose(ID_FILE_OPEN, ChooseFile(tiff)));
         ASSERT_EQ(Doc().GetWidth(), 160);
         EXPECT_EQ(PixelAt(70, 60), RGB(0, 200, 0));
         EXPECT_EQ(PixelAt(90, 60), RGB(0, 0, 200));
@@ -136,9 +127,9 @@ TEST_F(OpenedFilesJourney, APsdAndAMultiPageTiffOpenAndTheTiffIsCroppedResizedAn
         SCOPED_TRACE("saved and reopened");
         const DocumentState reworked = StateOf(Doc());
         const QString native = Path("reworked.kpt");
-        ASSERT_TRUE(Choose(ID_FILE_SAVE_AS, OpenOrSave(native)));
+        ASSERT_TRUE(Choose(ID_FILE_SAVE_AS, ChooseFile(native)));
         ASSERT_TRUE(Choose(ID_FILE_CLOSE));
-        ASSERT_TRUE(Choose(ID_FILE_OPEN, OpenOrSave(native)));
+        ASSERT_TRUE(Choose(ID_FILE_OPEN, ChooseFile(native)));
         ASSERT_NE(View(), nullptr);
         EXPECT_EQ(StateOf(Doc()), reworked);
     }
