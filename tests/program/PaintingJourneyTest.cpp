@@ -31,16 +31,6 @@ namespace {
 
 constexpr UINT kSelectNone = 32793;
 
-// Answers the file dialog with path and every other dialog with its defaults.
-ModalDialogHook::Responder SaveTo(const QString& path)
-{
-    return [path](QDialog* dialog) {
-        if (auto* files = qobject_cast<QFileDialog*>(dialog))
-            files->selectFile(path);
-        return int(IDOK);
-    };
-}
-
 class PaintingJourney : public ProgramDriver {
 protected:
     // A layer's colour and coverage at a canvas point (a transparent layer
@@ -160,11 +150,11 @@ TEST_F(PaintingJourney, ANewPictureIsPaintedUndoneRedoneSavedReopenedAndExported
     {
         SCOPED_TRACE("saved, closed and reopened");
         const QString native = Path("journey.kpt");
-        ASSERT_TRUE(Choose(ID_FILE_SAVE_AS, SaveTo(native)));
+        ASSERT_TRUE(Choose(ID_FILE_SAVE_AS, ChooseFile(native)));
         EXPECT_FALSE(Doc().IsModified());
         ASSERT_TRUE(Choose(ID_FILE_CLOSE));
         EXPECT_EQ(View(), nullptr);
-        ASSERT_TRUE(Choose(ID_FILE_OPEN, SaveTo(native)));
+        ASSERT_TRUE(Choose(ID_FILE_OPEN, ChooseFile(native)));
         ASSERT_NE(View(), nullptr) << "the saved picture did not open";
         EXPECT_EQ(StateOf(Doc()), painted);
     }
@@ -173,7 +163,7 @@ TEST_F(PaintingJourney, ANewPictureIsPaintedUndoneRedoneSavedReopenedAndExported
         for (const char* name : {"journey.png", "journey.jpg"}) {
             SCOPED_TRACE(name);
             const QString path = Path(name);
-            ASSERT_TRUE(Choose(PhotoShellDocument::ID_FILE_SAVE_COPY, SaveTo(path)));
+            ASSERT_TRUE(Choose(PhotoShellDocument::ID_FILE_SAVE_COPY, ChooseFile(path)));
             const QImage exported(path);
             ASSERT_FALSE(exported.isNull()) << "nothing readable was written";
             EXPECT_EQ(exported.size(), QSize(800, 600));

@@ -15,6 +15,7 @@
 #include "view/CPhotoView.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,6 +51,15 @@ QAction* FindCommand(QMenu* menu, UINT id)
 }
 
 } // namespace
+
+ModalDialogHook::Responder ChooseFile(const QString& path)
+{
+    return [path](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+            files->selectFile(path);
+        return int(IDOK);
+    };
+}
 
 void TypeInto(QDialog* dialog, int id, const char* text)
 {

@@ -46,6 +46,8 @@ struct DocumentState {
     bool operator==(const DocumentState&) const = default;
 };
 DocumentState StateOf(const CPhotoDoc& doc);
+// Answers a file dialog with path and every other dialog with its defaults.
+ModalDialogHook::Responder ChooseFile(const QString& path);
 // The whole text at once into a dialog's edit, as a paste gives it.
 void TypeInto(QDialog* dialog, int id, const char* text);
 std::ostream& operator<<(std::ostream& out, const DocumentState& state);

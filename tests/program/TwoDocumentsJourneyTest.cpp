@@ -69,18 +69,10 @@ TEST_F(TwoDocumentsJourney, ClosingAModifiedPictureAsksAndCancelNoAndYesDoWhatTh
         SCOPED_TRACE("Yes saves first");
         ASSERT_EQ(View(), second);
         const QString path = Path("second.kpt");
-        CloseAnswering(IDYES, [path](QDialog* dialog) {
-            if (auto* files = qobject_cast<QFileDialog*>(dialog))
-                files->selectFile(path);
-            return int(IDOK);
-        });
+        CloseAnswering(IDYES, ChooseFile(path));
         EXPECT_EQ(WindowCount(), 0);
         ASSERT_TRUE(QFile::exists(path)) << "Yes did not save";
-        ASSERT_TRUE(Choose(ID_FILE_OPEN, [path](QDialog* dialog) {
-            if (auto* files = qobject_cast<QFileDialog*>(dialog))
-                files->selectFile(path);
-            return int(IDOK);
-        }));
+        ASSERT_TRUE(Choose(ID_FILE_OPEN, ChooseFile(path)));
         ASSERT_NE(View(), nullptr);
         EXPECT_EQ(StateOf(Doc()), secondPainted);
     }

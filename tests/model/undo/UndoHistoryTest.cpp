@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "model/document/DocumentEdit.h"
+#include "model/undo/UndoActions.h"
 #include "model/undo/UndoRoundTrip.h"
 #include "platform/Profile.h"
 
@@ -243,6 +244,22 @@ TEST(UndoHistory, ADeselectRecordedBeforeTheRegionClearsRedoesToNoSelection)
     EXPECT_EQ(f.doc.GetSelectionRect(), CRect(2, 2, 9, 8));
     ASSERT_TRUE(f.manager.Redo());
     EXPECT_FALSE(f.doc.HasSelection());
+}
+
+// While the mask channel is edited, a new copy of a layer is still a step
+// of the layer list: its undo takes the copy away again.
+TEST(UndoHistory, ADuplicateInChannelModeUndoesToTheListWithoutTheCopy)
+{
+    UndoDocument f(true, 10);
+    f.doc.SetChannelMode(TRUE);
+    const int before = f.doc.GetLayerCount();
+    ASSERT_TRUE(f.doc.CopyLayer());
+    ASSERT_TRUE(f.manager.RecordAction(UNDO_LAYER_DUPLICATE));
+    ASSERT_EQ(f.doc.GetLayerCount(), before + 1);
+    ASSERT_TRUE(f.manager.Undo());
+    EXPECT_EQ(f.doc.GetLayerCount(), before);
+    ASSERT_TRUE(f.manager.Redo());
+    EXPECT_EQ(f.doc.GetLayerCount(), before + 1);
 }
 
 TEST(UndoHistory, UndoOntoAMoveRegionStepRestoresItsOwnMaskAtItsPlace)
