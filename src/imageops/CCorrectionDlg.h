@@ -9,8 +9,9 @@
 // the coverage. The result lives as long as the dialog, so the command
 // reads it after OK whether or not the box was ticked.
 //
-// Controls are placed in client pixels (Place); a subclass builds its own,
-// then calls CreatePreview with the rectangle of its preview placeholder.
+// Controls are placed in client pixels (Place); a subclass builds its own
+// (its slider rows in Rows()), then calls CreateCommon with the places of
+// the preview window, its buttons and OK and Cancel.
 
 #include <QDialog>
 
