@@ -9,7 +9,7 @@
 #include "model/formats/FileHelpers.h"
 #include "model/document/ICancelProgress.h"
 #include "model/document/IPaintColors.h"
-#include "model/document/IProgressSink.h"
+#include "model/document/ProgressScope.h"
 #include "model/formats/NativeFormat.h"
 #include "platform/MessageBox.h"
 
@@ -36,30 +36,21 @@ struct OwnedBitmap {
 // The status bar's progress bar for the length of a load.
 class LoadProgress {
 public:
-    LoadProgress(IProgressSink* sink, int rows) : m_sink(sink), m_cancel(dynamic_cast<ICancelProgress*>(sink))
+    LoadProgress(IProgressSink* sink, int rows)
+        : m_scope(sink, ProgressScope::Label(), rows), m_cancel(dynamic_cast<ICancelProgress*>(sink))
     {
-        if (m_sink)
-            m_sink->BeginProgress(QStringLiteral("進行状況"), rows);
     }
-    ~LoadProgress()
-    {
-        if (m_sink)
-            m_sink->EndProgress();
-    }
-    LoadProgress(const LoadProgress&) = delete;
-    LoadProgress& operator=(const LoadProgress&) = delete;
 
     // The toolkit's per-band call: one step per row, 0 to stop when the user cancelled.
     static int LoadRowCallback(const KitFileInfo*, KitBitmapHandle*, BYTE*, int, int, int rowCount, void* data)
     {
         auto* self = static_cast<LoadProgress*>(data);
-        for (int row = 0; self->m_sink && row < rowCount; ++row)
-            self->m_sink->StepProgress();
+        self->m_scope.Step(rowCount);
         return self->m_cancel && self->m_cancel->IsCancelRequested() ? 0 : 1;
     }
 
 private:
-    IProgressSink* m_sink;
+    ProgressScope m_scope;
     ICancelProgress* m_cancel;
 };
 

@@ -10,6 +10,7 @@
 #include "kit/KitFile.h"
 #include "kit/KitFormats.h"
 #include "kit/KitLimits.h"
+#include "kit/KitPngWriter.h"
 #include "model/blend/GreyBlendTables.h"
 #include "platform/ImageTooLargeException.h"
 #include "model/layers/LayerBitmaps.h"
@@ -188,11 +189,13 @@ BOOL FillKitBitmapRect(KitBitmapHandle* bitmap, COLORREF colour, const RECT* rec
 
 void CLayer::WriteBitmapBlock(CArchive& ar, const KitBitmapHandle* bitmap, int bits)
 {
-    QByteArray block;
-    if (bitmap && bitmap->Width > 0 && bitmap->Height > 0 && KitSaveBitmapToMemory(bitmap, &block, KIT_FORMAT_PNG, bits) != 1)
+    if (!bitmap || bitmap->Width <= 0 || bitmap->Height <= 0) {
+        ar << UINT(0);
+        return;
+    }
+    if (bitmap->BitsPerPixel != bits || (bits != 24 && bits != 8))
         throw CArchiveException(CArchiveException::genericException);
-    ar << UINT(block.size());
-    ar.Write(block.constData(), std::size_t(block.size()));
+    KitPngWriter(bitmap->Width, bitmap->Height, bits / 8).WriteBlock(ar, KitPngWriter::BitmapRows(bitmap));
 }
 
 KitBitmapHandle* CLayer::ReadBitmapBlock(CArchive& ar, int bits)

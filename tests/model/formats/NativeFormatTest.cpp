@@ -13,6 +13,7 @@
 #include "kit/KitBitmapOps.h"
 #include "kit/KitFile.h"
 #include "kit/KitLimits.h"
+#include "kit/KitPngWriter.h"
 #include "model/layers/C3DTextLayer.h"
 #include "model/layers/CTextLayer.h"
 #include "model/layers/LayerBitmaps.h"
@@ -55,13 +56,16 @@ struct Bytes {
 };
 
 // A bitmap of one value saved as the writer saves blocks.
-QByteArray PngOf(int width, int height, int bits, COLORREF fill, int quality)
+QByteArray PngOf(int width, int height, int bits, COLORREF fill)
 {
     KitBitmapHandle bitmap;
     KitAllocateBitmap(&bitmap, width, height, bits);
     KitFillBitmap(&bitmap, fill);
     QByteArray png;
-    KitSaveBitmapToMemory(&bitmap, &png, KIT_FORMAT_PNG, bits == 24 && quality ? 0 : bits, quality);
+    KitPngWriter(width, height, bits / 8).Write(KitPngWriter::BitmapRows(&bitmap), [&](const char* data, size_t size) {
+        png.append(data, qsizetype(size));
+        return true;
+    });
     KitFreeBitmap(&bitmap);
     return png;
 }
@@ -118,15 +122,15 @@ TEST_F(NativeFormat, NewDocumentWritesTheGoldenBytes)
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 3, 2);
     Bytes expected;
-    expected.str(QStringLiteral("Merovel-Photo 1.0")).tag("Prev_Sec").block(PngOf(3, 2, 24, RGB(255, 255, 255), 2));
+    expected.str(QStringLiteral("Merovel-Photo 1.0")).tag("Prev_Sec").block(PngOf(3, 2, 24, RGB(255, 255, 255)));
     // The mask channel: coverage, opacity, channel mode, in use, visible,
     // blend mode, position, size, reserved words.
-    expected.block(PngOf(3, 2, 8, 0, 0)).u32(100).u32(0).u32(0).u32(1).u32(100).u32(0).u32(0).u32(3).u32(2).zeros(40);
+    expected.block(PngOf(3, 2, 8, 0)).u32(100).u32(0).u32(0).u32(1).u32(100).u32(0).u32(0).u32(3).u32(2).zeros(40);
     expected.str(QString()).tag("Docu_Sec").u32(3).u32(2).u32(72).u32(0).u32(0).zeros(1024).zeros(40);
     expected.tag("Layr_Sec").u16(1).u16(0xFFFF).u16(1).u16(6).raw("CLayer", 6);
     expected.str(QStringLiteral("背景")).u32(0xFFFFFFFF).u32(1).u32(100).u32(100).u32(0).u32(0).u32(3).u32(2);
     expected.u32(1).u32(FILL_WHITE).zeros(40);
-    expected.block(PngOf(3, 2, 24, RGB(255, 255, 255), 0)).block(PngOf(3, 2, 8, 255, 0));
+    expected.block(PngOf(3, 2, 24, RGB(255, 255, 255))).block(PngOf(3, 2, 8, 255));
     expected.tag("UIUI_Sec").u16(0).u16(0).tag("Rsrv_Sec");
     bool ok = false;
     const QByteArray file = SaveToBytes(doc, &ok);
