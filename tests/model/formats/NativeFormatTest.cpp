@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -332,6 +333,57 @@ TEST_P(FloatingWrite, MergesTheSelectionIntoItsLayerAndLeavesTheDocumentAlone)
 
 INSTANTIATE_TEST_SUITE_P(Visibility, FloatingWrite, testing::Bool(),
                          [](const auto& info) { return info.param ? "hidden" : "visible"; });
+
+// The preview is the whole stack flattened over white, whether it is read
+// from a current display cache or flattened band by band for a stale one:
+// a canvas of several bands with an offset, translucent Multiply layer and a
+// floating selection that straddles the bands' edge.
+class PreviewWrite : public NativeFormat, public testing::WithParamInterface<bool> {};
+
+TEST_P(PreviewWrite, IsTheFlattenedStackOverWhite)
+{
+    constexpr int kWidth = 300, kHeight = 1400;
+    CPhotoDoc doc;
+    doctest::MakeNewDocument(doc, kWidth, kHeight);
+    CLayer* layer = doctest::AddPlainLayer(doc, QStringLiteral("ﾚｲﾔー 1"), CRect(-20, 100, 250, 1300), RGB(0, 90, 200));
+    layer->m_nOpacity = 60;
+    layer->m_nBlendMode = BLEND_MULTIPLY;
+    regiontest::FakeHost host;
+    host.size = CSize(kWidth, kHeight);
+    DocumentEdit(doc).Region().Attach(&host);
+    DocumentEdit(doc).Region().CreateRect(10, 500, 200, 700, 0.0, REGION_NEW);
+    doc.FloatSelectionForMove(FALSE);
+    ASSERT_TRUE(doc.IsFloating());
+    layerbits::Fill(doc.GetFloatingLayer().m_pImage, RGB(250, 20, 0), CRect(0, 0, 190, 200));
+    DocumentEdit(doc).FloatingLayer().Offset(40, 20);
+    if (GetParam())
+        doc.GetDisplayCache().Update(doc.GetLayers(), 1.0, nullptr);
+    ASSERT_EQ(doc.GetDisplayCache().IsCurrent(), GetParam());
+
+    CLayer flat;
+    ASSERT_TRUE(flat.Create(kWidth, kHeight, FILL_TRANSPARENT, RGB(255, 255, 255)));
+    flat.Flatten(doc.GetLayers(), nullptr);
+    KitBitmapHandle* expected = layerbits::NewBitmap(kWidth, kHeight, 24);
+    flat.DrawOverCheckerboard(expected, 0, nullptr);
+
+    const QByteArray file = SaveToBytes(doc);
+    const qsizetype at = TagOffset(file, "Prev_Sec") + 9;
+    quint32 length = 0;
+    std::memcpy(&length, file.constData() + at, 4);
+    const QByteArray block = file.mid(at + 4, qsizetype(length));
+    KitBitmapHandle preview;
+    ASSERT_EQ(KitLoadBitmapFromMemory(block.constData(), std::size_t(block.size()), &preview, 0), KIT_SUCCESS);
+    ASSERT_EQ(preview.BitsPerPixel, 24);
+    int differingRows = 0;
+    for (int y = 0; y < kHeight; ++y)
+        differingRows += std::memcmp(preview.Row(y), expected->Row(y), std::size_t(kWidth) * 3) != 0;
+    EXPECT_EQ(differingRows, 0);
+    KitFreeBitmap(&preview);
+    layerbits::DeleteBitmap(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayCache, PreviewWrite, testing::Bool(),
+                         [](const auto& info) { return info.param ? "current" : "stale"; });
 
 TEST_F(NativeFormat, OlderFileWithAHiddenFloatingLayerOpensWithoutAGhostLayer)
 {
