@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -33,25 +34,29 @@ struct OwnedBitmap {
     ~OwnedBitmap() { KitFreeBitmap(&bitmap); }
 };
 
-// The status bar's progress bar for the length of a load.
+// The status bar's progress bar for the length of a load. Its length, the
+// file's height, comes with the first rows, so the file is not described
+// (for most coders, decoded) once more only for it.
 class LoadProgress {
 public:
-    LoadProgress(IProgressSink* sink, int rows)
-        : m_scope(sink, ProgressScope::Label(), rows), m_cancel(dynamic_cast<ICancelProgress*>(sink))
-    {
-    }
+    explicit LoadProgress(IProgressSink* sink) : m_sink(sink), m_cancel(dynamic_cast<ICancelProgress*>(sink)) {}
 
     // The toolkit's per-band call: one step per row, 0 to stop when the user cancelled.
-    static int LoadRowCallback(const KitFileInfo*, KitBitmapHandle*, BYTE*, int, int, int rowCount, void* data)
+    static int LoadRowCallback(const KitFileInfo* info, KitBitmapHandle*, BYTE*, int flags, int, int rowCount,
+                               void* data)
     {
         auto* self = static_cast<LoadProgress*>(data);
-        self->m_scope.Step(rowCount);
+        if ((flags & KIT_ROWS_FIRST_ROW) && !self->m_scope)
+            self->m_scope.emplace(self->m_sink, ProgressScope::Label(), info->Height);
+        if (self->m_scope)
+            self->m_scope->Step(rowCount);
         return self->m_cancel && self->m_cancel->IsCancelRequested() ? 0 : 1;
     }
 
 private:
-    ProgressScope m_scope;
+    IProgressSink* m_sink;
     ICancelProgress* m_cancel;
+    std::optional<ProgressScope> m_scope;
 };
 
 int PaletteEntriesForDepth(int bits)
@@ -85,12 +90,8 @@ void ReportLoadFailure(int result, const QString& path)
 
 int LoadWithProgress(CPhotoDoc& doc, const QString& path, KitBitmapHandle* image, int page)
 {
-    KitFileInfo info;
-    int result = KitGetFileInfo(path, &info, page);
-    if (result != KIT_SUCCESS)
-        return result;
-    LoadProgress progress(doc.GetPanels().progress, info.Height);
-    return KitLoadFileRows(path, image, 0, &LoadProgress::LoadRowCallback, &progress, page, &info);
+    LoadProgress progress(doc.GetPanels().progress);
+    return KitLoadFileRows(path, image, 0, &LoadProgress::LoadRowCallback, &progress, page);
 }
 
 bool ToTopDown24(KitBitmapHandle* image, KitBitmapHandle* alpha)
@@ -179,9 +180,9 @@ BOOL ImportAsLayer(CPhotoDoc& doc, const QString& path, int page, KitBitmapHandl
     if (!LoadBitmapFile(doc, path, &image.bitmap, alpha, page))
         return FALSE;
     auto layer = std::make_unique<CLayer>();
-    if (!layer->CreateFromBitmaps(&image.bitmap, nullptr, FILL_COLOR))
+    if (!layer->TakeImage(&image.bitmap, FILL_COLOR))
         return FALSE;
-    layer->m_strName = LayerNameForPath(path);
+    layer->SetName(LayerNameForPath(path));
     doc.AddLayer(layer.release(), -1);
     return TRUE;
 }

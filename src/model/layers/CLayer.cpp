@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include <QByteArray>
 
@@ -156,7 +157,6 @@ BOOL CLayer::CopyFrom(const CLayer* src, const QString& name)
 BOOL CLayer::CreateFromBitmaps(const KitBitmapHandle* image, const KitBitmapHandle* mask, int fillKind)
 {
     FreeBitmaps();
-    m_nFillKind = fillKind;
     if (!(m_pImage = layerbits::CloneBitmap(image)))
         return FALSE;
     m_pMask = mask ? layerbits::CloneBitmap(mask) : NewBitmap(image->Width, image->Height, 8);
@@ -164,13 +164,37 @@ BOOL CLayer::CreateFromBitmaps(const KitBitmapHandle* image, const KitBitmapHand
         return FALSE;
     if (!mask)
         KitFillBitmap(m_pMask, 255);
+    PlaceBitmaps(fillKind);
+    return TRUE;
+}
+
+BOOL CLayer::TakeImage(KitBitmapHandle* image, int fillKind)
+{
+    KitBitmapHandle* mask = NewBitmap(image->Width, image->Height, 8);
+    auto* own = new (std::nothrow) KitBitmapHandle;
+    if (!mask || !own || image->BitsPerPixel != 24) {
+        DeleteBitmap(mask);
+        delete own;
+        return FALSE;
+    }
+    KitFillBitmap(mask, 255);
+    *own = *image;
+    InitBitmapHandle(image);
+    FreeBitmaps();
+    InstallBitmaps(own, mask);
+    PlaceBitmaps(fillKind);
+    return TRUE;
+}
+
+void CLayer::PlaceBitmaps(int fillKind)
+{
+    m_nFillKind = fillKind;
     m_nX = m_nY = 0;
     m_bVisible = TRUE;
     m_bExcluded = FALSE;
     m_nOpacity = 100;
-    m_nWidth = image->Width;
-    m_nHeight = image->Height;
-    return TRUE;
+    m_nWidth = m_pImage->Width;
+    m_nHeight = m_pImage->Height;
 }
 
 BOOL FillKitBitmapRect(KitBitmapHandle* bitmap, COLORREF colour, const RECT* rect)

@@ -103,6 +103,11 @@ public:
     virtual bool GetStrokeFields(StrokeFields*) const { return false; }
     virtual bool IsFloatingSelection() const { return false; }
 
+    // CreateFromBitmaps of a 24-bit image with opaque coverage, without a
+    // copy: the pixels move into the layer and image is left empty. FALSE,
+    // with image as it was, when the coverage cannot be made.
+    BOOL TakeImage(KitBitmapHandle* image, int fillKind);
+
     // Composites the whole list, bottom first, into this layer at the origin.
     void Flatten(const CLayerList& layers, const RECT* clip);
 
@@ -165,6 +170,8 @@ protected:
     void SyncSizeToBitmaps();
     // Takes ownership of both; frees what the layer held.
     void InstallBitmaps(KitBitmapHandle* image, KitBitmapHandle* mask);
+    // Visible, fully opaque and included, at the origin, of the image's size.
+    void PlaceBitmaps(int fillKind);
     // 0 x 0 bitmaps at the origin; FALSE, unchanged, when allocation fails.
     BOOL BecomeEmpty();
     // The per-mode compositors' shared pass.
