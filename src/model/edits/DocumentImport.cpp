@@ -112,21 +112,31 @@ QString LayerNameForPath(const QString& path)
     return name.left(std::max<qsizetype>(0, name.size() - 4));
 }
 
-// The mask channel from the alpha of an imported file, empty when the alpha
-// has a single value (or the file none).
-BOOL CreateMaskChannel(CPhotoDoc& doc, const KitBitmapHandle& alpha)
+// An imported file's alpha makes the mask channel when it has more than a
+// single value (the file may have none).
+bool AlphaMakesChannel(const KitBitmapHandle& alpha)
+{
+    return alpha.Allocated && KitColorCount(&alpha) > 1;
+}
+
+// The mask channel from the alpha of an imported file, or empty.
+BOOL CreateMaskChannel(CPhotoDoc& doc, const KitBitmapHandle& alpha, bool fromAlpha)
 {
     DocumentEdit edit(doc);
-    if (alpha.Allocated && KitColorCount(&alpha) > 1)
+    if (fromAlpha)
         return edit.MaskChannel().CreateFromImageMask(&alpha);
     return edit.MaskChannel().CreateMask(doc.GetWidth(), doc.GetHeight());
 }
 
-void ConnectMaskChannel(CPhotoDoc& doc)
+// The display cache's overlay copy starts as the channel. Both are made
+// zero, so a channel made empty needs no copy, and neither's pages are
+// touched before the user paints on the channel.
+void ConnectMaskChannel(CPhotoDoc& doc, bool channelMadeEmpty)
 {
     DocumentEdit edit(doc);
     doc.GetDisplayCache().m_pMaskChannel = &doc.GetMaskChannel();
-    edit.MaskChannel().CopyTo(&doc.GetDisplayCache().m_OverlayCopy, nullptr);
+    if (!channelMadeEmpty)
+        edit.MaskChannel().CopyTo(&doc.GetDisplayCache().m_OverlayCopy, nullptr);
 }
 
 BOOL CreateViewBuffers(CPhotoDoc& doc)
@@ -160,7 +170,7 @@ BOOL CreateCanvas(CPhotoDoc& doc, int width, int height, int resolution)
         edit.ToolLayer().FreeBitmaps();
         return FALSE;
     }
-    ConnectMaskChannel(doc);
+    ConnectMaskChannel(doc, true);
     return TRUE;
 }
 
@@ -252,15 +262,20 @@ BOOL SetUpOpenedDocument(CPhotoDoc& doc, const QString& path, int page)
 {
     DocumentEdit edit(doc);
     OwnedBitmap alpha;
+    bool channelMadeEmpty = false;
     if (path.isEmpty()) {
         if (!TakeTopUserLayer(doc))
             return FALSE;
-    } else if (!ImportAsLayer(doc, path, page, &alpha.bitmap) || !CreateMaskChannel(doc, alpha.bitmap)) {
-        return FALSE;
+    } else {
+        if (!ImportAsLayer(doc, path, page, &alpha.bitmap))
+            return FALSE;
+        channelMadeEmpty = !AlphaMakesChannel(alpha.bitmap);
+        if (!CreateMaskChannel(doc, alpha.bitmap, !channelMadeEmpty))
+            return FALSE;
     }
     if (!CreateViewBuffers(doc))
         return FALSE;
-    ConnectMaskChannel(doc);
+    ConnectMaskChannel(doc, channelMadeEmpty);
     ShowWholeCanvas(doc);
     return TRUE;
 }

@@ -264,8 +264,12 @@ TEST_F(Import, AlphaGoesIntoTheMaskChannel)
     EXPECT_EQ(doc.GetColorMode(), 0);
     EXPECT_EQ(doc.GetFileDepth(), 32);
     EXPECT_EQ(doc.GetUserLayerAt(0)->m_strName, QStringLiteral("a"));
-    for (int x = 0; x < 4; ++x)
+    // The display shows a stroke on the channel over a copy of it.
+    const KitBitmapHandle* overlay = doc.GetDisplayCache().m_OverlayCopy.m_pMask;
+    for (int x = 0; x < 4; ++x) {
         EXPECT_EQ(doc.GetMaskChannel().m_pMask->Row(0)[x], 255 - alphas[size_t(x)]) << x;
+        EXPECT_EQ(overlay->Row(0)[x], 255 - alphas[size_t(x)]) << x;
+    }
 }
 
 TEST_F(Import, ConstantAlphaGivesAnEmptyChannel)
