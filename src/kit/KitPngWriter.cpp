@@ -22,7 +22,8 @@ namespace {
 // bands in flight a few megabytes.
 constexpr std::size_t kBandBytes = 512 * 1024;
 constexpr BYTE kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Deflate with a 32 KiB window, no preset dictionary, fastest level.
+// Deflate with a 32 KiB window and no preset dictionary; the level bits
+// are only a hint, so one header serves every level.
 constexpr BYTE kZlibHeader[2] = {0x78, 0x01};
 constexpr BYTE kFilterSub = 1;
 constexpr BYTE kFilterPaeth = 4;
@@ -76,7 +77,10 @@ void FilterRow(const BYTE* above, const BYTE* row, std::size_t length, int bpp, 
 // One worker's buffers and deflate state, kept from band to band.
 class BandEncoder {
 public:
-    BandEncoder() { m_ready = deflateInit2(&m_z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    explicit BandEncoder(int level)
+    {
+        m_ready = deflateInit2(&m_z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
     ~BandEncoder()
     {
         if (m_ready)
@@ -235,7 +239,7 @@ int KitPngWriter::Write(const Rows& rows, const Sink& sink) const
     BandQueue queue(bands, workers + 2);
 
     auto work = [&] {
-        BandEncoder encoder;
+        BandEncoder encoder(std::clamp(m_level, 1, 9));
         for (int i; (i = queue.Take()) >= 0;) {
             auto band = std::make_unique<Band>();
             const int first = i * bandRows;

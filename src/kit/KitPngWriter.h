@@ -2,10 +2,10 @@
 
 // A PNG stream written band by band without a copy of the picture: worker
 // threads ask for bands of rows, filter and deflate each band on its own
-// (zlib's fastest level), and the calling thread hands the bands to the sink
-// in order as they are done, each as an IDAT chunk of one zlib stream. At
-// most a few bands per worker are held at once, so a picture of any size
-// costs a few megabytes beside its own rows.
+// (zlib's fastest level unless asked otherwise), and the calling thread
+// hands the bands to the sink in order as they are done, each as an IDAT
+// chunk of one zlib stream. At most a few bands per worker are held at
+// once, so a picture of any size costs a few megabytes beside its rows.
 //
 // Threads: Rows is called from the workers, several bands at once, and must
 // only read what no one changes meanwhile; Sink and Progress are called on
@@ -35,6 +35,8 @@ public:
 
     // Writes a pHYs chunk when above 0.
     void SetResolution(int dotsPerInch) { m_dpi = dotsPerInch; }
+    // zlib's level, 1 (the default, fastest) to 9 (smallest).
+    void SetCompression(int level) { m_level = level; }
     // 0: one worker per core.
     void SetThreads(int count) { m_threads = count; }
     void SetProgress(Progress progress) { m_progress = std::move(progress); }
@@ -58,5 +60,6 @@ private:
     int m_channels;
     int m_dpi = 0;
     int m_threads = 0;
+    int m_level = 1;
     Progress m_progress;
 };

@@ -14,10 +14,10 @@
 #include "kit/KitFile.h"
 #include "kit/KitLimits.h"
 #include "kit/KitPngWriter.h"
-#include "model/blend/GreyBlendTables.h"
 #include "model/layers/C3DTextLayer.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
+#include "model/document/FlatRows.h"
 #include "model/document/ProgressScope.h"
 #include "model/layers/CTextLayer.h"
 #include "model/layers/LayerBitmaps.h"
@@ -88,44 +88,6 @@ bool RecreateEmptyChannel(CMaskLayer& channel, int width, int height)
     return true;
 }
 
-// A preview row: the composite's colour over white by its coverage, red first.
-void OverWhite(const BYTE* colour, const BYTE* coverage, int width, BYTE* out)
-{
-    const BYTE* white = g_GreyBlendTables[GREY_TABLE_255];
-    for (int x = 0; x < width; ++x, colour += 3, out += 3) {
-        const int a = coverage[x];
-        out[0] = white[colour[2] * 256 + a];
-        out[1] = white[colour[1] * 256 + a];
-        out[2] = white[colour[0] * 256 + a];
-    }
-}
-
-// The flattened picture over white, band by band: read from the display
-// cache's composite when that holds the canvas as it is, else flattened a
-// band at a time, so no picture of the canvas's size is made for it.
-KitPngWriter::Rows PreviewRows(const CDisplayCache& cache, const CLayerList& layers, int width, int height)
-{
-    const CLayer* composite = cache.GetComposite();
-    if (cache.IsCurrent() && composite && composite->HasPixels() && composite->GetWidth() == width &&
-        composite->GetHeight() == height)
-        return [composite, width](int first, int count, BYTE* out) {
-            for (int y = first; y < first + count; ++y, out += std::ptrdiff_t(width) * 3)
-                OverWhite(composite->GetImage()->Row(y), composite->GetMask()->Row(y), width, out);
-            return true;
-        };
-    return [&layers, width](int first, int count, BYTE* out) {
-        CLayer band;
-        if (!band.Create(width, count, FILL_TRANSPARENT, RGB(255, 255, 255)))
-            return false;
-        band.SetPosition(0, first);
-        const CRect rows(0, first, width, first + count);
-        band.Flatten(layers, &rows);
-        for (int y = 0; y < count; ++y, out += std::ptrdiff_t(width) * 3)
-            OverWhite(band.GetImage()->Row(y), band.GetMask()->Row(y), width, out);
-        return true;
-    };
-}
-
 } // namespace
 
 void CPhotoDoc::Serialize(CArchive& ar)
@@ -193,7 +155,11 @@ UINT CPhotoDoc::SerializePreview(CArchive& ar)
         ar.ReadBytes(length);
         return length;
     }
-    return KitPngWriter(m_nWidth, m_nHeight, 3).WriteBlock(ar, PreviewRows(m_DisplayCache, m_Layers, m_nWidth, m_nHeight));
+    const FlatRows flat(*this);
+    const std::ptrdiff_t stride = std::ptrdiff_t(m_nWidth) * 3;
+    return KitPngWriter(m_nWidth, m_nHeight, 3).WriteBlock(ar, [&flat, stride](int first, int count, BYTE* out) {
+        return flat.Fill(first, count, out, stride, true);
+    });
 }
 
 void CPhotoDoc::SerializeMaskChannel(CArchive& ar)
