@@ -686,6 +686,23 @@ TEST_F(NativeFormat, SaveIsAtomicAndReportsFailure)
     EXPECT_THROW(read.ReadNativeFile(Path("missing.kpt")), CFileException);
 }
 
+// The save shows its progress by rows: the preview, the channel and each
+// layer's colour and coverage.
+TEST_F(NativeFormat, SaveStepsTheProgressBarOnceARow)
+{
+    doctest::ProgressLog progress;
+    CPhotoDoc doc;
+    doc.SetPanels(DocumentPanels{nullptr, &progress, nullptr});
+    doctest::MakeNewDocument(doc, 40, 700);
+    doctest::AddPlainLayer(doc, QStringLiteral("x"), CRect(5, 5, 25, 105), RGB(1, 2, 3));
+    ASSERT_TRUE(doc.SaveNativeFile(Path("doc.kpt")));
+    EXPECT_EQ(progress.text, QStringLiteral("進行状況"));
+    EXPECT_EQ(progress.maximum, 700 + 700 + 2 * 700 + 2 * 100);
+    EXPECT_EQ(progress.steps, progress.maximum);
+    EXPECT_EQ(progress.begins, 1);
+    EXPECT_EQ(progress.ends, 1);
+}
+
 TEST_F(NativeFormat, PreviewReaderGivesThePreviewOrTheChannelCoverage)
 {
     CPhotoDoc doc;
