@@ -52,6 +52,7 @@ struct Figures {
     double saveSeconds = 0;
     double savePeakMb = 0;
     double peakMb = 0;
+    double fileMb = 0;
     bool ok = false;
 };
 
@@ -98,6 +99,7 @@ Figures OpenAndSave(const QString& path, const QString& target)
     start = std::chrono::steady_clock::now();
     figures.ok = doc.SaveNativeFile(target);
     figures.saveSeconds = SecondsSince(start);
+    figures.fileMb = double(QFileInfo(target).size()) / (1024.0 * 1024.0);
     figures.savePeakMb = Mb(StatusKb("VmHWM"));
     figures.peakMb = std::max(openPeak, figures.savePeakMb);
     return figures;
@@ -162,8 +164,8 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     const QString kpt = QDir(folder).filePath(QStringLiteral("saved.kpt"));
     const QString ppm = QDir(folder).filePath(QStringLiteral("decoded.ppm"));
-    std::printf("| file | open | memory after open | native save | save peak | peak memory | "
-                "codec library decode to PPM | its peak |\n|---|---|---|---|---|---|---|---|\n");
+    std::printf("| file | open | memory after open | native save | save peak | peak memory | native file | "
+                "codec library decode to PPM | its peak |\n|---|---|---|---|---|---|---|---|---|\n");
     for (const Picture& picture : kPictures) {
         const QString path = QDir(folder).filePath(QString::fromLatin1(picture.name));
         if (!QFileInfo::exists(path) &&
@@ -175,11 +177,11 @@ int main(int argc, char** argv)
         const char* coder = picture.format == KIT_FORMAT_PNG ? "PNG" : "JPEG";
         const Figures theirs = InChild([&] { return MagickDecode(path, ppm, coder); });
         const double pixels = double(picture.side) * picture.side;
-        std::printf("| %d x %d %s | %.2f s | %.0f MB (%.1f bytes a pixel) | %.2f s | %.0f MB | %.0f MB | %.2f s | "
-                    "%.0f MB |%s\n",
+        std::printf("| %d x %d %s | %.2f s | %.0f MB (%.1f bytes a pixel) | %.2f s | %.0f MB | %.0f MB | %.0f MB | "
+                    "%.2f s | %.0f MB |%s\n",
                     picture.side, picture.side, coder, ours.openSeconds, ours.afterOpenMb,
                     ours.afterOpenMb * 1024 * 1024 / pixels, ours.saveSeconds, ours.savePeakMb, ours.peakMb,
-                    theirs.openSeconds, theirs.peakMb, ours.ok && theirs.ok ? "" : " (failed)");
+                    ours.fileMb, theirs.openSeconds, theirs.peakMb, ours.ok && theirs.ok ? "" : " (failed)");
     }
     QFile::remove(kpt);
     QFile::remove(ppm);

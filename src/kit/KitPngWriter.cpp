@@ -26,7 +26,7 @@ constexpr BYTE kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // are only a hint, so one header serves every level.
 constexpr BYTE kZlibHeader[2] = {0x78, 0x01};
 constexpr BYTE kFilterSub = 1;
-constexpr BYTE kFilterPaeth = 4;
+constexpr BYTE kFilterUp = 2;
 
 void PutBigEndian(BYTE* at, quint32 value)
 {
@@ -52,26 +52,22 @@ bool WriteChunk(const KitPngWriter::Sink& sink, const char* type, const BYTE* da
            sink(reinterpret_cast<const char*>(tail), sizeof tail);
 }
 
-BYTE Paeth(int a, int b, int c)
-{
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    return BYTE(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
-}
-
-// The first row of a band has no row above it in the band: Sub; the others Paeth.
+// The first row of a band has no row above it in the band: Sub; the others
+// Up, a subtraction a byte (Paeth cost several times as much and did not
+// make the benchmark's pictures smaller).
 void FilterRow(const BYTE* above, const BYTE* row, std::size_t length, int bpp, BYTE* out)
 {
-    out[0] = above ? kFilterPaeth : kFilterSub;
+    out[0] = above ? kFilterUp : kFilterSub;
     BYTE* d = out + 1;
-    for (std::size_t i = 0; i < length; ++i) {
-        const int left = i >= std::size_t(bpp) ? row[i - bpp] : 0;
-        if (!above) {
-            d[i] = BYTE(row[i] - left);
-            continue;
-        }
-        const int corner = i >= std::size_t(bpp) ? above[i - bpp] : 0;
-        d[i] = BYTE(row[i] - Paeth(left, above[i], corner));
+    if (above) {
+        for (std::size_t i = 0; i < length; ++i)
+            d[i] = BYTE(row[i] - above[i]);
+        return;
     }
+    const std::size_t lead = std::min(length, std::size_t(bpp));
+    std::copy_n(row, lead, d);
+    for (std::size_t i = lead; i < length; ++i)
+        d[i] = BYTE(row[i] - row[i - bpp]);
 }
 
 // One worker's buffers and deflate state, kept from band to band.
