@@ -178,7 +178,7 @@ BOOL AddFirstLayer(CPhotoDoc& doc, std::unique_ptr<CLayer> layer, BOOL created, 
 {
     if (!created)
         return FALSE;
-    layer->m_strName = name;
+    layer->SetName(name);
     doc.AddLayer(layer.release(), -1);
     ShowWholeCanvas(doc);
     return TRUE;
