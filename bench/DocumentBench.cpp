@@ -7,6 +7,7 @@
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
 #include "platform/MessageBox.h"
+#include "ProcessMemory.h"
 
 // Magick++ pulls <assert.h> in inside its own namespace; include it first so assert stays global.
 #include <cassert>
@@ -18,12 +19,14 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <list>
 #include <string>
 #include <vector>
 
 namespace {
+
+using benchmemory::ResetPeak;
+using benchmemory::StatusKb;
 
 constexpr int kSide = 4096;
 constexpr int kLayers = 10;
@@ -36,8 +39,8 @@ void PaintLayer(CLayer& layer, int index)
     layer.Create(kSide, kSide, FILL_TRANSPARENT, 0);
     std::uint32_t seed = 12345u + std::uint32_t(index);
     for (int y = 0; y < kSide; ++y) {
-        BYTE* row = layer.m_pImage->Row(y);
-        BYTE* mask = layer.m_pMask->Row(y);
+        BYTE* row = layer.GetImage()->Row(y);
+        BYTE* mask = layer.GetMask()->Row(y);
         for (int x = 0; x < kSide; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int noise = int(seed >> 29);
@@ -47,7 +50,7 @@ void PaintLayer(CLayer& layer, int index)
             mask[x] = BYTE(255 - std::min(255, (x + y) / 32));
         }
     }
-    layer.m_strName = QString::fromLatin1("layer %1").arg(index);
+    layer.SetName(QString::fromLatin1("layer %1").arg(index));
 }
 
 CPhotoDoc& Document()
@@ -66,25 +69,6 @@ CPhotoDoc& Document()
         return d;
     }();
     return *doc;
-}
-
-// Resident-set figures of this process from /proc, in kilobytes.
-long StatusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return 0;
-}
-
-// Starts a new peak: the kernel resets the high-water mark to the current set.
-long ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return StatusKb("VmRSS");
 }
 
 void Report(benchmark::State& state, long startKb)
@@ -158,8 +142,8 @@ std::list<Magick::Image> MagickPages()
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
                 BYTE* p = &packed[(std::size_t(y) * kSide + x) * 4];
-                std::memcpy(p, layer->m_pImage->Row(y) + x * 3, 3);
-                p[3] = layer->m_pMask->Row(y)[x];
+                std::memcpy(p, layer->GetImage()->Row(y) + x * 3, 3);
+                p[3] = layer->GetMask()->Row(y)[x];
             }
         pages.emplace_back(kSide, kSide, "BGRA", Magick::CharPixel, packed.data());
         pages.back().compressType(Magick::ZipCompression);

@@ -1,5 +1,6 @@
 #include "imageops/CAdjustmentFrame.h"
 
+#include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
 #include "model/edits/DocumentOps.h"
@@ -31,11 +32,11 @@ bool CAdjustmentFrame::Begin()
         return false;
     m_pEdit = std::make_unique<DocumentEdit>(m_doc);
     auto copy = std::make_unique<CLayer>();
-    if (!copy->CopyFrom(source, source->m_strName)) {
+    if (!copy->CopyFrom(source, source->GetName())) {
         AfxMessageBox(QString::fromUtf8(kUnknownFailure), MB_OK);
         return false;
     }
-    copy->m_nFillKind = source->m_nFillKind;
+    copy->SetFillKind(source->GetFillKind());
     if (m_doc.IsFloating()) {
         m_pFloating = std::make_unique<CRgnLayer>();
         m_pFloating->CopyFrom(&m_doc.GetFloatingLayer(), QString());
@@ -50,7 +51,7 @@ bool CAdjustmentFrame::Begin()
     }
     source->SetExcluded(TRUE);
     m_doc.SetCurrentLayer(m_pCopy);
-    if (m_doc.HasSelection() && WorkArea(*m_pCopy->m_pImage, Selection()).IsRectEmpty()) {
+    if (m_doc.HasSelection() && WorkArea(*m_pCopy->GetImage(), Selection()).IsRectEmpty()) {
         AfxMessageBox(QString::fromUtf8(kNoImageInArea), MB_OK);
         Restore();
         return false;
@@ -65,21 +66,34 @@ SelectionPlacement CAdjustmentFrame::Selection() const
         selection.mask = m_doc.GetRegion().GetMask();
         selection.bounds = m_doc.GetSelectionRect();
     }
-    selection.imageOrigin = CPoint(m_pCopy->m_nX, m_pCopy->m_nY);
+    selection.imageOrigin = CPoint(m_pCopy->GetX(), m_pCopy->GetY());
     return selection;
 }
 
 bool CAdjustmentFrame::Apply(const BitmapRule& rule)
 {
+    const DocumentEdit edit(m_doc);
     const SelectionPlacement selection = Selection();
     if (!selection.mask) {
-        rule(m_pCopy->m_pImage);
+        rule(m_pCopy->Image());
         return true;
     }
-    if (ApplyWithinSelection(m_pCopy->m_pImage, selection, rule))
+    if (ApplyWithinSelection(m_pCopy->Image(), selection, rule))
         return true;
     AfxMessageBox(QString::fromUtf8(kUnknownFailure), MB_OK);
     return false;
+}
+
+void CAdjustmentFrame::AllowRender(IPhotoViewSink* view)
+{
+    m_pEdit->RenderAfter(view);
+    m_pEdit.reset();
+}
+
+void CAdjustmentFrame::ReplaceImage(const KitBitmapHandle& result)
+{
+    const DocumentEdit edit(m_doc);
+    KitCopyBitmapData(m_pCopy->Image(), &result);
 }
 
 void CAdjustmentFrame::Commit(int undoCode)
@@ -89,6 +103,7 @@ void CAdjustmentFrame::Commit(int undoCode)
 
 void CAdjustmentFrame::Commit(int undoCode, UndoExtra extra)
 {
+    const DocumentEdit edit(m_doc);
     m_bCommitted = true;
     docops::RecordStep(m_pHistory, undoCode, m_pCopy, std::move(extra));
     m_doc.SetModifiedFlag(TRUE);
@@ -96,17 +111,18 @@ void CAdjustmentFrame::Commit(int undoCode, UndoExtra extra)
 
 void CAdjustmentFrame::Restore()
 {
-    m_pEdit->Layers().remove(m_pCopy);
+    const DocumentEdit edit(m_doc);
+    edit.Layers().remove(m_pCopy);
     if (m_doc.GetCurrentLayer() == m_pCopy)
-        m_pEdit->SetCurrentLayer(nullptr);
+        edit.SetCurrentLayer(nullptr);
     if (m_doc.GetTargetLayer() == m_pCopy)
-        m_pEdit->SetTargetLayer(m_doc.GetCurrentLayer());
+        edit.SetTargetLayer(m_doc.GetCurrentLayer());
     delete m_pCopy;
     m_pCopy = nullptr;
     m_pSource->SetExcluded(FALSE);
     m_doc.SetCurrentLayer(m_pSource);
     if (m_pFloating)
-        m_doc.FloatSelection(m_pFloating->m_pImage, m_pFloating->m_pMask, m_pFloating->m_nX, m_pFloating->m_nY);
+        m_doc.FloatSelection(m_pFloating->GetImage(), m_pFloating->GetMask(), m_pFloating->GetX(), m_pFloating->GetY());
 }
 
 } // namespace imageops

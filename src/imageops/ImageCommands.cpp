@@ -7,6 +7,7 @@
 #include "imageops/CImageSizeDlg.h"
 #include "imageops/CRotateDlg.h"
 #include "imageops/ColorModeCommands.h"
+#include "imageops/CorrectionCommands.h"
 #include "imageops/FillCommands.h"
 #include "kit/GrayscaleKitBitmap.h"
 #include "kit/KitBitmapOps.h"
@@ -109,7 +110,7 @@ void CanvasSize(CPhotoView& view, UINT)
 {
     CPhotoDoc& doc = *view.GetDocument();
     const CLayer* composite = doc.GetDisplayCache().GetComposite();
-    CCanvasSizeDlg dialog(composite ? composite->m_pImage : nullptr, doc.GetWidth(), doc.GetHeight(), &view);
+    CCanvasSizeDlg dialog(composite ? composite->GetImage() : nullptr, doc.GetWidth(), doc.GetHeight(), &view);
     if (DoModal(&dialog) != IDOK)
         return;
     if (!docgeometry::ResizeCanvas(doc, dialog.m_nNewWidth, dialog.m_nNewHeight, dialog.GetAnchor(),
@@ -156,7 +157,7 @@ void RotateLayer(CPhotoView& view, UINT id)
 
 void InstallImageCommands()
 {
-    std::vector<ViewCommandHook> hooks{
+    std::vector<ViewCommandHook> hooks = {
         {32820, 32820, Invert},
         {32821, 32821, Greyscale},
         {32929, 32929, FlipCanvas},
@@ -170,6 +171,8 @@ void InstallImageCommands()
         {32952, 32953, RotateLayer},
         {32954, 32954, RotateLayerByAngle},
     };
+    for (ViewCommandHook& hook : CorrectionCommandHooks())
+        hooks.push_back(std::move(hook));
     AddColorModeCommands(hooks);
     InstallFillCommands(hooks);
     SetViewCommandHooks(std::move(hooks));

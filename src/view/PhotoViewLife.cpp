@@ -149,10 +149,11 @@ void CPhotoView::InvalidateView()
 
 LRESULT CPhotoView::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    (void)wParam;
-    (void)lParam;
     if (msg == UM_RENDER_DONE)
         ++m_nRenderDone;
+    if (msg == UM_PREVIEW_BITMAPS)
+        OnPreviewBitmaps(reinterpret_cast<const KitBitmapHandle*>(wParam),
+                         reinterpret_cast<const KitBitmapHandle*>(lParam));
     return 0;
 }
 
@@ -212,11 +213,11 @@ void CPhotoView::ShowBlendMode(int mode)
 void CPhotoView::PrintTo(QPainter& painter, const photoview::PrintLayout& layout)
 {
     const CLayer* composite = m_pDoc->GetDisplayCache().GetComposite();
-    if (!composite || !composite->m_pImage || !composite->m_pMask)
+    if (!composite || !composite->GetImage() || !composite->GetMask())
         return;
     // The composite over white, as the printer gets it.
-    const QImage colour = KitBitmapDC::WrapRows(*composite->m_pImage);
-    const QImage coverage = KitBitmapDC::WrapRows(*composite->m_pMask);
+    const QImage colour = KitBitmapDC::WrapRows(*composite->GetImage());
+    const QImage coverage = KitBitmapDC::WrapRows(*composite->GetMask());
     QImage page(colour.size(), QImage::Format_RGB888);
     for (int y = 0; y < page.height(); ++y) {
         const uchar* c = colour.constScanLine(y);

@@ -8,7 +8,7 @@
 
 #include <set>
 
-#include "ImageCommandCase.h"
+#include "ImageCommandsFixture.h"
 #include "imageops/CDitherDlg.h"
 #include "kit/KitBitmapOps.h"
 #include "app/CMainFrame.h"
@@ -39,7 +39,7 @@ QAction* FindCommand(const QList<QAction*>& actions, UINT id)
     return nullptr;
 }
 
-class ColorModes : public imagetest::ImageCommandCase {
+class ColorModes : public ImageCommands {
 protected:
     // The Image menu's mode items that carry the check mark now.
     std::vector<UINT> CheckedModes()

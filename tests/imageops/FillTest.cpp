@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "ImageCommandCase.h"
+#include "ImageCommandsFixture.h"
 #include "imageops/CFillDlg.h"
 #include "imageops/FillWorker.h"
 #include "kit/KitBitmapOps.h"
@@ -34,11 +34,11 @@ struct Colours : IPaintColors {
     void SetBackgroundColor(COLORREF) override {}
 };
 
-class Fill : public imagetest::ImageCommandCase {
+class Fill : public ImageCommands {
 protected:
     void SetUp() override
     {
-        ImageCommandCase::SetUp();
+        ImageCommands::SetUp();
         DocumentPanels panels = doc->GetPanels();
         panels.colors = &colours;
         doc->SetPanels(panels);

@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "ImageCommandCase.h"
+#include "ImageCommandsFixture.h"
+#include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
+#include "model/document/DocumentTestSupport.h"
+#include "model/undo/CUndoManager.h"
+#include "model/undo/UndoActions.h"
+#include "platform/CommandIds.h"
+#include "platform/MessageBoxHook.h"
 #include "platform/Profile.h"
+#include "platform/ProfileSandbox.h"
+#include "view/NewDocumentWindow.h"
 #include "imageops/CAnchorButton.h"
 #include "imageops/CCanvasSizeDlg.h"
 #include "imageops/CImageSizeDlg.h"
@@ -23,16 +32,6 @@ constexpr UINT kFlipLayerLeftRight = 32948;
 constexpr UINT kRotateCanvasByAngle = 32946;
 constexpr UINT kCanvasSize = 32814;
 constexpr UINT kImageSize = 32950;
-
-class ImageCommands : public imagetest::ImageCommandCase {
-protected:
-    const BYTE* Pixel(int x, int y) const
-    {
-        const CLayer* layer = doc->GetCurrentLayer();
-        return layer->m_pImage->Row(y - layer->m_nY) + (x - layer->m_nX) * 3;
-    }
-    void Undo() { Step(ID_EDIT_UNDO); }
-};
 
 // Blue, green, red bytes: 0.3 red + 0.59 green + 0.11 blue, truncated.
 TEST_F(ImageCommands, InvertAndGreyscaleChangeAWorkingCopyThatUndoSwapsBack)
@@ -89,18 +88,21 @@ TEST_F(ImageCommands, AFloatingSelectionIsMergedIntoTheCorrectionOrFloatedAgain)
 
     DocumentEdit(*doc).Region().CreateRect(5, 5, 10, 10, 0, 0);
     doc->FloatSelectionForMove(0);
-    DocumentEdit(*doc).FloatingLayer().m_nX += 30;
+    {
+        DocumentEdit edit(*doc);
+        edit.FloatingLayer().SetPosition(edit.FloatingLayer().GetX() + 30, edit.FloatingLayer().GetY());
+    }
     DocumentEdit(*doc).Region().CreateRect(36, 20, 40, 30, 0, 0);
     Run(kInvert);
     EXPECT_TRUE(doc->IsFloating());
-    EXPECT_EQ(doc->GetFloatingLayer().m_nX, 35);
+    EXPECT_EQ(doc->GetFloatingLayer().GetX(), 35);
     EXPECT_EQ(doc->GetCurrentLayer(), square);
 }
 
 TEST_F(ImageCommands, CanvasAndLayerTurnsReachTheDocumentAndUndo)
 {
     // Layers are turned only where nothing fills their surroundings.
-    square->m_nFillKind = FILL_TRANSPARENT;
+    square->SetFillKind(FILL_TRANSPARENT);
     ASSERT_TRUE(Run(kFlipLayerLeftRight));
     EXPECT_EQ(doc->GetCurrentLayer()->GetRect(), CRect(25, 5, 35, 15)) << "mirrored within the canvas";
     Undo();

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ImageCommandCase.h"
+#include "ImageCommandsFixture.h"
 #include "imageops/CDitherDlg.h"
 #include "imageops/CPaletteEditDlg.h"
 #include "imageops/CPaletteTableButton.h"
@@ -115,7 +115,7 @@ TEST(PaletteEditDialog, RecoloursTheEntrysPixelsAndWritesThePaletteOnlyAtOk)
     KitFreeBitmap(&mask);
 }
 
-class PaletteEdit : public imagetest::ImageCommandCase {};
+class PaletteEdit : public ImageCommands {};
 
 // Through the menu on a two-colour document: OK recolours the layer and
 // writes the palette in one step that undo takes back; Cancel changes nothing.

@@ -13,9 +13,12 @@
 
 #include "kit/KitFile.h"
 #include "kit/KitLimits.h"
+#include "kit/KitPngWriter.h"
 #include "model/layers/C3DTextLayer.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
+#include "model/document/FlatRows.h"
+#include "model/document/ProgressScope.h"
 #include "model/layers/CTextLayer.h"
 #include "model/layers/LayerBitmaps.h"
 #include "model/formats/FileHelpers.h"
@@ -59,12 +62,12 @@ void DropInto(CRgnLayer& floating, CLayer* source, int docWidth, int docHeight)
 std::unique_ptr<CLayer> MergedCopy(const CLayer& layer, const CRgnLayer& floating, int docWidth, int docHeight)
 {
     auto copy = std::make_unique<CLayer>();
-    if (!copy->CopyFrom(&layer, layer.m_strName))
+    if (!copy->CopyFrom(&layer, layer.GetName()))
         throw CArchiveException(CArchiveException::genericException);
-    copy->m_bVisible = layer.m_bVisible;
-    copy->m_nFillKind = layer.m_nFillKind;
+    copy->SetVisible(layer.IsVisible());
+    copy->SetFillKind(layer.GetFillKind());
     CRgnLayer lift;
-    if (!lift.CopyFrom(&floating, floating.m_strName))
+    if (!lift.CopyFrom(&floating, floating.GetName()))
         throw CArchiveException(CArchiveException::genericException);
     DropInto(lift, copy.get(), docWidth, docHeight);
     return copy;
@@ -74,14 +77,14 @@ std::unique_ptr<CLayer> MergedCopy(const CLayer& layer, const CRgnLayer& floatin
 // settings its record gave.
 bool RecreateEmptyChannel(CMaskLayer& channel, int width, int height)
 {
-    if (channel.m_pMask || channel.m_nWidth != 0 || channel.m_nHeight != 0)
+    if (channel.GetMask() || channel.GetWidth() != 0 || channel.GetHeight() != 0)
         return false;
-    const int opacity = channel.m_nOpacity;
-    const BOOL visible = channel.m_bVisible;
+    const int opacity = channel.GetOpacity();
+    const BOOL visible = channel.IsVisible();
     if (!channel.CreateMask(width, height))
         return false;
-    channel.m_nOpacity = opacity;
-    channel.m_bVisible = visible;
+    channel.SetOpacity(opacity);
+    channel.SetVisible(visible);
     return true;
 }
 
@@ -152,21 +155,11 @@ UINT CPhotoDoc::SerializePreview(CArchive& ar)
         ar.ReadBytes(length);
         return length;
     }
-    CLayer flat;
-    KitBitmapHandle* bitmap = layerbits::NewBitmap(m_nWidth, m_nHeight, 24);
-    QByteArray block;
-    bool saved = false;
-    if (bitmap && flat.Create(m_nWidth, m_nHeight, FILL_TRANSPARENT, RGB(255, 255, 255))) {
-        flat.Flatten(m_Layers, nullptr);
-        flat.DrawOverCheckerboard(bitmap, 0, nullptr);
-        saved = KitSaveBitmapToMemory(bitmap, &block, KIT_FORMAT_PNG, 0, 2) == KIT_SUCCESS;
-    }
-    layerbits::DeleteBitmap(bitmap);
-    if (!saved)
-        throw CArchiveException(CArchiveException::genericException);
-    ar << UINT(block.size());
-    ar.Write(block.constData(), std::size_t(block.size()));
-    return UINT(block.size());
+    const FlatRows flat(*this);
+    const std::ptrdiff_t stride = std::ptrdiff_t(m_nWidth) * 3;
+    return KitPngWriter(m_nWidth, m_nHeight, 3).WriteBlock(ar, [&flat, stride](int first, int count, BYTE* out) {
+        return flat.Fill(first, count, out, stride, true);
+    });
 }
 
 void CPhotoDoc::SerializeMaskChannel(CArchive& ar)
@@ -198,7 +191,7 @@ void CPhotoDoc::ReadDocumentBlock(CArchive& ar)
     if (width <= 0 || height <= 0 || colorMode > kLastColorMode)
         throw CArchiveException(CArchiveException::genericException);
     const bool channelFits =
-        m_MaskChannel.HasChannel() && m_MaskChannel.m_nWidth == width && m_MaskChannel.m_nHeight == height;
+        m_MaskChannel.HasChannel() && m_MaskChannel.GetWidth() == width && m_MaskChannel.GetHeight() == height;
     if (!channelFits && !RecreateEmptyChannel(m_MaskChannel, width, height))
         throw CArchiveException(CArchiveException::genericException);
     m_nWidth = width;
@@ -257,9 +250,9 @@ void CPhotoDoc::ReadLayerList(CArchive& ar)
         // lifted from: it goes back into that layer.
         if (m_Layers.empty()) {
             auto plain = std::make_unique<CLayer>();
-            if (!plain->CopyFrom(floating, floating->m_strName))
+            if (!plain->CopyFrom(floating, floating->GetName()))
                 throw CArchiveException(CArchiveException::genericException);
-            plain->m_bVisible = floating->m_bVisible;
+            plain->SetVisible(floating->IsVisible());
             m_Layers.push_back(plain.release());
             continue;
         }
@@ -298,6 +291,16 @@ void CPhotoDoc::ReadGuideList(CArchive& ar, int* positions, int* count)
     }
 }
 
+int CPhotoDoc::SavedRows() const
+{
+    // The preview and the mask channel, then each layer's colour and coverage.
+    qint64 rows = 2 * qint64(m_nHeight);
+    for (const CLayer* layer : m_Layers)
+        if (IsUserLayer(layer))
+            rows += 2 * qint64(layer->GetHeight());
+    return int(std::min<qint64>(rows, INT_MAX));
+}
+
 BOOL CPhotoDoc::SaveNativeFile(const QString& path)
 {
     QSaveFile file(path);
@@ -305,7 +308,9 @@ BOOL CPhotoDoc::SaveNativeFile(const QString& path)
         throw CFileException(CFileException::CauseFromFileError(file.error()), path);
     bool written = false;
     {
+        const ProgressScope progress(m_panels.progress, ProgressScope::Label(), SavedRows());
         CArchive ar(&file, CArchive::store);
+        ar.SetProgress([&progress](int rows) { progress.Step(rows); });
         written = SerializeNative(ar);
     }
     if (!written) {

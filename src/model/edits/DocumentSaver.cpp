@@ -6,6 +6,7 @@
 #include "model/layers/CLayer.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
+#include "model/document/FlatRows.h"
 #include "platform/ArchiveException.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -235,7 +236,7 @@ BOOL DocumentSaver::ComputeNeedsNative()
     DocumentEdit edit(m_doc);
     const CLayer* only = m_doc.GetLayerCount() == 1 ? m_doc.GetUserLayerAt(0) : nullptr;
     // A hidden or faded layer, or a mask channel in use, would be lost in a flat file.
-    const bool flat = only && only->m_nFillKind != FILL_TRANSPARENT && only->m_bVisible && only->m_nOpacity >= 100 &&
+    const bool flat = only && only->GetFillKind() != FILL_TRANSPARENT && only->IsVisible() && only->GetOpacity() >= 100 &&
                       !m_doc.GetMaskChannel().m_bInUse;
     edit.SetNeedsNative(flat ? FALSE : TRUE);
     return m_doc.NeedsNative();
@@ -472,7 +473,7 @@ BOOL DocumentSaver::Export(const QString& path, BOOL addToRecent, BOOL setPath, 
 int DocumentSaver::WriteExport(const QString& path, KitBitmapHandle* bitmap, BOOL askOptions)
 {
     const ExportEntry& entry = *FindExportEntry(path);
-    const KitBitmapHandle* coverage = m_doc.GetMaskChannel().HasChannel() ? m_doc.GetMaskChannel().m_pMask : nullptr;
+    const KitBitmapHandle* coverage = m_doc.GetMaskChannel().HasChannel() ? m_doc.GetMaskChannel().GetMask() : nullptr;
     if (askOptions && entry.options != ExportOptions::None) {
         ExportOptionsRequest request;
         request.kind = entry.options;
@@ -494,14 +495,8 @@ bool DocumentSaver::FlattenCanvas(KitBitmapHandle* bitmap) const
 {
     const int width = m_doc.GetWidth();
     const int height = m_doc.GetHeight();
-    if (KitAllocateBitmap(bitmap, width, height, 24) != 1)
+    if (KitAllocateBitmap(bitmap, width, height, 24) != 1 || !FlatRows(m_doc).FillBitmap(bitmap))
         return false;
-    CLayer flat;
-    if (!flat.Create(width, height, FILL_TRANSPARENT, RGB(255, 255, 255)))
-        return false;
-    const CRect canvas(0, 0, width, height);
-    flat.Flatten(m_doc.GetLayers(), &canvas);
-    flat.DrawOverCheckerboard(bitmap, 0, &canvas);
     if (m_doc.GetResolution() > 0)
         bitmap->XResolution = bitmap->YResolution = m_doc.GetResolution();
     return true;

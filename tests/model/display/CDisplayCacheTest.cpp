@@ -19,6 +19,7 @@
 #include "model/layers/CRgnLayer.h"
 #include "model/display/IPhotoViewSink.h"
 #include "model/layers/LayerBitmaps.h"
+#include "platform/CDC.h"
 #include "platform/Event.h"
 
 using namespace layertest;
@@ -106,14 +107,14 @@ struct Stack {
             auto layer = first && id == 1 ? std::move(first) : std::make_unique<CLayer>();
             MakeLayer(*layer, s.rect.left, s.rect.top, s.rect.Width(), s.rect.Height(), {0, 0, 0}, 0);
             FillRandom(*layer, rng);
-            layer->m_nBlendMode = s.mode;
-            layer->m_nOpacity = s.opacity;
-            layer->m_nFillKind = s.fillKind;
-            layer->m_nID = id++;
+            layer->SetBlendMode(s.mode);
+            layer->SetOpacity(s.opacity);
+            layer->SetFillKind(s.fillKind);
+            layer->SetID(id++);
             list.push_back(layer.get());
             owned.push_back(std::move(layer));
         }
-        owned[3]->m_bVisible = FALSE;
+        owned[3]->SetVisible(false);
         owned[4]->SetExcluded(TRUE);
         const CRect bounds(w / 3 + 4, 2, w / 3 + 60, 50);
         floating.LiftFromLayer(owned[2].get(), &bounds, nullptr, w, h, TRUE, RGB(0, 0, 0));
@@ -152,8 +153,8 @@ bool SameVisiblePixels(const CLayer& a, const CLayer& b)
 {
     if (a.GetRect() != b.GetRect())
         return false;
-    for (int r = 0; r < a.m_nHeight; ++r)
-        for (int c = 0; c < a.m_nWidth; ++c)
+    for (int r = 0; r < a.GetHeight(); ++r)
+        for (int c = 0; c < a.GetWidth(); ++c)
             if (CoverageAt(a, c, r) != CoverageAt(b, c, r) ||
                 (CoverageAt(a, c, r) > 0 && !(ColourAt(a, c, r) == ColourAt(b, c, r))))
                 return false;
@@ -173,6 +174,25 @@ bool ShowsWhatAnUpdateDraws(const CDisplayCache& cache, const Stack& stack, doub
         return false;
     reference.Update(stack.list, zoom, nullptr);
     return SameBitmap(cache.GetDisplayBitmap(), reference.GetDisplayBitmap());
+}
+
+// Painted at zoom 1, the view shows the display bitmap pixel for pixel.
+bool PaintsTheDisplay(const CDisplayCache& cache)
+{
+    const KitBitmapHandle* display = cache.GetDisplayBitmap();
+    QImage surface(display->Width, display->Height, QImage::Format_RGB32);
+    surface.fill(Qt::magenta);
+    CDC dc(&surface);
+    const CRect whole(0, 0, display->Width, display->Height);
+    if (cache.Paint(&dc, whole, whole, nullptr) != 1)
+        return false;
+    for (int y = 0; y < display->Height; ++y)
+        for (int x = 0; x < display->Width; ++x) {
+            const BYTE* p = display->Row(y) + x * 3;
+            if (surface.pixel(x, y) != qRgb(p[2], p[1], p[0]))
+                return false;
+        }
+    return true;
 }
 
 // Waits up to 20 s for the render to end; true when it has.
@@ -275,6 +295,7 @@ TEST_P(RenderEqualsFlatten, ForAnyWorkerCount)
 
     EXPECT_TRUE(SamePixels(*cache.GetComposite(), *stack.Flattened()));
     EXPECT_TRUE(ShowsWhatAnUpdateDraws(cache, stack, c.zoom));
+    EXPECT_TRUE(PaintsTheDisplay(cache));
     EXPECT_EQ(cache.GetZoom(), c.zoom);
 }
 
@@ -380,7 +401,7 @@ TEST(CDisplayCacheRender, AllHiddenRendersNothing)
 {
     Stack stack(200, 150);
     for (CLayer* layer : stack.list)
-        layer->m_bVisible = FALSE;
+        layer->SetVisible(false);
     FakeView view;
     CDisplayCache cache;
     ASSERT_TRUE(cache.Create(200, 150));
@@ -433,7 +454,7 @@ TEST(CDisplayCacheRedraw, MaskChannelOverlay)
     const Case cases[] = {{FALSE, FALSE, 0}, {TRUE, FALSE, 255}, {TRUE, TRUE, 0}, {FALSE, TRUE, 0}};
     CMaskLayer channel;
     ASSERT_TRUE(channel.CreateMask(32, 32));
-    layerbits::Fill(channel.m_pMask, 255, CRect(0, 0, 32, 32));
+    layerbits::Fill(channel.Mask(), 255, CRect(0, 0, 32, 32));
     CDisplayCache cache;
     ASSERT_TRUE(cache.Create(32, 32));
     cache.m_pMaskChannel = &channel;
@@ -484,6 +505,7 @@ TEST(CDisplayCacheGeometry, ResizeKeepsBuffersAndRotateTurnsTheDisplay)
     EXPECT_TRUE(cache.Rotate(9000, 0));
     EXPECT_EQ(cache.GetDisplayBitmap()->Width, 30);
     EXPECT_EQ(cache.GetDisplayBitmap()->Height, 40);
+    EXPECT_TRUE(PaintsTheDisplay(cache));
     EXPECT_EQ(cache.GetComposite()->GetRect(), CRect(0, 0, 30, 40));
 
     EXPECT_TRUE(cache.Resize(50, 20));

@@ -14,7 +14,9 @@
 #include "model/document/CPhotoDoc.h"
 #include "model/document/IGuideRulers.h"
 #include "model/document/ILayerListView.h"
+#include "model/document/ICancelProgress.h"
 #include "model/document/IPaintColors.h"
+#include "model/document/IProgressSink.h"
 #include "platform/Archive.h"
 
 namespace doctest {
@@ -46,6 +48,28 @@ public:
     void SetBackgroundColor(COLORREF c) override { background = c; }
 };
 
+// A progress bar that records what it was told; it asks to cancel once it
+// has taken cancelAfterSteps steps, when that is 0 or more.
+class ProgressLog : public IProgressSink, public ICancelProgress {
+public:
+    QString text;
+    int maximum = -1;
+    int steps = 0;
+    int begins = 0;
+    int ends = 0;
+    int cancelAfterSteps = -1;
+
+    void BeginProgress(const QString& t, int maxValue) override
+    {
+        text = t;
+        maximum = maxValue;
+        ++begins;
+    }
+    void StepProgress() override { ++steps; }
+    void EndProgress() override { ++ends; }
+    bool IsCancelRequested() const override { return cancelAfterSteps >= 0 && steps >= cancelAfterSteps; }
+};
+
 // Canvas, mask channel, display cache and stroke buffer of a document of
 // that size, without layers.
 inline void SetUpCanvas(CPhotoDoc& doc, int width, int height)
@@ -63,7 +87,7 @@ inline CLayer* AddPlainLayer(CPhotoDoc& doc, const QString& name, CRect rect, CO
 {
     auto* layer = new CLayer;
     layer->CreateFromRect(&rect, FILL_COLOR, colour);
-    layer->m_strName = name;
+    layer->SetName(name);
     doc.AddLayer(layer, -1);
     return layer;
 }
@@ -74,7 +98,7 @@ inline void MakeNewDocument(CPhotoDoc& doc, int width, int height)
     SetUpCanvas(doc, width, height);
     auto* background = new CLayer;
     background->Create(width, height, FILL_WHITE, 0);
-    background->m_strName = QStringLiteral("背景");
+    background->SetName(QStringLiteral("背景"));
     doc.AddLayer(background, -1);
 }
 
@@ -107,7 +131,7 @@ inline std::vector<std::string> UserLayerNames(CPhotoDoc& doc)
 {
     std::vector<std::string> names;
     for (auto pos = doc.GetHeadPosition(); CLayer* layer = doc.GetNextUserLayer(pos);)
-        names.push_back(layer->m_strName.toStdString());
+        names.push_back(layer->GetName().toStdString());
     return names;
 }
 

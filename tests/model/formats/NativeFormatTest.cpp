@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include "kit/KitBitmapOps.h"
 #include "kit/KitFile.h"
 #include "kit/KitLimits.h"
+#include "kit/KitPngWriter.h"
 #include "model/layers/C3DTextLayer.h"
 #include "model/layers/CTextLayer.h"
 #include "model/layers/LayerBitmaps.h"
@@ -55,13 +57,16 @@ struct Bytes {
 };
 
 // A bitmap of one value saved as the writer saves blocks.
-QByteArray PngOf(int width, int height, int bits, COLORREF fill, int quality)
+QByteArray PngOf(int width, int height, int bits, COLORREF fill)
 {
     KitBitmapHandle bitmap;
     KitAllocateBitmap(&bitmap, width, height, bits);
     KitFillBitmap(&bitmap, fill);
     QByteArray png;
-    KitSaveBitmapToMemory(&bitmap, &png, KIT_FORMAT_PNG, bits == 24 && quality ? 0 : bits, quality);
+    KitPngWriter(width, height, bits / 8).Write(KitPngWriter::BitmapRows(&bitmap), [&](const char* data, size_t size) {
+        png.append(data, qsizetype(size));
+        return true;
+    });
     KitFreeBitmap(&bitmap);
     return png;
 }
@@ -118,15 +123,15 @@ TEST_F(NativeFormat, NewDocumentWritesTheGoldenBytes)
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 3, 2);
     Bytes expected;
-    expected.str(QStringLiteral("Merovel-Photo 1.0")).tag("Prev_Sec").block(PngOf(3, 2, 24, RGB(255, 255, 255), 2));
+    expected.str(QStringLiteral("Merovel-Photo 1.0")).tag("Prev_Sec").block(PngOf(3, 2, 24, RGB(255, 255, 255)));
     // The mask channel: coverage, opacity, channel mode, in use, visible,
     // blend mode, position, size, reserved words.
-    expected.block(PngOf(3, 2, 8, 0, 0)).u32(100).u32(0).u32(0).u32(1).u32(100).u32(0).u32(0).u32(3).u32(2).zeros(40);
+    expected.block(PngOf(3, 2, 8, 0)).u32(100).u32(0).u32(0).u32(1).u32(100).u32(0).u32(0).u32(3).u32(2).zeros(40);
     expected.str(QString()).tag("Docu_Sec").u32(3).u32(2).u32(72).u32(0).u32(0).zeros(1024).zeros(40);
     expected.tag("Layr_Sec").u16(1).u16(0xFFFF).u16(1).u16(6).raw("CLayer", 6);
     expected.str(QStringLiteral("背景")).u32(0xFFFFFFFF).u32(1).u32(100).u32(100).u32(0).u32(0).u32(3).u32(2);
     expected.u32(1).u32(FILL_WHITE).zeros(40);
-    expected.block(PngOf(3, 2, 24, RGB(255, 255, 255), 0)).block(PngOf(3, 2, 8, 255, 0));
+    expected.block(PngOf(3, 2, 24, RGB(255, 255, 255))).block(PngOf(3, 2, 8, 255));
     expected.tag("UIUI_Sec").u16(0).u16(0).tag("Rsrv_Sec");
     bool ok = false;
     const QByteArray file = SaveToBytes(doc, &ok);
@@ -149,24 +154,25 @@ struct RichDocument {
         std::mt19937 rng(7);
         plain = doctest::AddPlainLayer(doc, QStringLiteral("ﾚｲﾔー 1"), CRect(1, 1, 4, 3), 0);
         layertest::FillRandom(*plain, rng);
-        plain->m_nBlendMode = 103;
-        plain->m_nOpacity = 40;
-        plain->m_bVisible = FALSE;
-        plain->m_nFillKind = FILL_TRANSPARENT;
-        plain->m_nID = 7;
+        plain->SetBlendMode(103);
+        plain->SetOpacity(40);
+        plain->SetVisible(false);
+        plain->SetFillKind(FILL_TRANSPARENT);
+        plain->SetID(7);
 
         text = new CTextLayer;
         layertest::MakeLayer(*text, 2, 0, 2, 2, {10, 20, 30}, 200);
-        text->m_nFlag = 0;
-        text->m_strName = QStringLiteral("文字");
+        text->SetFlag(0);
+        text->SetName(QStringLiteral("文字"));
         text->m_strRTF = QStringLiteral("{\\rtf1\\ansicpg932 \\'82\\'a0}");
         text->m_bAntiAlias = 1;
         doc.AddLayer(text, -1);
 
         threeD = new C3DTextLayer;
         layertest::MakeLayer(*threeD, 0, 1, 4, 4, {1, 2, 3}, 255);
-        threeD->m_nFlag = 0;
-        threeD->m_strName = threeD->m_strText = QStringLiteral("立体");
+        threeD->SetFlag(0);
+        threeD->m_strText = QStringLiteral("立体");
+        threeD->SetName(threeD->m_strText);
         threeD->m_strFaceName = QStringLiteral("IPAGothic");
         threeD->m_bBold = TRUE;
         threeD->m_dHalfWidth = 1.25;
@@ -183,8 +189,8 @@ struct RichDocument {
         DocumentEdit(doc).Palette()[5] = RGBQUAD{1, 2, 3, 0};
         DocumentEdit(doc).Palette()[255] = RGBQUAD{250, 251, 252, 0};
         DocumentEdit(doc).SetReserved(QStringLiteral("予約"));
-        doc.GetMaskChannel().m_pMask->Row(2)[3] = 77;
-        DocumentEdit(doc).MaskChannel().m_nOpacity = 60;
+        doc.GetMaskChannel().GetMask()->Row(2)[3] = 77;
+        DocumentEdit(doc).MaskChannel().SetOpacity(60);
         DocumentEdit(doc).MaskChannel().m_bInUse = TRUE;
         rulers.top = {1, 5};
         rulers.left = {2};
@@ -217,10 +223,10 @@ TEST_F(NativeFormat, RoundTripKeepsEveryLayerKindGuidesPaletteAndChannel)
     EXPECT_EQ(CPhotoDoc::GetLayerKind(plain), LAYER_KIND_PLAIN);
     EXPECT_TRUE(layertest::SamePixels(*plain, *rich.plain));
     EXPECT_EQ(plain->GetRect(), rich.plain->GetRect());
-    EXPECT_EQ(plain->m_nBlendMode, 103);
-    EXPECT_EQ(plain->m_nOpacity, 40);
-    EXPECT_FALSE(plain->m_bVisible);
-    EXPECT_EQ(plain->m_nID, 7);
+    EXPECT_EQ(plain->GetBlendMode(), 103);
+    EXPECT_EQ(plain->GetOpacity(), 40);
+    EXPECT_FALSE(plain->IsVisible());
+    EXPECT_EQ(plain->GetID(), 7);
 
     const auto* text = dynamic_cast<const CTextLayer*>(read.GetUserLayerAt(2));
     ASSERT_NE(text, nullptr);
@@ -249,8 +255,8 @@ TEST_F(NativeFormat, RoundTripKeepsEveryLayerKindGuidesPaletteAndChannel)
     EXPECT_EQ(read.GetResolution(), 150);
     EXPECT_EQ(std::memcmp(read.GetPalette(), rich.doc.GetPalette(), sizeof read.GetPalette()), 0);
     EXPECT_EQ(read.GetReserved(), QStringLiteral("予約"));
-    EXPECT_EQ(read.GetMaskChannel().m_pMask->Row(2)[3], 77);
-    EXPECT_EQ(read.GetMaskChannel().m_nOpacity, 60);
+    EXPECT_EQ(read.GetMaskChannel().GetMask()->Row(2)[3], 77);
+    EXPECT_EQ(read.GetMaskChannel().GetOpacity(), 60);
     EXPECT_TRUE(read.GetMaskChannel().m_bInUse);
     EXPECT_EQ(read.GetGuides(1), (std::vector<int>{1, 5}));
     EXPECT_EQ(read.GetGuides(0), (std::vector<int>{2}));
@@ -295,12 +301,12 @@ TEST_P(FloatingWrite, MergesTheSelectionIntoItsLayerAndLeavesTheDocumentAlone)
     DocumentEdit(doc).Region().CreateRect(1, 1, 4, 4, 0.0, REGION_NEW);
     doc.FloatSelectionForMove(FALSE);
     ASSERT_TRUE(doc.IsFloating());
-    layerbits::Fill(doc.GetFloatingLayer().m_pImage, RGB(0, 255, 0), CRect(0, 0, 3, 3));
+    layerbits::Fill(DocumentEdit(doc).FloatingLayer().Image(), RGB(0, 255, 0), CRect(0, 0, 3, 3));
     DocumentEdit(doc).FloatingLayer().Offset(3, 3);
     if (hidden)
         doc.SetLayerVisible(1, FALSE);
     CLayer before;
-    before.CopyFrom(layer, layer->m_strName);
+    before.CopyFrom(layer, layer->GetName());
     CLayer floatingBefore;
     floatingBefore.CopyFrom(&doc.GetFloatingLayer(), QString());
     const std::vector<CLayer*> listBefore(doc.GetLayers().begin(), doc.GetLayers().end());
@@ -318,7 +324,7 @@ TEST_P(FloatingWrite, MergesTheSelectionIntoItsLayerAndLeavesTheDocumentAlone)
     ASSERT_TRUE(LoadFromBytes(read, file));
     ASSERT_EQ(read.GetLayers().size(), 2u);
     const CLayer* saved = read.GetUserLayerAt(1);
-    EXPECT_EQ(saved->m_bVisible, !hidden);
+    EXPECT_EQ(saved->IsVisible(), !hidden);
     EXPECT_EQ(layertest::ColourAt(*saved, 5, 5), (layertest::Bgr{0, 255, 0}));
     EXPECT_EQ(layertest::ColourAt(*saved, 2, 2), (layertest::Bgr{255, 0, 0}));
     // The file holds what dropping the selection gives.
@@ -329,6 +335,57 @@ TEST_P(FloatingWrite, MergesTheSelectionIntoItsLayerAndLeavesTheDocumentAlone)
 INSTANTIATE_TEST_SUITE_P(Visibility, FloatingWrite, testing::Bool(),
                          [](const auto& info) { return info.param ? "hidden" : "visible"; });
 
+// The preview is the whole stack flattened over white, whether it is read
+// from a current display cache or flattened band by band for a stale one:
+// a canvas of several bands with an offset, translucent Multiply layer and a
+// floating selection that straddles the bands' edge.
+class PreviewWrite : public NativeFormat, public testing::WithParamInterface<bool> {};
+
+TEST_P(PreviewWrite, IsTheFlattenedStackOverWhite)
+{
+    constexpr int kWidth = 300, kHeight = 1400;
+    CPhotoDoc doc;
+    doctest::MakeNewDocument(doc, kWidth, kHeight);
+    CLayer* layer = doctest::AddPlainLayer(doc, QStringLiteral("ﾚｲﾔー 1"), CRect(-20, 100, 250, 1300), RGB(0, 90, 200));
+    layer->SetOpacity(60);
+    layer->SetBlendMode(BLEND_MULTIPLY);
+    regiontest::FakeHost host;
+    host.size = CSize(kWidth, kHeight);
+    DocumentEdit(doc).Region().Attach(&host);
+    DocumentEdit(doc).Region().CreateRect(10, 500, 200, 700, 0.0, REGION_NEW);
+    doc.FloatSelectionForMove(FALSE);
+    ASSERT_TRUE(doc.IsFloating());
+    layerbits::Fill(DocumentEdit(doc).FloatingLayer().Image(), RGB(250, 20, 0), CRect(0, 0, 190, 200));
+    DocumentEdit(doc).FloatingLayer().Offset(40, 20);
+    if (GetParam())
+        doc.GetDisplayCache().Update(doc.GetLayers(), 1.0, nullptr);
+    ASSERT_EQ(doc.GetDisplayCache().IsCurrent(), GetParam());
+
+    CLayer flat;
+    ASSERT_TRUE(flat.Create(kWidth, kHeight, FILL_TRANSPARENT, RGB(255, 255, 255)));
+    flat.Flatten(doc.GetLayers(), nullptr);
+    KitBitmapHandle* expected = layerbits::NewBitmap(kWidth, kHeight, 24);
+    flat.DrawOverCheckerboard(expected, 0, nullptr);
+
+    const QByteArray file = SaveToBytes(doc);
+    const qsizetype at = TagOffset(file, "Prev_Sec") + 9;
+    quint32 length = 0;
+    std::memcpy(&length, file.constData() + at, 4);
+    const QByteArray block = file.mid(at + 4, qsizetype(length));
+    KitBitmapHandle preview;
+    ASSERT_EQ(KitLoadBitmapFromMemory(block.constData(), std::size_t(block.size()), &preview, 0), KIT_SUCCESS);
+    ASSERT_EQ(preview.BitsPerPixel, 24);
+    int differingRows = 0;
+    for (int y = 0; y < kHeight; ++y)
+        differingRows += std::memcmp(preview.Row(y), expected->Row(y), std::size_t(kWidth) * 3) != 0;
+    EXPECT_EQ(differingRows, 0);
+    KitFreeBitmap(&preview);
+    layerbits::DeleteBitmap(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayCache, PreviewWrite, testing::Bool(),
+                         [](const auto& info) { return info.param ? "current" : "stale"; });
+
 TEST_F(NativeFormat, OlderFileWithAHiddenFloatingLayerOpensWithoutAGhostLayer)
 {
     CPhotoDoc doc;
@@ -338,10 +395,10 @@ TEST_F(NativeFormat, OlderFileWithAHiddenFloatingLayerOpensWithoutAGhostLayer)
     CLayer background, source;
     background.Create(4, 4, FILL_WHITE, 0);
     source.Create(4, 4, FILL_COLOR, RGB(0, 0, 255));
-    source.m_bVisible = FALSE;
+    source.SetVisible(false);
     CRgnLayer floating;
     layertest::MakeLayer(floating, 1, 1, 2, 2, {0, 255, 0}, 255);
-    floating.m_bVisible = FALSE;
+    floating.SetVisible(false);
     QByteArray list;
     {
         QBuffer buffer(&list);
@@ -516,7 +573,7 @@ TEST_F(NativeFormat, CanvasesUpToTheSizeLimitReopen)
         ASSERT_TRUE(LoadFromBytes(read, SaveToBytes(doc))) << width;
         EXPECT_EQ(read.GetWidth(), width);
         ASSERT_EQ(read.GetLayerCount(), 1);
-        EXPECT_EQ(read.GetUserLayerAt(0)->m_nWidth, width);
+        EXPECT_EQ(read.GetUserLayerAt(0)->GetWidth(), width);
         EXPECT_EQ(boxes.Count(), 0u);
     }
 }
@@ -539,7 +596,7 @@ TEST_F(NativeFormat, LayerWhoseRectangleLeavesIntIsRefused)
     for (const int x : {INT_MAX - 10, INT_MIN + 1}) {
         CPhotoDoc doc;
         doctest::MakeNewDocument(doc, 4, 4);
-        doc.GetUserLayerAt(0)->m_nX = x;
+        doc.GetUserLayerAt(0)->SetPosition(x, doc.GetUserLayerAt(0)->GetY());
         boxes.Clear();
         CPhotoDoc read;
         EXPECT_FALSE(LoadFromBytes(read, SaveToBytes(doc))) << x;
@@ -562,14 +619,13 @@ TEST_F(NativeFormat, EmptyMaskChannelComesBackAtCanvasSize)
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 3, 2);
     DocumentEdit(doc).MaskChannel().FreeBitmaps();
-    DocumentEdit(doc).MaskChannel().m_nWidth = DocumentEdit(doc).MaskChannel().m_nHeight = 0;
-    DocumentEdit(doc).MaskChannel().m_nOpacity = 30;
+    DocumentEdit(doc).MaskChannel().SetOpacity(30);
     CPhotoDoc read;
     ASSERT_TRUE(LoadFromBytes(read, SaveToBytes(doc)));
     ASSERT_TRUE(read.GetMaskChannel().HasChannel());
-    EXPECT_EQ(read.GetMaskChannel().m_nWidth, 3);
-    EXPECT_EQ(read.GetMaskChannel().m_nHeight, 2);
-    EXPECT_EQ(read.GetMaskChannel().m_nOpacity, 30);
+    EXPECT_EQ(read.GetMaskChannel().GetWidth(), 3);
+    EXPECT_EQ(read.GetMaskChannel().GetHeight(), 2);
+    EXPECT_EQ(read.GetMaskChannel().GetOpacity(), 30);
 }
 
 TEST_F(NativeFormat, GuideCountsAbove200KeepTheFirst200AndStayAligned)
@@ -619,9 +675,9 @@ TEST_F(NativeFormat, SaveIsAtomicAndReportsFailure)
 
     // A layer whose pixels cannot be encoded fails the write half-way.
     CLayer* broken = doctest::AddPlainLayer(doc, QStringLiteral("x"), CRect(0, 0, 2, 2), 0);
-    broken->m_pImage->BitsPerPixel = 13;
+    broken->Image()->BitsPerPixel = 13;
     EXPECT_FALSE(doc.SaveNativeFile(path));
-    broken->m_pImage->BitsPerPixel = 24;
+    broken->Image()->BitsPerPixel = 24;
     EXPECT_EQ(boxes.Count(), 1u);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), good);
@@ -630,12 +686,29 @@ TEST_F(NativeFormat, SaveIsAtomicAndReportsFailure)
     EXPECT_THROW(read.ReadNativeFile(Path("missing.kpt")), CFileException);
 }
 
+// The save shows its progress by rows: the preview, the channel and each
+// layer's colour and coverage.
+TEST_F(NativeFormat, SaveStepsTheProgressBarOnceARow)
+{
+    doctest::ProgressLog progress;
+    CPhotoDoc doc;
+    doc.SetPanels(DocumentPanels{nullptr, &progress, nullptr});
+    doctest::MakeNewDocument(doc, 40, 700);
+    doctest::AddPlainLayer(doc, QStringLiteral("x"), CRect(5, 5, 25, 105), RGB(1, 2, 3));
+    ASSERT_TRUE(doc.SaveNativeFile(Path("doc.kpt")));
+    EXPECT_EQ(progress.text, QStringLiteral("進行状況"));
+    EXPECT_EQ(progress.maximum, 700 + 700 + 2 * 700 + 2 * 100);
+    EXPECT_EQ(progress.steps, progress.maximum);
+    EXPECT_EQ(progress.begins, 1);
+    EXPECT_EQ(progress.ends, 1);
+}
+
 TEST_F(NativeFormat, PreviewReaderGivesThePreviewOrTheChannelCoverage)
 {
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 3, 2);
     doctest::AddPlainLayer(doc, QStringLiteral("red"), CRect(0, 0, 1, 1), RGB(255, 0, 0));
-    doc.GetMaskChannel().m_pMask->Row(1)[2] = 99;
+    doc.GetMaskChannel().GetMask()->Row(1)[2] = 99;
     const QByteArray file = SaveToBytes(doc);
     const qsizetype preview = TagOffset(file, "Prev_Sec") + 9;
     std::uint32_t length = 0;

@@ -21,8 +21,8 @@ std::string ModeName(int mode)
 compositor::Job JobFor(const CLayer& s, CLayer& t, int mode, int opacity, CRect area)
 {
     compositor::Job job;
-    job.source = {s.m_pImage, s.m_pMask, s.m_nX, s.m_nY};
-    job.target = {t.m_pImage, t.m_pMask, t.m_nX, t.m_nY};
+    job.source = {s.GetImage(), s.GetMask(), s.GetX(), s.GetY()};
+    job.target = {t.Image(), t.Mask(), t.GetX(), t.GetY()};
     job.area = area;
     job.opacity = compositor::OpacityFactor(opacity);
     job.mode = mode;
@@ -72,8 +72,8 @@ TEST(LayerComposite, DissolveSameWholeOrInTiles)
     CLayer layer, whole, tiled;
     MakeLayer(layer, 3, 5, 40, 30, {0, 0, 0}, 0);
     FillRandom(layer, rng);
-    layer.m_nBlendMode = BLEND_DISSOLVE;
-    layer.m_nOpacity = 60;
+    layer.SetBlendMode(BLEND_DISSOLVE);
+    layer.SetOpacity(60);
     MakeLayer(whole, 0, 0, 48, 40, {10, 20, 30}, 255);
     tiled.CopyFrom(&whole, QString());
     layer.Composite(&whole, nullptr);
@@ -122,8 +122,8 @@ TEST_P(CompositeOffsets, ChangesOnlyTheOverlap)
     CLayer source, target;
     MakeLayer(source, c.x, c.y, 4, 3, {10, 20, 30}, 200);
     MakeLayer(target, 0, 0, 6, 5, {90, 80, 70}, 100);
-    target.m_nOpacity = 50;  // must not count: the target's coverage enters as stored
-    source.m_nOpacity = 60;
+    target.SetOpacity(50);  // must not count: the target's coverage enters as stored
+    source.SetOpacity(60);
     source.CompositeNormal(&target, c.useClip ? &c.clip : nullptr);
 
     float sa = compositor::SourceAlpha(200, 0.6f), da = 100 / 255.0f, oa;
@@ -155,13 +155,13 @@ TEST(LayerComposite, DispatchByModeAndErase)
     MakeLayer(source, 0, 0, 2, 1, {0, 0, 255}, 255);
     for (int mode : {118, 121, 99}) {
         MakeLayer(target, 0, 0, 2, 1, {1, 2, 3}, 40);
-        source.m_nBlendMode = mode;
+        source.SetBlendMode(mode);
         source.Composite(&target, nullptr);
         EXPECT_EQ(ColourAt(target, 0, 0), (Bgr{1, 2, 3})) << mode;
         EXPECT_EQ(CoverageAt(target, 0, 0), 40) << mode;
     }
     // Erase: full coverage clears; coverage 128 takes 255 down to 127.
-    source.m_nBlendMode = BLEND_ERASE;
+    source.SetBlendMode(BLEND_ERASE);
     SetPixel(source, 1, 0, {0, 0, 255}, 128);
     MakeLayer(target, 0, 0, 2, 1, {1, 2, 3}, 255);
     source.Composite(&target, nullptr);
@@ -169,7 +169,7 @@ TEST(LayerComposite, DispatchByModeAndErase)
     EXPECT_EQ(CoverageAt(target, 1, 0), 127);
     EXPECT_EQ(ColourAt(target, 1, 0), (Bgr{1, 2, 3}));
     // An eraser away from the origin reaches its last column too.
-    source.m_nX = 1;
+    source.SetPosition(1, source.GetY());
     MakeLayer(target, 0, 0, 3, 1, {1, 2, 3}, 255);
     source.Composite(&target, nullptr);
     EXPECT_EQ(CoverageAt(target, 0, 0), 255);
@@ -183,7 +183,7 @@ TEST(LayerComposite, TargetOpacityIsNotCountedTwice)
     CLayer floating, layer;
     MakeLayer(floating, 2, 2, 3, 3, {5, 5, 5}, 0);
     MakeLayer(layer, 0, 0, 8, 8, {50, 60, 70}, 255);
-    layer.m_nOpacity = 50;
+    layer.SetOpacity(50);
     floating.Composite(&layer, nullptr);
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c)
@@ -195,12 +195,12 @@ TEST(LayerComposite, CopyToScalesCoverageByOpacity)
     CLayer source, target;
     MakeLayer(source, 1, 0, 3, 2, {9, 8, 7}, 201);
     MakeLayer(target, 0, 0, 3, 2, {0, 0, 0}, 0);
-    source.m_nOpacity = 50;
+    source.SetOpacity(50);
     source.CopyTo(&target, nullptr);
     EXPECT_EQ(CoverageAt(target, 0, 0), 0);
     EXPECT_EQ(CoverageAt(target, 1, 0), 100);
     EXPECT_EQ(ColourAt(target, 2, 1), (Bgr{9, 8, 7}));
-    source.m_nOpacity = 100;
+    source.SetOpacity(100);
     const CRect only(2, 1, 3, 2);
     MakeLayer(target, 0, 0, 3, 2, {0, 0, 0}, 0);
     source.CopyTo(&target, &only);
@@ -213,12 +213,14 @@ class FakeStroke : public CLayer {
 public:
     bool GetStrokeFields(StrokeFields* f) const override
     {
-        f->gateMask = nullptr;
-        f->sourceMode = 0;
+        f->gateMask = gate;
+        f->sourceMode = sourceMode;
         f->paint = paint;
         return true;
     }
     COLORREF paint = RGB(255, 0, 0);
+    const KitBitmapHandle* gate = nullptr;
+    int sourceMode = 0;
 };
 class FakeFloating : public CLayer {
 public:
@@ -237,8 +239,8 @@ TEST(LayerFlatten, BottomFirstAndHiddenLayers)
     EXPECT_EQ(ColourAt(composite, 3, 0), (Bgr{0, 200, 0}));
     EXPECT_EQ(CoverageAt(composite, 3, 0), 255);
 
-    bottom.m_bVisible = FALSE;
-    top.m_bExcluded = TRUE;
+    bottom.SetVisible(false);
+    top.SetExcluded(TRUE);
     const CRect clip(1, 0, 3, 1);
     MakeLayer(composite, 0, 0, 4, 1, {1, 1, 1}, 255);
     composite.Flatten(list, &clip);
@@ -256,7 +258,7 @@ TEST(LayerFlatten, SuccessorsAreConsumed)
     MakeLayer(layer, 0, 0, 2, 1, {0, 0, 100}, 255);
     MakeLayer(floating, 0, 0, 1, 1, {200, 0, 0}, 255);
     MakeLayer(stroke, 0, 0, 2, 1, {0, 0, 0}, 0);
-    stroke.m_pMask->Row(0)[1] = 255;
+    stroke.GetMask()->Row(0)[1] = 255;
 
     // A visible floating selection is laid over the layer below it.
     MakeLayer(composite, 0, 0, 2, 1, {0, 0, 0}, 0);
@@ -265,7 +267,7 @@ TEST(LayerFlatten, SuccessorsAreConsumed)
     EXPECT_EQ(ColourAt(composite, 1, 0), (Bgr{0, 0, 100}));
 
     // Hidden, it is not consumed and skipped on its own turn.
-    floating.m_bVisible = FALSE;
+    floating.SetVisible(false);
     MakeLayer(composite, 0, 0, 2, 1, {0, 0, 0}, 0);
     composite.Flatten(CLayerList{&layer, &floating}, nullptr);
     EXPECT_EQ(ColourAt(composite, 0, 0), (Bgr{0, 0, 100}));
@@ -277,7 +279,7 @@ TEST(LayerFlatten, SuccessorsAreConsumed)
     EXPECT_EQ(ColourAt(composite, 1, 0), (Bgr{0, 0, 255}));
 
     // In erase mode it takes the layer's coverage away instead.
-    stroke.m_nBlendMode = BLEND_ERASE;
+    stroke.SetBlendMode(BLEND_ERASE);
     MakeLayer(composite, 0, 0, 2, 1, {0, 0, 0}, 0);
     composite.Flatten(CLayerList{&layer, &stroke}, nullptr);
     EXPECT_EQ(CoverageAt(composite, 0, 0), 255);
@@ -294,10 +296,10 @@ TEST(LayerComposite, StrokeAtZeroStrengthMatchesPlainComposite)
     FakeStroke stroke;
     MakeLayer(layer, 1, 1, 6, 5, {0, 0, 0}, 0);
     FillRandom(layer, rng);
-    layer.m_nBlendMode = BLEND_MULTIPLY;
-    layer.m_nOpacity = 70;
+    layer.SetBlendMode(BLEND_MULTIPLY);
+    layer.SetOpacity(70);
     MakeLayer(stroke, 0, 0, 8, 8, {0, 0, 0}, 255);
-    stroke.m_nOpacity = 0;
+    stroke.SetOpacity(0);
     MakeLayer(viaStroke, 0, 0, 8, 8, {0, 0, 0}, 0);
     FillRandom(viaStroke, rng);
     plain.CopyFrom(&viaStroke, QString());
@@ -311,6 +313,77 @@ TEST(LayerComposite, StrokeAtZeroStrengthMatchesPlainComposite)
             ASSERT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 3) << c << "," << r;
             ASSERT_LE(std::abs(CoverageAt(viaStroke, c, r) - CoverageAt(plain, c, r)), 1) << c << "," << r;
         }
+}
+
+// The pixel the live view shows under a stroke, as defined point by point:
+// the stroke's colour put into the layer's pixel by the stroke's kernel at
+// the stroke's thresholded, gated coverage, and that onto the target by the
+// layer's kernel at the result's alpha times the layer's opacity.
+void ReferenceStrokePixel(const CLayer& layer, const FakeStroke& stroke, CLayer& target, int X, int Y)
+{
+    auto inside = [](const CLayer& l, int x, int y) { return l.GetRect().PtInRect(CPoint(x, y)); };
+    const bool inLayer = inside(layer, X, Y);
+    const Bgr p = inLayer ? ColourAt(layer, X - layer.GetX(), Y - layer.GetY()) : Bgr{0, 0, 0};
+    const int pc = inLayer ? CoverageAt(layer, X - layer.GetX(), Y - layer.GetY()) : 0;
+    const int e = inside(stroke, X, Y) ? CoverageAt(stroke, X - stroke.GetX(), Y - stroke.GetY()) : 0;
+    const int q = stroke.gate ? stroke.gate->Row(Y)[X] : 255;
+    Bgr colour{GetBValue(stroke.paint), GetGValue(stroke.paint), GetRValue(stroke.paint)};
+    if (stroke.sourceMode == 1 && inside(stroke, X, Y))
+        colour = ColourAt(stroke, X - stroke.GetX(), Y - stroke.GetY());
+    const int kS = 255 - int(stroke.GetOpacity() * 2.5500000000000003);
+    float sa = std::max(0.0f, e * q * (1.0f / 255.0f) - kS) / 255.0f, la = pc / 255.0f, oa1;
+    Bgr y = p;
+    GetBlendFunc(stroke.GetBlendMode() == BLEND_DISSOLVE ? BLEND_NORMAL : stroke.GetBlendMode())(
+        colour.r, colour.g, colour.b, p.r, p.g, p.b, &y.r, &y.g, &y.b, &sa, &la, &oa1);
+    SeedDissolveNoise(layer.NoiseSeed(), X - layer.GetX(), Y - layer.GetY());
+    BYTE* t = target.Image()->Row(Y) + X * 3;
+    BYTE& cov = target.Mask()->Row(Y)[X];
+    float a = oa1 * compositor::OpacityFactor(layer.GetOpacity()), da = cov / 255.0f, oa;
+    GetBlendFunc(layer.GetBlendMode())(y.r, y.g, y.b, t[2], t[1], t[0], &t[2], &t[1], &t[0], &a, &da, &oa);
+    cov = compositor::CoverageOf(oa);
+}
+
+// The live view's composite of a layer under a stroke, byte for byte, for
+// the modes it takes inline (Normal) and by kernel, with the layer and the
+// stroke partly off the target, with and without a gate, in the paint
+// colour and in the buffer's own colours.
+TEST(LayerComposite, StrokeCompositeIsThePointwiseDefinition)
+{
+    std::mt19937 rng(21);
+    KitBitmapHandle gate{};
+    KitAllocateBitmap(&gate, 12, 10, 8);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x)
+            gate.Row(y)[x] = BYTE(rng() % 3 == 0 ? 0 : rng() % 2 == 0 ? 255 : rng());
+    for (const int strokeMode : {BLEND_NORMAL, BLEND_DISSOLVE, BLEND_MULTIPLY})
+        for (const int layerMode : {BLEND_NORMAL, BLEND_DISSOLVE, BLEND_SCREEN, BLEND_HUE})
+            for (const bool gated : {false, true})
+                for (const int sourceMode : {0, 1}) {
+                    CLayer layer, fast, reference;
+                    FakeStroke stroke;
+                    MakeLayer(layer, -2, 3, 9, 9, {0, 0, 0}, 0);
+                    FillRandom(layer, rng);
+                    layer.SetBlendMode(layerMode);
+                    layer.SetOpacity(80);
+                    MakeLayer(stroke, 1, -1, 10, 8, {0, 0, 0}, 0);
+                    FillRandom(stroke, rng);
+                    stroke.SetBlendMode(strokeMode);
+                    stroke.SetOpacity(60);
+                    stroke.gate = gated ? &gate : nullptr;
+                    stroke.sourceMode = sourceMode;
+                    MakeLayer(fast, 0, 0, 12, 10, {0, 0, 0}, 0);
+                    FillRandom(fast, rng);
+                    reference.CopyFrom(&fast, QString());
+                    const CRect clip(1, 0, 11, 9);
+                    layer.CompositeWithStroke(&fast, &stroke, &clip);
+                    for (int Y = clip.top; Y < clip.bottom; ++Y)
+                        for (int X = clip.left; X < clip.right; ++X)
+                            ReferenceStrokePixel(layer, stroke, reference, X, Y);
+                    ASSERT_TRUE(SamePixels(fast, reference))
+                        << "stroke " << strokeMode << " layer " << layerMode << " gated " << gated << " source "
+                        << sourceMode;
+                }
+    KitFreeBitmap(&gate);
 }
 
 TEST(LayerCheckerboard, CellPhaseAndOpacity)
@@ -339,7 +412,7 @@ TEST(LayerCheckerboard, CellPhaseAndOpacity)
     solid.DrawOverCheckerboard(&dst, 16, &part);
     EXPECT_EQ(dst.Row(0)[10 * 3 + 2], 30);
     EXPECT_EQ(at(5, 0), 255);  // outside the rectangle: untouched
-    solid.m_nOpacity = 50;
+    solid.SetOpacity(50);
     solid.DrawOverCheckerboard(&dst, 16, nullptr);
     EXPECT_EQ(at(16, 0), g_GreyBlendTables[GREY_TABLE_191][10 * 256 + 127]);
     KitFreeBitmap(&dst);

@@ -1,5 +1,7 @@
 #pragma once
 
+// The image commands in the running program, on a new document.
+
 #include <gtest/gtest.h>
 
 #include "imageops/ImageCommands.h"
@@ -13,12 +15,9 @@
 #include "platform/ProfileSandbox.h"
 #include "view/NewDocumentWindow.h"
 
-namespace imagetest {
-
 // The image commands in the running program, on a new 40 x 30 document
-// whose white background carries a red square layer at (5, 5)-(15, 15),
-// current and known to the history as if it had been painted.
-class ImageCommandCase : public testing::Test {
+// whose white background carries a red square layer at (5, 5)-(15, 15).
+class ImageCommands : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -28,25 +27,26 @@ protected:
         doc = view->GetDocument();
         square = doctest::AddPlainLayer(*doc, QStringLiteral("赤"), CRect(5, 5, 15, 15), RGB(255, 0, 0));
         doc->SetCurrentLayer(square);
-        Record(UNDO_BRUSH);
+        // The display shows the square and the history knows it, as if it had been painted.
+        view->RefreshComposite();
+        DocumentEdit(*doc).ToolLayer().m_rcStroke = CRect(5, 5, 15, 15);
+        view->GetUndoManager()->RecordAction(UNDO_BRUSH);
         doc->SetModifiedFlag(FALSE);
     }
     void TearDown() override { viewtest::CloseProgram(app, boxes); }
 
-    // A step of code over the whole canvas, stored before it returns.
-    void Record(int code)
+    const BYTE* Pixel(int x, int y) const
     {
-        DocumentEdit(*doc).ToolLayer().m_rcStroke = CRect(0, 0, doc->GetWidth(), doc->GetHeight());
-        view->GetUndoManager()->RecordAction(code);
-        view->GetUndoManager()->WaitForSave();
+        const CLayer* layer = doc->GetCurrentLayer();
+        return layer->GetImage()->Row(y - layer->GetY()) + (x - layer->GetX()) * 3;
     }
-    // The command as the menu runs it: only when it is enabled.
     bool Run(UINT id)
     {
         CCmdUI update(id);
         app.GetRouter().Update(&update);
         return update.IsEnabled() && app.GetRouter().Execute(id);
     }
+    void Undo() { Step(ID_EDIT_UNDO); }
     // Undo or redo.
     void Step(UINT id)
     {
@@ -58,6 +58,15 @@ protected:
         view->GetUndoManager()->WaitForSave();
         return view->GetUndoManager()->GetUndoCount();
     }
+    // A step of code over the whole canvas, stored before it returns; the
+    // display shows the document as it is.
+    void Record(int code)
+    {
+        view->RefreshComposite();
+        DocumentEdit(*doc).ToolLayer().m_rcStroke = CRect(0, 0, doc->GetWidth(), doc->GetHeight());
+        view->GetUndoManager()->RecordAction(code);
+        view->GetUndoManager()->WaitForSave();
+    }
 
     ProfileSandbox sandbox;
     MessageBoxHook boxes;
@@ -66,5 +75,3 @@ protected:
     CPhotoDoc* doc = nullptr;
     CLayer* square = nullptr;
 };
-
-} // namespace imagetest
