@@ -34,6 +34,32 @@ C3DTextLayer::C3DTextLayer()
 
 C3DTextLayer::~C3DTextLayer() = default;
 
+BOOL C3DTextLayer::Create(int width, int height, int, COLORREF)
+{
+    if (width < 1 || height < 1) {
+        FreeBitmaps();
+        SetPosition(0, 0);
+        return FALSE;
+    }
+    return CLayer::Create(width, height, FILL_TRANSPARENT, 0);
+}
+
+BOOL C3DTextLayer::Render3D(int width, int height)
+{
+    if (width < 1 || height < 1)
+        return FALSE;
+    KitBitmapHandle* image = layerbits::NewBitmap(width, height, 24);
+    KitBitmapHandle* mask = image ? layerbits::NewBitmap(width, height, 8) : nullptr;
+    if (!mask) {
+        layerbits::DeleteBitmap(image);
+        return FALSE;
+    }
+    InstallBitmaps(image, mask);
+    m_nWidth = width;
+    m_nHeight = height;
+    return TRUE;
+}
+
 void C3DTextLayer::CopySettingsFrom(const C3DTextLayer& s)
 {
     m_bTextureOn = s.m_bTextureOn;
