@@ -126,6 +126,15 @@ void CText3D::SetText(const QString& text)
     BuildGlyphLists();
 }
 
+void CText3D::SetFontAndText(const QString& face, BOOL bold, BOOL italic, const QString& text)
+{
+    m_strFace = CutToFaceBytes(face);
+    m_bBold = bold != FALSE;
+    m_bItalic = italic != FALSE;
+    m_strText = text;
+    BuildGlyphLists();
+}
+
 void CText3D::DeleteGlyphLists()
 {
     if (!m_glyphLists.empty())

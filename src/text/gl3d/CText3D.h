@@ -37,6 +37,9 @@ public:
     BOOL SetBold(BOOL bold) { return SetFontStyle(m_bBold, bold); }
     BOOL SetItalic(BOOL italic) { return SetFontStyle(m_bItalic, italic); }
     void SetText(const QString& text);
+    // All four at once, and the glyphs built again for them and for the
+    // current deviation and extrusion.
+    void SetFontAndText(const QString& face, BOOL bold, BOOL italic, const QString& text);
     void SetTextColor(COLORREF colour) { m_crTextColor = colour; }
     void SetBackColor(COLORREF colour) { m_crBackColor = colour; }
 

@@ -1,30 +1,14 @@
 #include <cstring>
 
-#include <QBuffer>
 #include <gtest/gtest.h>
 
-#include "platform/Archive.h"
+#include "platform/ArchiveTestSupport.h"
 #include "text/gl3d/CText3D.h"
 
 namespace {
 
-QByteArray Store(CText3D& model)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    CArchive ar(&buffer, CArchive::store);
-    model.Serialize(ar);
-    return buffer.data();
-}
-
-void Load(CText3D& model, const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CArchive ar(&buffer, CArchive::load);
-    model.Serialize(ar);
-}
+using archivetest::Load;
+using archivetest::Store;
 
 float FloatAt(const QByteArray& bytes, int offset)
 {
