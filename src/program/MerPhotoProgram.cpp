@@ -37,6 +37,7 @@ void MerPhotoProgram::InstallTools(CMainFrame& frame)
 {
     InstallPaintingTools(frame);
     InstallCanvasTools(frame);
+    text3d::InstallTool(frame);
     InstallGradationTool(frame, m_app.m_strGradationFolder, m_colors.GetBackgroundColor(),
                          m_colors.GetForegroundColor());
     CGradSetupDlg::MapCommands(frame);
