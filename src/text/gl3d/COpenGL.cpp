@@ -2,9 +2,6 @@
 
 #include <GL/osmesa.h>
 
-#include <cstring>
-
-#include "panels/CDibSection.h"
 
 namespace {
 
@@ -72,7 +69,7 @@ bool COpenGL::Bind()
     return true;
 }
 
-BOOL COpenGL::CreateContext(int width, int height)
+BOOL COpenGL::Create(int width, int height, BOOL doubleBuffered)
 {
     Destroy();
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
@@ -83,25 +80,9 @@ BOOL COpenGL::CreateContext(int width, int height)
     m_width = width;
     m_height = height;
     m_buffer.assign(std::size_t(width) * std::size_t(height) * 4, 0);
-    return TRUE;
-}
-
-BOOL COpenGL::Create(int width, int height)
-{
-    if (!CreateContext(width, height))
-        return FALSE;
-    m_bDoubleBuffered = TRUE;
-    m_front = QImage(width, height, QImage::Format_RGB32);
+    m_bDoubleBuffered = doubleBuffered;
+    m_front = doubleBuffered ? QImage(width, height, QImage::Format_RGB32) : QImage();
     m_front.fill(Qt::black);
-    return TRUE;
-}
-
-BOOL COpenGL::CreateOnSection(CDibSection* section)
-{
-    if (!section || !section->IsCreated() || !CreateContext(section->GetWidth(), section->GetHeight()))
-        return FALSE;
-    m_pSection = section;
-    m_bDoubleBuffered = FALSE;
     return TRUE;
 }
 
@@ -135,27 +116,9 @@ BOOL COpenGL::Render()
     DrawScene();
     // The pixels are complete only after the renderer has finished.
     glFinish();
-    if (m_pSection)
-        CopyToSection();
     if (m_bDoubleBuffered)
         Swap();
     return TRUE;
-}
-
-void COpenGL::CopyToSection() const
-{
-    auto* bits = static_cast<unsigned char*>(m_pSection->GetBits());
-    const int stride = m_pSection->GetBytesPerLine();
-    // Both are stored bottom row first.
-    for (int y = 0; y < m_height; ++y) {
-        const unsigned char* src = m_buffer.data() + std::size_t(y) * std::size_t(m_width) * 4;
-        unsigned char* dst = bits + std::size_t(y) * std::size_t(stride);
-        for (int x = 0; x < m_width; ++x, src += 4, dst += 3) {
-            dst[0] = src[2];
-            dst[1] = src[1];
-            dst[2] = src[0];
-        }
-    }
 }
 
 void COpenGL::Swap()
@@ -180,7 +143,6 @@ void COpenGL::Destroy()
     }
     OSMesaDestroyContext(m_context);
     m_context = nullptr;
-    m_pSection = nullptr;
     m_buffer.clear();
     m_width = m_height = 0;
 }

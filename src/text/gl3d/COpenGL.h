@@ -1,11 +1,11 @@
 #pragma once
 
 // One OpenGL 1.x rendering context on Mesa's software renderer (OSMesa)
-// and the picture it draws into: the caller's off-screen section (24 bits,
-// rows bottom-up, as a layer is rendered) or a buffer of its own that a
-// window shows (the preview; double-buffered: the front picture changes
-// only when a frame is complete). The object draws nothing itself: the
-// scene comes from the virtual operations a subclass overrides.
+// and the picture it draws into, a buffer of its own: read by the caller
+// after each frame (as a layer is rendered) or, double-buffered, shown by
+// a window (the preview: its front picture changes only when a frame is
+// complete). The object draws nothing itself: the scene comes from the
+// virtual operations a subclass overrides.
 //
 // Every object has its own context, and it is current only for the length
 // of a ContextScope around that object's GL work; the context current
@@ -20,7 +20,6 @@
 
 #include "platform/WinTypes.h"
 
-class CDibSection;
 struct osmesa_context;
 
 class COpenGL {
@@ -41,26 +40,29 @@ public:
     // One frame, from Render.
     virtual BOOL DrawScene();
 
-    // A context drawing into a buffer of its own of width x height (at
-    // least 1 x 1), shown through GetFrontImage; FALSE when none is made.
-    BOOL Create(int width, int height);
-    // A context drawing into the section, which must be 24 bits and outlive
-    // it (or see Destroy first); FALSE when none is made.
-    BOOL CreateOnSection(CDibSection* section);
-    // The own buffer at a new size (a window that was resized).
+    // A context drawing into a buffer of width x height (1 to kMaxSide
+    // each); double-buffered, each frame goes on to the front picture.
+    // FALSE when none is made.
+    BOOL Create(int width, int height, BOOL doubleBuffered = TRUE);
+    // The buffer at a new size (a window that was resized).
     BOOL SetBufferSize(int width, int height);
     BOOL HasContext() const { return m_context != nullptr; }
 
     // InitScene with the context current.
     void InitGL();
-    // One frame: DrawScene, then the pixels into the section, or into the
-    // front picture for a double-buffered object. TRUE.
+    // One frame: DrawScene, finished; then, double-buffered, on to the
+    // front picture. TRUE.
     BOOL Render();
     // Releases the context; the object can be created again.
     void Destroy();
 
     // The last complete frame of a double-buffered object, top row first.
     const QImage& GetFrontImage() const { return m_front; }
+    // The buffer after Render: red, green, blue, alpha, bottom row first,
+    // GetBufferWidth() pixels a row.
+    const unsigned char* GetPixels() const { return m_buffer.data(); }
+    int GetBufferWidth() const { return m_width; }
+    int GetBufferHeight() const { return m_height; }
     // The renderer's name (GL_RENDERER), empty without a context.
     QString GetRendererName();
 
@@ -80,13 +82,8 @@ protected:
         bool m_active;
     };
 
-    int GetBufferWidth() const { return m_width; }
-    int GetBufferHeight() const { return m_height; }
-
 private:
-    BOOL CreateContext(int width, int height);
     bool Bind();
-    void CopyToSection() const;
     void Swap();
 
     osmesa_context* m_context = nullptr;
@@ -94,6 +91,5 @@ private:
     int m_width = 0;
     int m_height = 0;
     BOOL m_bDoubleBuffered = FALSE;
-    CDibSection* m_pSection = nullptr;    // the caller's; nullptr for an own buffer
     QImage m_front;
 };

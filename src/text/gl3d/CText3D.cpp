@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "kit/KitBitmapHandle.h"
 #include "kit/KitFile.h"
@@ -41,6 +42,10 @@ QString CutToFaceBytes(QString face)
 // Whole file read here, decoded from memory: the codec sees bytes only.
 bool LoadImageFile(const QString& path, KitBitmapHandle* image)
 {
+    // Only a regular file: a path from a file may name a pipe or a device,
+    // which would block or never end.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0 || file.size() > kMaxTextureFileBytes)
         return false;
@@ -209,6 +214,8 @@ BOOL CText3D::ResizeTile(int cx, int cy, const CRect& tile)
 BOOL CText3D::InitScene()
 {
     glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
     BuildGlyphLists();
@@ -217,10 +224,10 @@ BOOL CText3D::InitScene()
 
 void CText3D::ApplyFrameState()
 {
+    // Alpha 0 behind the text and 1 on it: the silhouette comes with the
+    // colour pass, so no second pass of white on black is drawn for it.
     glClearColor(GetRValue(m_crBackColor) / 255.0f, GetGValue(m_crBackColor) / 255.0f,
-                 GetBValue(m_crBackColor) / 255.0f, 1.0f);
-    for (const GLenum cap : {GLenum(GL_LIGHTING), GLenum(GL_LIGHT0)})
-        m_bLighting ? glEnable(cap) : glDisable(cap);
+                 GetBValue(m_crBackColor) / 255.0f, 0.0f);
     const bool textured = m_bTextureOn && !m_texturePixels.empty();
     for (const GLenum cap : {GLenum(GL_TEXTURE_2D), GLenum(GL_TEXTURE_GEN_S), GLenum(GL_TEXTURE_GEN_T)})
         textured ? glEnable(cap) : glDisable(cap);
@@ -329,14 +336,6 @@ void CText3D::EnableTexture(BOOL on)
     m_bTextureOn = on && !m_texturePixels.empty();
 }
 
-void CText3D::SetupMaskPass()
-{
-    EnableLighting(FALSE);
-    EnableTexture(FALSE);
-    SetBackColor(RGB(0, 0, 0));
-    SetTextColor(RGB(255, 255, 255));
-}
-
 void CText3D::CopySettingsTo(CText3D& copy) const
 {
     copy.m_strFace = m_strFace;
@@ -363,10 +362,10 @@ void CText3D::CopySettingsTo(CText3D& copy) const
     copy.m_fScaleZ = m_fScaleZ;
 }
 
-std::unique_ptr<CText3D> CText3D::CreateCopy(CDibSection* section) const
+std::unique_ptr<CText3D> CText3D::CreateCopy(int width, int height) const
 {
     auto copy = std::make_unique<CText3D>();
-    if (!copy->CreateOnSection(section))
+    if (!copy->Create(width, height, FALSE))
         return nullptr;
     CopySettingsTo(*copy);
     // The settings first, so the glyphs are built once, with the copy's font.

@@ -21,7 +21,6 @@
 #include "text/gl3d/COpenGL.h"
 
 class CArchive;
-class CDibSection;
 
 class CText3D : public COpenGL {
 public:
@@ -61,15 +60,14 @@ public:
     // codec as a path); the path is taken even when the image does not load.
     BOOL LoadTexture(const QString& path);
     void EnableTexture(BOOL on);
-    void EnableLighting(BOOL on) { m_bLighting = on; }
     BOOL IsTextureOn() const { return m_bTextureOn; }
     const QString& GetTexturePath() const { return m_strTexturePath; }
-    // White silhouette on black: no light, no texture.
-    void SetupMaskPass();
 
-    // A new model with the same settings drawing into the section; nullptr
-    // when no context could be made there.
-    std::unique_ptr<CText3D> CreateCopy(CDibSection* section) const;
+    // A new model with the same settings drawing into a buffer of its own
+    // of width x height, read after each frame; nullptr when no context
+    // could be made. Its frames' alpha is the text's silhouette: 255 where
+    // the text covers a pixel, 0 elsewhere, whatever the light and texture.
+    std::unique_ptr<CText3D> CreateCopy(int width, int height) const;
 
     void Serialize(CArchive& ar);
 
@@ -114,7 +112,6 @@ private:
     BOOL m_bItalic = FALSE;
     COLORREF m_crTextColor = RGB(0, 0, 255);
     COLORREF m_crBackColor = RGB(0, 0, 0);
-    BOOL m_bLighting = TRUE;
 
     BOOL m_bTextureOn = FALSE;
     QString m_strTexturePath;

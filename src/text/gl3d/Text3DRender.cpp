@@ -3,57 +3,56 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "kit/KitBitmapOps.h"
 #include "model/layers/C3DTextLayer.h"
-#include "panels/CDibSection.h"
 #include "text/gl3d/CText3D.h"
 
 namespace {
 
-enum class Pass { Colour, Mask };
-
-// The sum over a block of a byte of each sample, or of 255 for each sample
-// whose first byte is at least 127.
+// Each layer pixel the average of its factor x factor block of samples:
+// of each colour byte, and of 255 for each sample whose alpha is at least
+// 127 (inside the silhouette).
 struct Downsampler {
-    const CDibSection& section;
-    CRect tile;      // in samples, y up from the bottom
+    const unsigned char* pixels;  // red, green, blue, alpha, bottom row first
+    int rowPixels;
+    CRect tile;                   // in samples, y up from the bottom
     int factor;
     int sampledHeight;
 
-    // The section row (bottom first) and column of sample (sx, sy from the top).
-    const unsigned char* Sample(const unsigned char* bits, int sx, int sy) const
+    // The buffer row of sample row sy, counted from the top of the picture.
+    const unsigned char* Row(int sy) const
     {
-        const int row = sampledHeight - 1 - sy - tile.top;
-        return bits + std::ptrdiff_t(row) * section.GetBytesPerLine() + std::ptrdiff_t(sx - tile.left) * 3;
+        return pixels + std::ptrdiff_t(sampledHeight - 1 - sy - tile.top) * rowPixels * 4;
     }
 
-    void Run(Pass pass, KitBitmapHandle* target) const
+    void Run(KitBitmapHandle* image, KitBitmapHandle* mask) const
     {
-        const auto* bits = static_cast<const unsigned char*>(const_cast<CDibSection&>(section).GetBits());
         const int area = factor * factor;
         const int height = sampledHeight / factor;
+        const int first = tile.left / factor, last = tile.right / factor;
+        std::vector<int> sums(std::size_t(last - first) * 4);
         for (int y = height - tile.bottom / factor; y < height - tile.top / factor; ++y) {
-            BYTE* out = target->Row(y);
-            for (int x = tile.left / factor; x < tile.right / factor; ++x) {
-                int sums[3] = {0, 0, 0};
-                for (int ky = 0; ky < factor; ++ky)
-                    for (int kx = 0; kx < factor; ++kx) {
-                        const unsigned char* s = Sample(bits, factor * x + kx, factor * y + ky);
-                        if (pass == Pass::Mask) {
-                            sums[0] += s[0] >= 127 ? 255 : 0;
-                        } else {
-                            sums[0] += s[0];
-                            sums[1] += s[1];
-                            sums[2] += s[2];
-                        }
+            std::fill(sums.begin(), sums.end(), 0);
+            for (int ky = 0; ky < factor; ++ky) {
+                const unsigned char* s = Row(factor * y + ky);
+                int* sum = sums.data();
+                for (int x = first; x < last; ++x, sum += 4)
+                    for (int kx = 0; kx < factor; ++kx, s += 4) {
+                        sum[0] += s[2];
+                        sum[1] += s[1];
+                        sum[2] += s[0];
+                        sum[3] += s[3] >= 127 ? 255 : 0;
                     }
-                if (pass == Pass::Mask) {
-                    out[x] = BYTE(sums[0] / area);
-                } else {
-                    for (int c = 0; c < 3; ++c)
-                        out[3 * x + c] = BYTE(sums[c] / area);
-                }
+            }
+            BYTE* colour = image->Row(y);
+            BYTE* coverage = mask->Row(y);
+            const int* sum = sums.data();
+            for (int x = first; x < last; ++x, sum += 4) {
+                for (int c = 0; c < 3; ++c)
+                    colour[3 * x + c] = BYTE(sum[c] / area);
+                coverage[x] = BYTE(sum[3] / area);
             }
         }
     }
@@ -70,25 +69,18 @@ bool RenderText3D(const CText3D& model, KitBitmapHandle* image, KitBitmapHandle*
     const std::int64_t sampledWidth = std::int64_t(width) * factor, sampledHeight = std::int64_t(height) * factor;
     // Tiles are whole blocks of samples.
     const int tileSide = maxTile / factor * factor;
-    CDibSection section;
-    if (!section.Create(int(std::min<std::int64_t>(tileSide, sampledWidth)),
-                        int(std::min<std::int64_t>(tileSide, sampledHeight)), 24))
-        return false;
-    std::unique_ptr<CText3D> copy = model.CreateCopy(&section);
+    std::unique_ptr<CText3D> copy = model.CreateCopy(int(std::min<std::int64_t>(tileSide, sampledWidth)),
+                                                     int(std::min<std::int64_t>(tileSide, sampledHeight)));
     if (!copy)
         return false;
-    for (const Pass pass : {Pass::Colour, Pass::Mask}) {
-        if (pass == Pass::Mask)
-            copy->SetupMaskPass();
-        for (std::int64_t top = 0; top < sampledHeight; top += tileSide)
-            for (std::int64_t left = 0; left < sampledWidth; left += tileSide) {
-                const CRect tile(int(left), int(top), int(std::min(left + tileSide, sampledWidth)),
-                                 int(std::min(top + tileSide, sampledHeight)));
-                copy->ResizeTile(int(sampledWidth), int(sampledHeight), tile);
-                copy->Render();
-                Downsampler{section, tile, factor, int(sampledHeight)}.Run(pass, pass == Pass::Mask ? mask : image);
-            }
-    }
+    for (std::int64_t top = 0; top < sampledHeight; top += tileSide)
+        for (std::int64_t left = 0; left < sampledWidth; left += tileSide) {
+            const CRect tile(int(left), int(top), int(std::min(left + tileSide, sampledWidth)),
+                             int(std::min(top + tileSide, sampledHeight)));
+            copy->ResizeTile(int(sampledWidth), int(sampledHeight), tile);
+            copy->Render();
+            Downsampler{copy->GetPixels(), copy->GetBufferWidth(), tile, factor, int(sampledHeight)}.Run(image, mask);
+        }
     return true;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-// The 3-D text drawn into a layer: a colour pass and a white-on-black mask
-// pass of a copy of the model, each at `factor` times the layer's size and
-// averaged back over factor x factor samples (4 anti-aliases; 1 is a plain
-// rendering with the mask cut at 127). Pictures larger than the renderer
-// draws at once are drawn in tiles of the same projection.
+// The 3-D text drawn into a layer by a copy of the model, at `factor`
+// times the layer's size and averaged back over factor x factor samples
+// (4 anti-aliases; 1 is a plain rendering): the colour, and the coverage
+// as the share of samples inside the text's silhouette (cut at 127: a
+// plain mask is 0 or 255). Pictures larger than the renderer draws at once
+// are drawn in tiles of the same projection.
 
 #include "kit/KitBitmapHandle.h"
 #include "text/gl3d/COpenGL.h"

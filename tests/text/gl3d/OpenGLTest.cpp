@@ -1,7 +1,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "panels/CDibSection.h"
 #include "text/gl3d/COpenGL.h"
 
 namespace {
@@ -36,22 +35,18 @@ TEST(OpenGL, RendererIsMesaSoftware)
 
 TEST(OpenGL, ObjectsDrawOnlyIntoTheirOwnPictures)
 {
-    CDibSection section;
-    ASSERT_TRUE(section.Create(5, 3, 24));
-    ClearScene onSection(0.0f), onWindow(1.0f);
-    ASSERT_TRUE(onSection.CreateOnSection(&section));
-    ASSERT_TRUE(onWindow.Create(4, 4));
-    onWindow.Render();
-    onSection.Render();
-    onWindow.Render();
+    ClearScene read(0.0f), shown(1.0f);
+    ASSERT_TRUE(read.Create(5, 3, FALSE));
+    ASSERT_TRUE(shown.Create(4, 4));
+    shown.Render();
+    read.Render();
+    shown.Render();
 
-    const auto* bits = static_cast<const unsigned char*>(section.GetBits());
-    for (int y = 0; y < 3; ++y) {
-        const unsigned char* row = bits + y * section.GetBytesPerLine();
-        for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(row[3 * x] * 0x10000 + row[3 * x + 1] * 0x100 + row[3 * x + 2], 0xFF0000) << x << "," << y;
+    for (int i = 0; i < 5 * 3; ++i) {
+        const unsigned char* p = read.GetPixels() + 4 * i;
+        EXPECT_EQ(p[0] * 0x10000 + p[1] * 0x100 + p[2], 0x0000FF) << i;
     }
-    EXPECT_EQ(onWindow.GetFrontImage().pixel(3, 3), qRgb(255, 0, 255));
-    // A section is the caller's picture: there is no front buffer to swap to.
-    EXPECT_TRUE(onSection.GetFrontImage().isNull());
+    EXPECT_EQ(shown.GetFrontImage().pixel(3, 3), qRgb(255, 0, 255));
+    // A single buffer is the caller's to read: there is no front picture.
+    EXPECT_TRUE(read.GetFrontImage().isNull());
 }
