@@ -97,9 +97,8 @@ void CLayerResizeTool::UpdateCursor(IToolView* view, const POINT* point)
     }
     POINT at = *point;
     view->ClientToImage(&at, TRUE);
-    static constexpr UINT kGripCursors[8] = {1508, 1506, 1507, 1505, 1508, 1506, 1507, 1505};
     const int grip = GripAt(Normalised(), at);
-    view->SetCursorById(grip < 0 ? IDC_ARROW : grip == 0 ? 142u : kGripCursors[grip - 1]);
+    view->SetCursorById(grip < 0 ? IDC_ARROW : grip == 0 ? 142u : GripCursorId(grip));
 }
 
 void CLayerResizeTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)

@@ -153,6 +153,13 @@ std::array<POINT, 8> GripPoints(const CRect& r)
              {r.right, r.bottom}, {mx, r.bottom}, {r.left, r.bottom}, {r.left, my}}};
 }
 
+UINT GripCursorId(int grip)
+{
+    // Diagonal, vertical, diagonal, horizontal, and again round the frame.
+    static constexpr UINT kGripCursors[8] = {1508, 1506, 1507, 1505, 1508, 1506, 1507, 1505};
+    return kGripCursors[(grip - 1) & 7];
+}
+
 void DrawGripFrame(CDC* dc, const CRect& outline, std::span<const POINT> marks)
 {
     constexpr int kGripSquare = 7;

@@ -41,6 +41,8 @@ void ClampClientPointToImage(const IToolView* view, POINT* pt, int width, int he
 void ClampClientRectToImage(const IToolView* view, RECT* rc, int width, int height, BOOL keepCentre);
 // The grips of a tracker rectangle, clockwise from the top-left corner.
 std::array<POINT, 8> GripPoints(const CRect& r);
+// The resize cursor of a grip (1..8).
+UINT GripCursorId(int grip);
 // A dotted black outline and an inverted square at each mark (window pixels).
 void DrawGripFrame(CDC* dc, const CRect& outline, std::span<const POINT> marks);
 

@@ -32,6 +32,13 @@ C3DTextLayer* C3DTextTool::BoxLayer(IToolView* view)
     return dynamic_cast<C3DTextLayer*>(doc->GetCurrentLayer());
 }
 
+CRect C3DTextTool::ClientBox(const IToolView* view, const C3DTextLayer& layer)
+{
+    CRect box = layer.GetRect();
+    view->ImageToClientRect(&box);
+    return box;
+}
+
 CRect C3DTextTool::DraggedBox(const POINT& point) const
 {
     const SIZE d{point.x - s_ptStart.x, point.y - s_ptStart.y};
@@ -52,8 +59,7 @@ void C3DTextTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
     CTool::OnLButtonDown(view, flags, point);
     m_drag = Drag::Band;
     if (const C3DTextLayer* layer = BoxLayer(view)) {
-        CRect box = layer->GetRect();
-        view->ImageToClientRect(&box);
+        const CRect box = ClientBox(view, *layer);
         const int grip = CLayerResizeTool::GripAt(box, *point);
         if (grip >= 0) {
             m_drag = grip == 0 ? Drag::Move : Drag::Resize;
@@ -184,11 +190,23 @@ void C3DTextTool::OnLButtonDblClk(IToolView* view, UINT, POINT* point)
     C3DTextLayer* layer = BoxLayer(view);
     if (!layer)
         return;
-    CRect box = layer->GetRect();
-    view->ImageToClientRect(&box);
+    CRect box = ClientBox(view, *layer);
     if (CLayerResizeTool::GripAt(box, *point) != 0 || !EditLayer(view, layer, ToImageBox(view, box)))
         return;
     Changed(view, UNDO_3D_TEXT_EDIT);
+}
+
+void C3DTextTool::OnSetCursor(IToolView* view, int mouseState, UINT cursorId)
+{
+    CTool::OnSetCursor(view, mouseState, cursorId);
+    const C3DTextLayer* layer = BoxLayer(view);
+    POINT p;
+    if (!layer || m_bButtonDown || !view->GetCursorPoint(&p))
+        return;
+    CRect box = ClientBox(view, *layer);
+    const int grip = CLayerResizeTool::GripAt(box, p);
+    if (grip > 0)
+        view->SetCursorById(GripCursorId(grip));
 }
 
 void C3DTextTool::DrawOverlay(CDC* dc, IToolView* view)
@@ -196,8 +214,7 @@ void C3DTextTool::DrawOverlay(CDC* dc, IToolView* view)
     const C3DTextLayer* layer = BoxLayer(view);
     if (!layer)
         return;
-    CRect box = layer->GetRect();
-    view->ImageToClientRect(&box);
+    CRect box = ClientBox(view, *layer);
     box = ToWindow(view, box);
     DrawGripFrame(dc, box, GripPoints(box));
     m_band.Forget();

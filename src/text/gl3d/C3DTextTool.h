@@ -21,6 +21,8 @@ public:
     void OnMouseMove(IToolView* view, UINT flags, POINT* point) override;
     void OnLButtonUp(IToolView* view, UINT flags, POINT* point) override;
     void OnLButtonDblClk(IToolView* view, UINT flags, POINT* point) override;
+    // Over a grip of the box, its resize cursor.
+    void OnSetCursor(IToolView* view, int mouseState, UINT cursorId) override;
     void DrawOverlay(CDC* dc, IToolView* view) override;
 
     // The current 3-D text layer of the view's document, or nullptr when
@@ -30,6 +32,8 @@ public:
 private:
     enum class Drag { None, Move, Resize, Band };
 
+    // The layer's box in scrolled client pixels.
+    static CRect ClientBox(const IToolView* view, const C3DTextLayer& layer);
     CRect DraggedBox(const POINT& point) const;
     CRect ToImageBox(IToolView* view, CRect box) const;
     void FinishMove(IToolView* view, const CRect& box);

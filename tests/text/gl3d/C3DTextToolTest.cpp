@@ -120,3 +120,27 @@ TEST(C3DTextTool, TheBoxMovesResizesAndEditsTheLayer)
     EXPECT_EQ(t.dialogs, 3);
     EXPECT_EQ(t.dialogSize, CSize(120, 70));
 }
+
+// Over the box's grips the cursor tells which way they resize.
+TEST(C3DTextTool, GripsShowResizeCursors)
+{
+    struct PointedView : tooltest::FakeToolView {
+        using FakeToolView::FakeToolView;
+        POINT pointer{0, 0};
+        BOOL GetCursorPoint(POINT* pt) const override
+        {
+            *pt = pointer;
+            return TRUE;
+        }
+    };
+    Text3DToolFixture t;
+    t.Drag({20, 20}, {120, 60});
+    PointedView view(&t.f.doc, &t.f.manager);
+    const std::pair<POINT, UINT> cases[] = {
+        {{120, 60}, 1508}, {{70, 20}, 1506}, {{20, 40}, 1505}, {{70, 40}, 305}, {{170, 100}, 305}};
+    for (const auto& [at, cursor] : cases) {
+        view.pointer = at;
+        t.tool.OnSetCursor(&view, 0, 305);
+        EXPECT_EQ(view.cursor, cursor) << at.x << "," << at.y;
+    }
+}
