@@ -36,7 +36,7 @@ void BM_Text3DLayer(benchmark::State& state)
         benchmark::DoNotOptimize(RenderText3DLayer(model, layer, 1000, 400, antiAlias));
     state.SetLabel(antiAlias ? "anti-aliased" : "plain");
 }
-BENCHMARK(BM_Text3DLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text3DLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One drag step and its frame, as the dialog's preview draws while turning.
 void BM_Text3DPreviewFrame(benchmark::State& state)
@@ -52,6 +52,6 @@ void BM_Text3DPreviewFrame(benchmark::State& state)
     }
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Text3DPreviewFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text3DPreviewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
