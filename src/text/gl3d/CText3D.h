@@ -9,8 +9,8 @@
 // A model works without a context too (as the holder of settings read from
 // a file): its setters then only change fields, and the glyphs are built
 // when it gets a context (InitGL). The GL state of a frame (clear colour,
-// lighting, texture) is set from the fields when it is drawn, so no setter
-// touches whatever context happens to be current.
+// texture) is set from the fields when it is drawn, so no setter touches
+// whatever context happens to be current.
 
 #include <memory>
 #include <vector>
