@@ -83,8 +83,9 @@ TEST(C3DTextTool, SmallOrOutsideBoxesAndCancelMakeNothing)
         const int steps = t.f.manager.GetUndoCount();
         t.Drag(c.from, c.to, c.zoom);
         EXPECT_EQ(t.dialogs, c.dialogs) << c.from.x << "," << c.zoom;
-        if (c.dialogs)
+        if (c.dialogs) {
             EXPECT_EQ(t.dialogSize, c.size);
+        }
         const bool made = c.answer == IDOK && c.dialogs == 1;
         EXPECT_EQ(t.Current() != nullptr, made);
         EXPECT_EQ(t.f.manager.GetUndoCount(), steps + (made ? 1 : 0));
