@@ -25,7 +25,7 @@ public:
     int Exit() { return m_app.ExitInstance(); }
 
     CMerPhotoApp& App() { return m_app; }
-    CMainFrame* Frame() { return m_app.GetMainFrame(); }
+    CMainFrame* Frame() const { return m_app.GetMainFrame(); }
     ToolColors& Colors() { return m_colors; }
 
 private:
