@@ -1,6 +1,7 @@
 #include "model/layers/C3DTextLayer.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include "kit/KitBitmapOps.h"
@@ -23,6 +24,14 @@ void FitTexture(KitBitmapHandle* image, int width, int height)
         KitResizeBitmap(image, int(qint64(height) * image->Width / image->Height), height, KIT_RESIZE_SMOOTH);
     else
         KitResizeBitmap(image, width, int(qint64(width) * image->Height / image->Width), KIT_RESIZE_SMOOTH);
+}
+
+// The folder of the embedded textures: made once, readable by the user
+// only, removed with what is left in it when the program ends.
+QString TextureFolder()
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/merphoto-textures-XXXXXX"));
+    return folder.isValid() ? folder.path() : QDir::tempPath();
 }
 
 } // namespace
@@ -155,9 +164,9 @@ void C3DTextLayer::LoadTexture(CArchive& ar)
     KitFreeBitmap(&image);
     if (!decoded)
         throw CArchiveException(CArchiveException::genericException);
-    // A file of its own, created exclusively and private to the user, so no
-    // other layer or process can take its place.
-    auto file = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/~tximgXXXXXX.png"));
+    // A file of its own, created exclusively in the program's private
+    // folder, so no other layer or process can take its place or read it.
+    auto file = std::make_shared<QTemporaryFile>(TextureFolder() + QStringLiteral("/~tximgXXXXXX.png"));
     if (!file->open() || file->write(block) != block.size() || !file->flush()) {
         m_bTextureOn = FALSE;
         return;

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -69,9 +70,16 @@ TEST(Text3DLayer, DrawsTheSameAfterItsRecordIsReadAgain)
     EXPECT_TRUE(SamePixels(redrawn.GetImage(), layer.GetImage()));
     EXPECT_TRUE(SamePixels(redrawn.GetMask(), layer.GetMask()));
 
-    // The embedded texture's file goes with the last layer that uses it.
+    // Each layer read has a file of its own, in a folder only the user can
+    // enter, and the file goes with the last layer that uses it.
+    std::unique_ptr<C3DTextLayer> second = LoadLayer(record);
+    EXPECT_NE(second->m_strTexturePath, embedded);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(QFileInfo(embedded).path()).permissions() & others, QFile::Permissions());
     read.reset();
     EXPECT_FALSE(QFile::exists(embedded));
+    EXPECT_TRUE(QFile::exists(second->m_strTexturePath));
 }
 
 // Re-rendering at another size keeps the place; a zero side makes no layer.
