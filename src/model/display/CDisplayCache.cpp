@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -323,7 +324,12 @@ BOOL CDisplayCache::Rotate(int angle, COLORREF)
 int CDisplayCache::Paint(CDC* dc, const RECT& src, const RECT& dst, const RECT* dstClip) const
 {
     const auto lock = LockPixels();
-    if (!m_pScreen)
+    if (!m_pScreen || !m_pDisplay)
         return KIT_ERROR_BAD_BITMAP;
+    // Reduced, a frame reads one source pixel in several: the 24-bit rows
+    // bring fewer bytes through the memory for it.
+    const bool reduced = std::abs(dst.right - dst.left) < std::abs(src.right - src.left);
+    if (reduced)
+        return KitPaintBitmap(dc, m_pDisplay, &src, nullptr, &dst, dstClip, SRCCOPY);
     return KitPaintOpaqueBitmap(dc, m_pScreen, &src, &dst, dstClip);
 }
