@@ -100,6 +100,7 @@ CDisplayCache::~CDisplayCache()
 void CDisplayCache::Free()
 {
     StopRender();
+    m_bCurrent.store(false, std::memory_order_release);
     layerbits::DeleteBitmap(m_pDisplay);
     layerbits::DeleteBitmap(m_pScreen);
     delete m_pComposite;
@@ -134,6 +135,8 @@ void CDisplayCache::Update(const CLayerList& layers, double zoom, const RECT* re
     if (!m_pComposite)
         return;
     m_pComposite->Flatten(layers, rect);
+    if (!rect)
+        m_bCurrent.store(true, std::memory_order_release);
     Redraw(zoom, rect);
 }
 
@@ -185,6 +188,9 @@ BOOL CDisplayCache::StartRender(IPhotoViewSink* view, const CLayerList* layers, 
     m_job.rect = rect ? CRect(*rect) : CRect(0, 0, m_pDisplay->Width, m_pDisplay->Height);
     m_job.focus = m_ptFocus;
     m_job.cellSize = displaycache::CellSizeForZoom(m_dZoom);
+    const CRect canvas(0, 0, m_pDisplay->Width, m_pDisplay->Height);
+    m_job.makesCurrent = IsCurrent() || (m_job.rect & canvas) == canvas;
+    m_bCurrent.store(false, std::memory_order_release);
     m_bRendering.store(true, std::memory_order_release);
     m_worker.Start([this](const WorkerThread::StopFlag& stop) { RenderThreadProc(stop); });
     return TRUE;
@@ -254,8 +260,10 @@ void CDisplayCache::RenderThreadProc(const WorkerThread::StopFlag& stop)
     work();
     for (std::thread& helper : helpers)
         helper.join();
-    if (drawn.load() == tiles.size())
+    if (drawn.load() == tiles.size()) {
+        m_bCurrent.store(m_job.makesCurrent, std::memory_order_release);
         PostUserMessage(m_relay.GetRef(), UM_RENDER_DONE);
+    }
     m_bRendering.store(false, std::memory_order_release);
 }
 
@@ -312,6 +320,7 @@ BOOL CDisplayCache::Rotate(int angle, COLORREF)
     StopRender();
     if (!m_pDisplay || !m_pComposite)
         return TRUE;
+    m_bCurrent.store(false, std::memory_order_release);
     const int cx = m_pDisplay->Width / 2, cy = m_pDisplay->Height / 2;
     KitRotateBitmap(m_pDisplay, angle, KIT_ROTATE_RESIZE, RGB(255, 255, 255));
     KitAllocateBitmap(m_pScreen, m_pDisplay->Width, m_pDisplay->Height, 32);

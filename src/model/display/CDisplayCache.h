@@ -86,6 +86,15 @@ public:
     void DetachView(IPhotoViewSink* view);
     // A render was started and has not yet drawn its last tile or stopped.
     bool IsRendering() const { return m_bRendering.load(std::memory_order_acquire); }
+    // The composite holds the whole canvas as the last update or finished
+    // render left it: false after Create, a resize or a turn, and from the
+    // start of a render until it has drawn its last tile.
+    bool IsCurrent() const { return m_bCurrent.load(std::memory_order_acquire); }
+    // The document's change gate: while an edit is open the composite may
+    // no longer hold the canvas; a render the edit ends with takes back the
+    // state it had before, so a render of the changed area keeps it current.
+    bool MarkStale() { return m_bCurrent.exchange(false, std::memory_order_acq_rel); }
+    void RestoreCurrent(bool current) { m_bCurrent.store(current, std::memory_order_release); }
     // 0: one worker per core (the default); otherwise that many workers.
     void SetRenderThreads(int count);
 
@@ -117,6 +126,7 @@ private:
         CRect rect;
         POINT focus{0, 0};
         int cellSize = 16;
+        bool makesCurrent = false;  // the composite is current once the job is done
     };
 
     // Hands a finished render's notice to the job's view on the view's
@@ -144,6 +154,7 @@ private:
     KitBitmapHandle* m_pScreen = nullptr;  // the display, 32-bit
     int m_nRenderThreads = 0;
     std::atomic<bool> m_bRendering{false};
+    std::atomic<bool> m_bCurrent{false};
     // Tiles are drawn under a shared lock (they never overlap); painting and
     // reading the pixels from the interface thread take it exclusively.
     std::unique_lock<std::shared_mutex> LockPixels() const;
