@@ -31,10 +31,11 @@ function(merphoto_module name)
   target_compile_definitions(${target} PUBLIC QT_NO_KEYWORDS MERPHOTO_VERSION="${PROJECT_VERSION}")
 endfunction()
 
-# One GoogleTest executable per folder of tests/, run by CTest without a display.
+# One GoogleTest executable per folder of tests/, run by CTest without a display;
+# subfolders in EXCLUDE test libraries of their own.
 function(merphoto_tests name)
-  cmake_parse_arguments(T "" "MAIN" "DEPS" ${ARGN})
-  merphoto_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${name} PATTERNS *.cpp *.h)
+  cmake_parse_arguments(T "" "MAIN" "DEPS;EXCLUDE" ${ARGN})
+  merphoto_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${name} EXCLUDE ${T_EXCLUDE} PATTERNS *.cpp *.h)
   if(NOT sources)
     return()
   endif()
