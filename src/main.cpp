@@ -9,6 +9,7 @@
 #include "panels/MainPanels.h"
 #include "panels/ToolColors.h"
 #include "platform/widgets/QtMessageBox.h"
+#include "text/TextTools.h"
 #include "tools/CanvasTools.h"
 #include "tools/PaintingTools.h"
 #include "view/PhotoWindows.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     if (CMainFrame* frame = app.GetMainFrame()) {
         InstallPaintingTools(*frame);
         InstallCanvasTools(*frame);
+        InstallTextTools(*frame);
         InstallGradationTool(*frame, app.m_strGradationFolder, colors.GetBackgroundColor(),
                              colors.GetForegroundColor());
         CGradSetupDlg::MapCommands(*frame);

@@ -151,11 +151,11 @@ void CPhotoView::InvalidateView()
 
 LRESULT CPhotoView::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    (void)wParam;
-    (void)lParam;
-    if (msg == UM_RENDER_DONE)
+    if (msg == UM_RENDER_DONE) {
         ++m_nRenderDone;
-    return 0;
+        return 0;
+    }
+    return SendViewMessageHook(*this, msg, wParam, lParam);
 }
 
 CSize CPhotoView::DocumentSize() const

@@ -8,6 +8,12 @@ std::vector<ViewCommandHook>& Hooks()
     return hooks;
 }
 
+std::map<UINT, ViewMessageHandler>& MessageHooks()
+{
+    static std::map<UINT, ViewMessageHandler> hooks;
+    return hooks;
+}
+
 } // namespace
 
 void SetViewCommandHooks(std::vector<ViewCommandHook> hooks)
@@ -18,4 +24,15 @@ void SetViewCommandHooks(std::vector<ViewCommandHook> hooks)
 const std::vector<ViewCommandHook>& GetViewCommandHooks()
 {
     return Hooks();
+}
+
+void SetViewMessageHook(UINT msg, ViewMessageHandler handler)
+{
+    MessageHooks()[msg] = std::move(handler);
+}
+
+LRESULT SendViewMessageHook(CPhotoView& view, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const auto it = MessageHooks().find(msg);
+    return it == MessageHooks().end() || !it->second ? 0 : it->second(view, wParam, lParam);
 }

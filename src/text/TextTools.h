@@ -1,0 +1,9 @@
+#pragma once
+
+// Puts the type tool into the main frame's tool table and lets the views
+// edit text layers again through the text dialog (the layers page's
+// properties of a text layer).
+
+class CMainFrame;
+
+void InstallTextTools(CMainFrame& frame);
