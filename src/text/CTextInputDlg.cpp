@@ -212,9 +212,10 @@ void CTextInputDlg::ApplyInitialFormat()
 {
     // The face asked for, else the face that stands in for it here, else
     // the first of the list.
-    m_fonts->SelectFace(m_strFaceName, false);
+    // The Japanese entry of a face listed under several scripts.
+    m_fonts->SelectFace(m_strFaceName, rtf::kShiftJisCharSet);
     if (m_fonts->currentIndex() < 0)
-        m_fonts->SelectFace(MapFontFamily(m_strFaceName, rtf::kShiftJisCharSet), false);
+        m_fonts->SelectFace(MapFontFamily(m_strFaceName, rtf::kShiftJisCharSet), rtf::kShiftJisCharSet);
     if (m_fonts->currentIndex() < 0 && m_fonts->count() > 0)
         m_fonts->setCurrentIndex(0);
     QTextCharFormat format;
@@ -342,7 +343,7 @@ void CTextInputDlg::OnSelChange()
     if (face.isEmpty())
         m_fonts->setCurrentIndex(-1);
     else
-        m_fonts->SelectFace(face, false);
+        m_fonts->SelectFace(face, rtf::CharSetOf(format, face));
     const std::pair<UINT, bool> checks[] = {{IDC_BOLD, format.fontWeight() >= QFont::Bold},
                                             {IDC_ITALIC, format.fontItalic()},
                                             {IDC_UNDERLINE, format.fontUnderline()},

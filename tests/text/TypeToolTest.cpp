@@ -14,6 +14,7 @@
 #include "model/undo/CUndoRecord.h"
 #include "model/undo/UndoActions.h"
 #include "panels/CColorPickerDlg.h"
+#include "panels/CFontComboBox.h"
 #include "platform/MessageBoxHook.h"
 #include "platform/ProfileSandbox.h"
 #include "platform/widgets/ModalDialog.h"
@@ -65,6 +66,10 @@ TEST_F(TypeTool, NewTextBecomesALayerAtTheClickedPixelAndTheSettingsAreKept)
         auto* input = static_cast<CTextInputDlg*>(d);
         // The foreground colour while none is remembered.
         EXPECT_EQ(input->m_crColor, RGB(10, 20, 30));
+        // The stand-in of the remembered face, under its Japanese script.
+        const FontRecord face = input->FontList().itemData(input->FontList().currentIndex()).value<FontRecord>();
+        EXPECT_EQ(face.face, QStringLiteral("IPAPGothic"));
+        EXPECT_EQ(face.charSet, 128);
         input->Edit().insertPlainText(QStringLiteral("Hello\n世界"));
         return IDOK;
     }));
