@@ -12,7 +12,6 @@ namespace textdraw {
 namespace {
 
 constexpr int kSupersampling = 4;
-constexpr BYTE kSetLevel = 128;
 
 void FillWithTextColor(CTextLayer& layer, const TextLayout& text)
 {
@@ -20,17 +19,21 @@ void FillWithTextColor(CTextLayer& layer, const TextLayout& text)
 }
 
 // The grey rows of the supersampled text into the buffer's bits, the
-// leftmost pixel in the high bit.
+// leftmost pixel in the high bit; a pixel is set from 128 on, which is
+// its high bit.
 void PackBits(const QImage& grey, KitBitmapHandle& buffer)
 {
+    const int whole = buffer.Width / 8;
     for (int y = 0; y < buffer.Height; ++y) {
         const uchar* in = grey.constScanLine(y);
         BYTE* out = buffer.Data + qsizetype(y) * buffer.BytesPerLine;
         std::fill(out, out + buffer.BytesPerLine, BYTE(0));
-        for (int x = 0; x < buffer.Width; ++x) {
-            if (in[x] >= kSetLevel)
-                out[x >> 3] |= BYTE(0x80 >> (x & 7));
+        for (int b = 0; b < whole; ++b, in += 8) {
+            out[b] = BYTE((in[0] & 0x80) | (in[1] & 0x80) >> 1 | (in[2] & 0x80) >> 2 | (in[3] & 0x80) >> 3 |
+                          (in[4] & 0x80) >> 4 | (in[5] & 0x80) >> 5 | (in[6] & 0x80) >> 6 | (in[7] & 0x80) >> 7);
         }
+        for (int x = whole * 8; x < buffer.Width; ++x, ++in)
+            out[whole] |= BYTE((*in & 0x80) >> (x & 7));
     }
 }
 

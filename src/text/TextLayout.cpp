@@ -1,12 +1,15 @@
 #include "text/TextLayout.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -96,15 +99,36 @@ CRect TextLayout::MeasureBounds() const
 
 void TextLayout::DrawMask(uchar* rows, int width, int height, int bytesPerLine, int scale) const
 {
+    // Cleared here: the painter's own fill of a large image hands parts of it
+    // to worker threads, which costs more than it saves on this size.
+    std::memset(rows, 0, size_t(bytesPerLine) * size_t(height));
     QImage target(rows, width, height, bytesPerLine, QImage::Format_Grayscale8);
-    target.fill(0);
     QPainter painter(&target);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.scale(scale, scale);
-    painter.translate(-m_bounds.left, -m_bounds.top);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::white);
-    context.clip = QRectF(m_bounds.left, m_bounds.top, qreal(width) / scale, qreal(height) / scale);
-    m_doc->documentLayout()->draw(&painter, context);
+    painter.setPen(Qt::white);
+    // The glyphs of this one layout at their places, each font scale times
+    // as large: a scaled painter would draw every glyph as an outline,
+    // where a larger font draws them from its glyph cache.
+    const QPointF corner(m_bounds.left, m_bounds.top);
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QPointF origin = layout->position() - corner;
+        for (int i = 0; i < layout->lineCount(); ++i)
+            DrawLine(painter, layout->lineAt(i), origin, scale);
+    }
+}
+
+void TextLayout::DrawLine(QPainter& painter, const QTextLine& line, QPointF origin, int scale)
+{
+    // The line's own range: a block's layout keeps no glyphs of its own.
+    for (QGlyphRun run : line.glyphRuns(line.textStart(), line.textLength())) {
+        QRawFont font = run.rawFont();
+        font.setPixelSize(font.pixelSize() * scale);
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions)
+            p = (p + origin) * scale;
+        run.setRawFont(font);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
 }

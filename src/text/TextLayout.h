@@ -7,11 +7,15 @@
 // so the layer's size and its pixels agree on every line break.
 
 #include <QImage>
+#include <QPointF>
 #include <QTextDocument>
 
 #include <memory>
 
 #include "platform/WinTypes.h"
+
+class QPainter;
+class QTextLine;
 
 class TextLayout {
 public:
@@ -33,6 +37,7 @@ private:
     void AppendLastLine();
     void MakeWhite();
     CRect MeasureBounds() const;
+    static void DrawLine(QPainter& painter, const QTextLine& line, QPointF origin, int scale);
 
     QImage m_device;
     std::unique_ptr<QTextDocument> m_doc;

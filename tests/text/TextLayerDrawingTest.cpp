@@ -129,20 +129,50 @@ TEST(TextLayerDrawing, AntiAliasedMaskCoversTheSameTextInSixteenLevels)
     Painted soft(text, true);
     EXPECT_TRUE(soft.layer.IsAntiAliased());
     ASSERT_EQ(soft.layer.GetWidth(), hard.layer.GetWidth());
-    long hardSum = 0, softSum = 0;
+    double hardSum = 0, softSum = 0, hardX = 0, softX = 0, hardY = 0, softY = 0;
     bool partial = false;
     for (int y = 0; y < soft.layer.GetHeight(); ++y) {
         for (int x = 0; x < soft.layer.GetWidth(); ++x) {
-            const int m = MaskAt(soft.layer, x, y);
+            const int m = MaskAt(soft.layer, x, y), h = MaskAt(hard.layer, x, y);
             ASSERT_TRUE(m == 0 || (m + 1) % 16 == 0) << m;
             partial |= m > 0 && m < 255;
             softSum += m;
-            hardSum += MaskAt(hard.layer, x, y);
+            softX += m * x;
+            softY += m * y;
+            hardSum += h;
+            hardX += h * x;
+            hardY += h * y;
         }
     }
     EXPECT_TRUE(partial);
-    // The supersampled text is the same text at four times the size.
-    EXPECT_NEAR(double(softSum) / hardSum, 1.0, 0.08);
+    // The supersampled text is the same text at four times the size, in the same place.
+    EXPECT_NEAR(softSum / hardSum, 1.0, 0.08);
+    EXPECT_NEAR(softX / softSum, hardX / hardSum, 0.5);
+    EXPECT_NEAR(softY / softSum, hardY / hardSum, 0.5);
+}
+
+TEST(TextLayerDrawing, UnderlineAndStrikeOutAreDrawnInBothWays)
+{
+    auto covered = [](bool underline, bool strike, bool antiAliased) {
+        QTextDocument doc;
+        QTextCharFormat format;
+        format.setFontFamilies({QStringLiteral("IPAGothic")});
+        format.setFontPointSize(24);
+        format.setFontUnderline(underline);
+        format.setFontStrikeOut(strike);
+        QTextCursor(&doc).insertText(QStringLiteral("ii"), format);
+        Painted painted(TextLayout(doc, 0), antiAliased);
+        long sum = 0;
+        for (int y = 0; y < painted.layer.GetHeight(); ++y)
+            for (int x = 0; x < painted.layer.GetWidth(); ++x)
+                sum += MaskAt(painted.layer, x, y);
+        return sum;
+    };
+    for (const bool antiAliased : {false, true}) {
+        const long plain = covered(false, false, antiAliased);
+        EXPECT_GT(covered(true, false, antiAliased), plain) << antiAliased;
+        EXPECT_GT(covered(false, true, antiAliased), plain) << antiAliased;
+    }
 }
 
 TEST(TextLayerDrawing, ReductionCountsTheBitsOfEachFourByFourBlock)
