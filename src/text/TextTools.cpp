@@ -33,6 +33,11 @@ LRESULT EditCurrentTextLayer(CPhotoView& view)
 void InstallTextTools(CMainFrame& frame)
 {
     frame.InstallTool(TOOL_TYPE, std::make_unique<CViewToolBridge>(std::make_unique<CTypeTool>()));
+    InstallTextLayerProperties();
+}
+
+void InstallTextLayerProperties()
+{
     SetViewMessageHook(UM_TEXT_LAYER_PROPERTIES,
                        [](CPhotoView& view, WPARAM, LPARAM) { return EditCurrentTextLayer(view); });
 }

@@ -7,3 +7,5 @@
 class CMainFrame;
 
 void InstallTextTools(CMainFrame& frame);
+// The views' part alone: the layer properties of a text layer.
+void InstallTextLayerProperties();
