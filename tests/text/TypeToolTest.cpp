@@ -165,6 +165,33 @@ TEST_F(TypeTool, EditingAgainLoadsTheWholeTextAndResizesTheSameLayer)
     EXPECT_EQ(NewestCode(p), UNDO_TEXT_LAYER_EDIT);
 }
 
+TEST_F(TypeTool, CreatingAndEditingUndoAndRedo)
+{
+    ASSERT_TRUE(Click(30, 20, CTypeTool::kTypeLayer, Typing("one")));
+    CTextLayer* text = TextLayer();
+    const std::string first = LayerBytes(text);
+    const QString firstRtf = text->GetRTF();
+    {
+        ModalDialogHook hook(Typing(" two three"));
+        ASSERT_TRUE(CTypeTool::EditText(&p.view, nullptr, text, 0, 0, CTypeTool::kTypeLayer));
+    }
+    const std::string second = LayerBytes(text);
+    ASSERT_FALSE(second == first);
+
+    ASSERT_TRUE(p.manager.Undo());
+    text = TextLayer();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(LayerBytes(text) == first);
+    EXPECT_EQ(text->GetRTF(), firstRtf);
+    ASSERT_TRUE(p.manager.Undo());
+    EXPECT_EQ(p.doc.GetLayerCount(), 1);
+    ASSERT_TRUE(p.manager.Redo());
+    ASSERT_TRUE(p.manager.Redo());
+    text = TextLayer();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(LayerBytes(text) == second);
+}
+
 TEST_F(TypeTool, TextLayerThroughSaveAndReopenKeepsItsPixelsAndDrawsAgainFromItsText)
 {
     ASSERT_TRUE(Click(3, 4, CTypeTool::kTypeLayer, Typing(QStringLiteral("保存 Save"))));
