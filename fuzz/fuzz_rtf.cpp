@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the RTF reader of text layers; what it reads
 // must write RTF that reads back to the same RTF.
 
-#include "text/RtfReader.h"
-#include "text/RtfWriter.h"
+#include "text/rtf/RtfReader.h"
+#include "text/rtf/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

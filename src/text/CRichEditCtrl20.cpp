@@ -1,8 +1,8 @@
 #include "text/CRichEditCtrl20.h"
 
 #include "platform/Cp932.h"
-#include "text/RtfReader.h"
-#include "text/RtfWriter.h"
+#include "text/rtf/RtfReader.h"
+#include "text/rtf/RtfWriter.h"
 
 CRichEditCtrl20::CRichEditCtrl20(QWidget* parent) : QTextEdit(parent)
 {

@@ -29,7 +29,7 @@
 #include "platform/Numbers.h"
 #include "platform/widgets/ModalDialog.h"
 #include "text/CRichEditCtrl20.h"
-#include "text/RtfFaces.h"
+#include "text/rtf/RtfFaces.h"
 #include "text/TextLayerDrawing.h"
 #include "text/TextLayout.h"
 

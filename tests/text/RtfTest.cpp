@@ -1,6 +1,6 @@
-#include "text/RtfFaces.h"
-#include "text/RtfReader.h"
-#include "text/RtfWriter.h"
+#include "text/rtf/RtfFaces.h"
+#include "text/rtf/RtfReader.h"
+#include "text/rtf/RtfWriter.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -181,6 +181,7 @@ TEST(Rtf, DamagedOrHostileInputIsBoundedAndNeverCrashes)
         {longWord, true, "x"},
         {longFace, true, "x"},
         {"{\\rtf1 \\f5 a\\cf99 b\\'}", true, "ab"},
+        {"{\\rtf1\\ansicpg99999 \\'e9\\ansicpg932 \\'82\\'a0}", true, "éあ"},
     };
     for (const Case& c : cases) {
         QTextDocument doc;

@@ -1,4 +1,4 @@
-#include "text/RtfFaces.h"
+#include "text/rtf/RtfFaces.h"
 
 #include <QFontDatabase>
 #include <QStringList>
@@ -53,6 +53,16 @@ const char* CodePageOf(int charSet)
             return page.name;
     }
     return "CP1252";
+}
+
+const char* CodePageNumbered(int number)
+{
+    const QByteArray name = "CP" + QByteArray::number(number);
+    for (const CodePage& page : kCodePages) {
+        if (name == page.name)
+            return page.name;
+    }
+    return nullptr;
 }
 
 } // namespace rtf

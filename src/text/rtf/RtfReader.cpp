@@ -1,4 +1,4 @@
-#include "text/RtfReader.h"
+#include "text/rtf/RtfReader.h"
 
 #include <QColor>
 #include <QTextBlockFormat>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/Cp932.h"
-#include "text/RtfCharacters.h"
-#include "text/RtfFaces.h"
+#include "text/rtf/RtfCharacters.h"
+#include "text/rtf/RtfFaces.h"
 
 namespace rtf {
 
@@ -262,8 +262,8 @@ private:
             m_state.destination = Destination::Skip;
         else if (word == "bin")
             SkipBinary(value);
-        else if (word == "ansicpg" && value > 0 && value < 65536)
-            m_codePage = "CP" + QByteArray::number(value);
+        else if (word == "ansicpg" && CodePageNumbered(value))
+            m_codePage = CodePageNumbered(value);
         else if (word == "deff")
             m_defaultFont = value;
         else if (word == "uc")

@@ -1,4 +1,4 @@
-#include "text/RtfWriter.h"
+#include "text/rtf/RtfWriter.h"
 
 #include <QColor>
 #include <QTextBlock>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/Cp932.h"
-#include "text/RtfCharacters.h"
-#include "text/RtfFaces.h"
+#include "text/rtf/RtfCharacters.h"
+#include "text/rtf/RtfFaces.h"
 
 namespace rtf {
 

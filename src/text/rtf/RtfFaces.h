@@ -23,5 +23,8 @@ int CharSetOf(const QTextCharFormat& format, const QString& face);
 // The iconv name of a character set's code page; nullptr where the bytes
 // are the characters themselves (the symbol set).
 const char* CodePageOf(int charSet);
+// The iconv name of a Windows code page by its number ("\ansicpg"), for
+// the code pages of the character sets only; nullptr for any other.
+const char* CodePageNumbered(int number);
 
 } // namespace rtf
