@@ -16,11 +16,11 @@ bool BucketFiller::WithinTolerance(BYTE value, BYTE reference, int tolerance)
 
 BYTE BucketFiller::SourceAt(int x, int y, const BYTE** colour) const
 {
-    const int lx = x - m_source.m_nX, ly = y - m_source.m_nY;
-    if (!m_source.HasPixels() || lx < 0 || ly < 0 || lx >= m_source.m_nWidth || ly >= m_source.m_nHeight)
+    const int lx = x - m_source.GetX(), ly = y - m_source.GetY();
+    if (!m_source.HasPixels() || lx < 0 || ly < 0 || lx >= m_source.GetWidth() || ly >= m_source.GetHeight())
         return 0;
-    *colour = m_source.m_pImage->Row(ly) + lx * 3;
-    return m_source.m_pMask->Row(ly)[lx];
+    *colour = m_source.GetImage()->Row(ly) + lx * 3;
+    return m_source.GetMask()->Row(ly)[lx];
 }
 
 void BucketFiller::SetStart(POINT p)

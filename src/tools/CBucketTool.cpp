@@ -43,7 +43,7 @@ void CBucketTool::Fill(const DocumentEdit& edit, POINT p, const CRect& sel)
     const bool selection = doc->HasSelection();
     const CLayer* source = SourceLayer(edit, p, sel);
     CToolLayer& buffer = edit.ToolLayer();
-    BucketFiller filler(*source, buffer.m_pImage, buffer.m_pMask);
+    BucketFiller filler(*source, buffer.Image(), buffer.Mask());
     filler.SetStart(p);
     filler.SetTolerance(m_nTolerance);
     const bool transparent = filler.StartsTransparent();
