@@ -95,14 +95,10 @@ void CopyIntoMaskChannel(DocumentEdit& edit, IToolView* view, const CTextLayer& 
     view->InvalidateClient(nullptr, TRUE);
 }
 
-// Where the dialog's layer goes; the undo code, or 0 for none.
-int Apply(DocumentEdit& edit, IToolView* view, std::unique_ptr<CTextLayer> text, bool editing, POINT at, int type)
+// Where a new text goes; the undo code, or 0 for none.
+int Apply(DocumentEdit& edit, IToolView* view, std::unique_ptr<CTextLayer> text, POINT at, int type)
 {
     CPhotoDoc& doc = edit.Doc();
-    if (editing) {
-        (void)text.release();
-        return UNDO_TEXT_LAYER_EDIT;
-    }
     if (type == CTypeTool::kTypeSelection) {
         SelectText(edit, view, *text, at);
         return UNDO_TEXT_REGION;
@@ -163,9 +159,10 @@ BOOL CTypeTool::EditText(IToolView* view, QWidget* parent, CTextLayer* layer, in
             doc->ClearSelection();
         }
         edit.SetNeedsNative(TRUE);
-        // A layer the dialog made is ours until the document takes it.
-        std::unique_ptr<CTextLayer> text(dialog.m_pLayer);
-        code = Apply(edit, view, std::move(text), layer != nullptr, at, type);
+        // A layer the dialog made is ours until the document takes it; an
+        // edited one is the document's already.
+        code = layer ? UNDO_TEXT_LAYER_EDIT
+                     : Apply(edit, view, std::unique_ptr<CTextLayer>(dialog.m_pLayer), at, type);
         edit.RenderAfter(view->GetViewSink());
     }
     if (code)
