@@ -18,8 +18,10 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/layers/CTextLayer.h"
 #include "panels/CColorPickerDlg.h"
 #include "panels/CFontComboBox.h"
@@ -405,6 +407,11 @@ void CTextInputDlg::accept()
     }
     const QString rtf = m_edit->StreamOutRtf();
     const TextLayout text(*m_edit->document(), m_edit->WrapWidth());
+    // A layer being edited is the document's: the render must not read it
+    // while it changes.
+    std::optional<DocumentEdit> gate;
+    if (m_pLayer && m_pDoc)
+        gate.emplace(*m_pDoc);
     if (!MakeLayer(text)) {
         reject();
         return;

@@ -39,7 +39,7 @@ public:
 
     // The fields, filled by the caller before DoModal and read after it.
     COLORREF m_crColor = 0;               // already mapped to the document's mode
-    const CPhotoDoc* m_pDoc = nullptr;    // maps colours; none maps nothing
+    CPhotoDoc* m_pDoc = nullptr;          // maps colours, gates the edited layer; may be none
     CTextLayer* m_pLayer = nullptr;       // the layer edited, nullptr for a new text
     QString m_strFaceName;
     int m_nAlignment = 0;                 // 0 left, 1 right, 2 centre

@@ -49,7 +49,7 @@ struct TextSettings {
     }
 };
 
-void SetUp(CTextInputDlg& dialog, const TextSettings& settings, const CPhotoDoc& doc)
+void SetUp(CTextInputDlg& dialog, const TextSettings& settings, CPhotoDoc& doc)
 {
     COLORREF color = COLORREF(settings.color);
     if (settings.color == kForegroundColor)
