@@ -6,13 +6,15 @@
 
 #include "model/document/CPhotoDoc.h"
 #include "model/layers/CTextLayer.h"
-#include "platform/UserMessages.h"
+#include "panels/CLayerBarDlg.h"
+#include "panels/CLayerListWnd.h"
 #include "text/CRichEditCtrl20.h"
 #include "text/CTextInputDlg.h"
 #include "tools/ToolTable.h"
 #include "view/CPhotoView.h"
 
 #include <QCheckBox>
+#include <QTest>
 #include <QTextCursor>
 
 namespace journey {
@@ -73,7 +75,10 @@ TEST_F(TextJourney, ATextIsTypedUndoneRedoneSavedReopenedAndEditedAgain)
             edit.insertPlainText(QStringLiteral(" goes on and on"));
             return int(IDOK);
         });
-        View()->OnUserMessage(UM_TEXT_LAYER_PROPERTIES, 1, 0);
+        // The text layer is the list's top row; a double click on its name.
+        CLayerListWnd& list = Find<CLayerBarDlg>()->GetList();
+        Settle();
+        QTest::mouseDClick(&list, Qt::LeftButton, {}, QPoint(120, CLayerListWnd::kRowHeight / 2));
         Settle();
         ASSERT_EQ(hook.Count(), 1);
         EXPECT_GT(TextLayer()->GetWidth(), width);

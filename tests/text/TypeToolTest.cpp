@@ -125,6 +125,14 @@ TEST_F(TypeTool, MaskChannelEditingTakesTheTextsCoverage)
         for (int x = 0; x < channel->Width; ++x)
             covered += channel->Row(y)[x] != 0;
     EXPECT_GT(covered, 20);
+
+    // With the channel not in use the step is recorded all the same, and nothing changes.
+    DocumentEdit(p.doc).MaskChannel().m_bInUse = FALSE;
+    const int records = p.manager.GetUndoCount();
+    ASSERT_TRUE(Click(60, 5, CTypeTool::kTypeLayer, Typing(QStringLiteral("■"))));
+    EXPECT_EQ(p.manager.GetUndoCount(), records + 1);
+    EXPECT_EQ(NewestCode(p), UNDO_TEXT_MASK);
+    EXPECT_EQ(channel->Row(10)[65], 0);
 }
 
 TEST_F(TypeTool, CancelEmptyTextAndClicksOffTheCanvasChangeNothing)
