@@ -155,6 +155,11 @@ LRESULT CPhotoView::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         ++m_nRenderDone;
         return 0;
     }
+    if (msg == UM_PREVIEW_BITMAPS) {
+        OnPreviewBitmaps(reinterpret_cast<const KitBitmapHandle*>(wParam),
+                         reinterpret_cast<const KitBitmapHandle*>(lParam));
+        return 0;
+    }
     return SendViewMessageHook(*this, msg, wParam, lParam);
 }
 

@@ -39,8 +39,9 @@ const char* const kStateNames[kStateCount] = {"no document",         "an empty R
 const std::set<UINT> kOutside = {ID_APP_EXIT, ID_FILE_PRINT, 32886, 32887, 32888, 32889, 32890, 32891, 32892,
                                  32893, 32894, 32955, 49152, 49153, 49154, 49155, 49156};
 
-// The Select menu's commands: their undo must bring the selection back.
-const std::set<UINT> kSelectionCommands = {32792, 32793, 32794, 32795, 32796, 32797, 32798, 32968, 32970};
+// Showing the mask page puts a floating selection down into its layer,
+// which is no step of its own.
+const std::set<UINT> kMergesWithoutStep = {32859, 32860};
 
 // Undo and redo are what the walk uses to go back; they have their own tests.
 const std::set<UINT> kHistory = {ID_EDIT_UNDO, ID_EDIT_REDO};
@@ -182,17 +183,14 @@ protected:
         if (after == before)
             return;
         const int recorded = view->GetUndoManager()->GetUndoCount() - steps;
+        if (recorded <= 0 && kMergesWithoutStep.count(id) && before.layers.size() == after.layers.size())
+            return;
         EXPECT_GT(recorded, 0) << what << " changed the document and recorded no undo step";
         if (recorded <= 0)
             return;
         for (int i = 0; i < recorded; ++i)
             ASSERT_TRUE(Choose(ID_EDIT_UNDO)) << what;
-        DocumentState undone = StateOf(Doc());
-        // Layer-list and canvas changes end the selection, and their undo
-        // brings back the layers, not the selection.
-        if (after.selection.empty() && !kSelectionCommands.count(id))
-            undone.selection = before.selection;
-        EXPECT_EQ(undone, before) << "undo after " << what << " (" << recorded << " steps)";
+        EXPECT_EQ(StateOf(Doc()), before) << "undo after " << what << " (" << recorded << " steps)";
     }
 
     int m_files = 0;
@@ -215,8 +213,6 @@ TEST_F(EveryCommand, RunsInEveryStateWithoutHarmAndUndoesWhatItChanged)
 {
     for (int s = 0; s < kStateCount; ++s) {
         const State state = State(s);
-        if (state == kFloating)
-            continue;
         SCOPED_TRACE(kStateNames[state]);
         Enter(state);
         std::map<UINT, QAction*> commands = Commands();
