@@ -85,9 +85,12 @@ public:
     // A render was started and has not yet drawn its last tile or stopped.
     bool IsRendering() const { return m_bRendering.load(std::memory_order_acquire); }
     // The composite holds the whole canvas as the last update or finished
-    // render left it: false after Create, a resize or a turn, and from the
-    // start of a render until it has drawn its last tile.
+    // render left it: false after Create, a resize or a turn, from the start
+    // of a render until it has drawn its last tile, and after MarkStale
+    // until a whole update or render. The document's change gate marks it
+    // stale whenever an edit closes.
     bool IsCurrent() const { return m_bCurrent.load(std::memory_order_acquire); }
+    void MarkStale() { m_bCurrent.store(false, std::memory_order_release); }
     // 0: one worker per core (the default); otherwise that many workers.
     void SetRenderThreads(int count);
 

@@ -21,6 +21,9 @@ DocumentEdit::~DocumentEdit()
     CPhotoDoc::EditState& state = m_doc.m_edit;
     if (--state.depth > 0)
         return;
+    // Whatever the edit changed, the composite holds the layers as they are
+    // only after a whole update or render that comes later.
+    m_doc.m_DisplayCache.MarkStale();
     IPhotoViewSink* wanted = state.renderView;
     state.renderView = nullptr;
     if (wanted)
