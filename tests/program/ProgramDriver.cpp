@@ -88,14 +88,28 @@ DocumentState StateOf(const CPhotoDoc& doc)
     return state;
 }
 
+namespace {
+
+// A short fingerprint, so two states that differ show where.
+unsigned Hash(const std::vector<unsigned char>& bytes)
+{
+    unsigned h = 2166136261u;
+    for (unsigned char b : bytes)
+        h = (h ^ b) * 16777619u;
+    return h % 100000;
+}
+
+} // namespace
+
 std::ostream& operator<<(std::ostream& out, const DocumentState& state)
 {
     out << state.width << " x " << state.height << " mode " << state.mode << ", layers:";
     for (const DocumentState::Layer& layer : state.layers)
         out << " [" << layer.name << " at " << layer.x << "," << layer.y << " mode " << layer.blend << " "
             << layer.opacity << "% " << (layer.visible ? "shown" : "hidden") << ", " << layer.image.size()
-            << " bytes]";
-    return out << ", selection " << state.selection.size() << " bytes, channel " << state.channel.size() << " bytes";
+            << " bytes #" << Hash(layer.image) << "/" << Hash(layer.mask) << "]";
+    return out << ", selection " << state.selection.size() << " bytes #" << Hash(state.selection) << ", channel "
+               << state.channel.size() << " bytes #" << Hash(state.channel);
 }
 
 void ProgramDriver::SetUp()

@@ -3,7 +3,9 @@
 // What the canvas view shows of a document: the composite of all visible
 // layers at document size, and a 24-bit display bitmap holding that
 // composite over the transparency checkerboard, with the mask channel laid
-// over it while the channel is in use. The composite is refreshed either at
+// over it while the channel is in use. A 32-bit copy of the display, kept
+// up to date with it, is what the view paints: the screen's own layout,
+// which it draws without converting a pixel. The composite is refreshed either at
 // once for a changed rectangle (Update) or in 128 x 128 tiles on a worker
 // (StartRender), starting at the row the user works on.
 //
@@ -138,13 +140,16 @@ private:
 
     void RenderThreadProc(const WorkerThread::StopFlag& stop);
     void RenderTile(const CRect& tile);
-    // The display bitmap within rect from the composite and the channel.
+    // The display bitmap and its screen copy within rect from the composite
+    // and the channel.
     void DrawDisplay(int cellSize, const RECT* rect);
+    void CopyToScreen(const RECT* rect);
     int WorkerCount(std::size_t tiles) const;
 
     RenderJob m_job;
     CLayer* m_pComposite = nullptr;        // document size, at the origin
     KitBitmapHandle* m_pDisplay = nullptr;
+    KitBitmapHandle* m_pScreen = nullptr;  // the display, 32-bit
     int m_nRenderThreads = 0;
     std::atomic<bool> m_bRendering{false};
     std::atomic<bool> m_bCurrent{false};

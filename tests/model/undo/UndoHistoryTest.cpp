@@ -313,6 +313,34 @@ TEST(UndoHistory, FloatingSelectionOfTheTargetStateComesBack)
     ASSERT_TRUE(mirror.Step(false));
 }
 
+// A new layer puts a floating selection down into its layer and ends the
+// selection; undo brings back the floating pixels, their outline and the
+// layer under them as they were.
+TEST(UndoHistory, UndoOfANewLayerFloatsTheMergedSelectionAgain)
+{
+    UndoDocument f;
+    f.Select(CRect(4, 4, 10, 10));
+    ASSERT_TRUE(f.manager.RecordAction(29));
+    KitBitmapHandle* image = layerbits::NewBitmap(6, 6, 24);
+    KitBitmapHandle* mask = layerbits::NewBitmap(6, 6, 8);
+    layerbits::Fill(image, RGB(0, 250, 0), CRect(0, 0, 6, 6));
+    layerbits::Fill(mask, RGB(255, 255, 255), CRect(0, 0, 6, 6));
+    ASSERT_NE(f.doc.FloatSelectionReplace(image, mask, 4, 4), f.doc.NoPosition());
+    layerbits::DeleteBitmap(image);
+    layerbits::DeleteBitmap(mask);
+    f.layerM->SetOpacity(70);
+    ASSERT_TRUE(f.manager.RecordAction(63));
+    const undotest::DocState floating = Capture(f.doc, false);
+    ASSERT_TRUE(f.doc.NewLayer(-1, nullptr));
+    ASSERT_TRUE(f.manager.RecordAction(UNDO_LAYER_CREATE));
+    ASSERT_FALSE(f.doc.IsFloating());
+    ASSERT_FALSE(f.doc.HasSelection());
+    ASSERT_TRUE(f.manager.Undo());
+    EXPECT_TRUE(f.doc.IsFloating());
+    EXPECT_TRUE(f.doc.HasSelection());
+    EXPECT_EQ(Diff(floating, Capture(f.doc, false)), "");
+}
+
 TEST(UndoHistory, AFillInsideAFloatingSelectionStoresNoRows)
 {
     UndoDocument f;
