@@ -198,8 +198,8 @@ private:
 void PaintSquare(CLayer& layer, const CRect& square, BYTE value)
 {
     for (int y = square.top; y < square.bottom; ++y) {
-        std::memset(layer.m_pImage->Row(y) + square.left * 3, value, std::size_t(square.Width()) * 3);
-        std::memset(layer.m_pMask->Row(y) + square.left, 255, std::size_t(square.Width()));
+        std::memset(layer.Image()->Row(y) + square.left * 3, value, std::size_t(square.Width()) * 3);
+        std::memset(layer.Mask()->Row(y) + square.left, 255, std::size_t(square.Width()));
     }
 }
 
@@ -264,8 +264,8 @@ void BM_CopyLayerBytes(benchmark::State& state)
 {
     Document& document = SharedDocument();
     const int workers = state.range(0) > 0 ? int(state.range(0)) : int(std::thread::hardware_concurrency());
-    const std::size_t imageBytes = std::size_t(document.layers[0]->m_pImage->BytesPerLine) * kSize;
-    const std::size_t maskBytes = std::size_t(document.layers[0]->m_pMask->BytesPerLine) * kSize;
+    const std::size_t imageBytes = std::size_t(document.layers[0]->GetImage()->BytesPerLine) * kSize;
+    const std::size_t maskBytes = std::size_t(document.layers[0]->GetMask()->BytesPerLine) * kSize;
     std::vector<BYTE> sink(imageBytes + maskBytes);
     for (auto _ : state) {
         std::vector<std::thread> threads;
@@ -273,8 +273,8 @@ void BM_CopyLayerBytes(benchmark::State& state)
             threads.emplace_back([&, w] {
                 for (const auto& layer : document.layers)
                     for (const auto& [from, to, bytes] :
-                         {std::tuple{layer->m_pImage->Data, sink.data(), imageBytes},
-                          std::tuple{layer->m_pMask->Data, sink.data() + imageBytes, maskBytes}}) {
+                         {std::tuple{layer->GetImage()->Data, sink.data(), imageBytes},
+                          std::tuple{layer->GetMask()->Data, sink.data() + imageBytes, maskBytes}}) {
                         const std::size_t first = bytes * std::size_t(w) / std::size_t(workers);
                         const std::size_t last = bytes * std::size_t(w + 1) / std::size_t(workers);
                         std::memcpy(to + first, from + first, last - first);

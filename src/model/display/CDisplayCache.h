@@ -87,12 +87,14 @@ public:
     // A render was started and has not yet drawn its last tile or stopped.
     bool IsRendering() const { return m_bRendering.load(std::memory_order_acquire); }
     // The composite holds the whole canvas as the last update or finished
-    // render left it: false after Create, a resize or a turn, from the start
-    // of a render until it has drawn its last tile, and after MarkStale
-    // until a whole update or render. The document's change gate marks it
-    // stale whenever an edit closes.
+    // render left it: false after Create, a resize or a turn, and from the
+    // start of a render until it has drawn its last tile.
     bool IsCurrent() const { return m_bCurrent.load(std::memory_order_acquire); }
-    void MarkStale() { m_bCurrent.store(false, std::memory_order_release); }
+    // The document's change gate: while an edit is open the composite may
+    // no longer hold the canvas; a render the edit ends with takes back the
+    // state it had before, so a render of the changed area keeps it current.
+    bool MarkStale() { return m_bCurrent.exchange(false, std::memory_order_acq_rel); }
+    void RestoreCurrent(bool current) { m_bCurrent.store(current, std::memory_order_release); }
     // 0: one worker per core (the default); otherwise that many workers.
     void SetRenderThreads(int count);
 

@@ -12,6 +12,7 @@ DocumentEdit::DocumentEdit(CPhotoDoc& doc) : m_doc(doc)
         return;
     state.restart = m_doc.m_DisplayCache.IsRendering();
     m_doc.m_DisplayCache.StopRender();
+    state.cacheWasCurrent = m_doc.m_DisplayCache.MarkStale();
     if (state.undoWait)
         state.undoWait->WaitForUndoSave();
 }
@@ -21,11 +22,10 @@ DocumentEdit::~DocumentEdit()
     CPhotoDoc::EditState& state = m_doc.m_edit;
     if (--state.depth > 0)
         return;
-    // Whatever the edit changed, the composite holds the layers as they are
-    // only after a whole update or render that comes later.
-    m_doc.m_DisplayCache.MarkStale();
     IPhotoViewSink* wanted = state.renderView;
     state.renderView = nullptr;
+    if (wanted || state.restart)
+        m_doc.m_DisplayCache.RestoreCurrent(state.cacheWasCurrent);
     if (wanted)
         m_doc.m_DisplayCache.StartRender(wanted, &m_doc.m_Layers, nullptr);
     else if (state.restart)

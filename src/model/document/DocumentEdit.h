@@ -3,9 +3,8 @@
 // The one door to a document's state. While an edit is open the display
 // cache's render is stopped and joined (it reads the layers) and the undo
 // history's pending snapshot has been stored (its worker copies the layers'
-// rows and the selection); when the outermost edit closes, the display
-// cache's composite no longer counts as current, and a render that was
-// running, or one asked for, starts again. Edits nest: an inner one
+// rows and the selection); when the outermost edit closes, a render that
+// was running, or one asked for, starts again. Edits nest: an inner one
 // only shares the outer one's work. Open edits only on the interface
 // thread, and never while holding the undo history's lock.
 //

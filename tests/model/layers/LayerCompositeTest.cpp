@@ -323,23 +323,23 @@ void ReferenceStrokePixel(const CLayer& layer, const FakeStroke& stroke, CLayer&
 {
     auto inside = [](const CLayer& l, int x, int y) { return l.GetRect().PtInRect(CPoint(x, y)); };
     const bool inLayer = inside(layer, X, Y);
-    const Bgr p = inLayer ? ColourAt(layer, X - layer.m_nX, Y - layer.m_nY) : Bgr{0, 0, 0};
-    const int pc = inLayer ? CoverageAt(layer, X - layer.m_nX, Y - layer.m_nY) : 0;
-    const int e = inside(stroke, X, Y) ? CoverageAt(stroke, X - stroke.m_nX, Y - stroke.m_nY) : 0;
+    const Bgr p = inLayer ? ColourAt(layer, X - layer.GetX(), Y - layer.GetY()) : Bgr{0, 0, 0};
+    const int pc = inLayer ? CoverageAt(layer, X - layer.GetX(), Y - layer.GetY()) : 0;
+    const int e = inside(stroke, X, Y) ? CoverageAt(stroke, X - stroke.GetX(), Y - stroke.GetY()) : 0;
     const int q = stroke.gate ? stroke.gate->Row(Y)[X] : 255;
     Bgr colour{GetBValue(stroke.paint), GetGValue(stroke.paint), GetRValue(stroke.paint)};
     if (stroke.sourceMode == 1 && inside(stroke, X, Y))
-        colour = ColourAt(stroke, X - stroke.m_nX, Y - stroke.m_nY);
-    const int kS = 255 - int(stroke.m_nOpacity * 2.5500000000000003);
+        colour = ColourAt(stroke, X - stroke.GetX(), Y - stroke.GetY());
+    const int kS = 255 - int(stroke.GetOpacity() * 2.5500000000000003);
     float sa = std::max(0.0f, e * q * (1.0f / 255.0f) - kS) / 255.0f, la = pc / 255.0f, oa1;
     Bgr y = p;
-    GetBlendFunc(stroke.m_nBlendMode == BLEND_DISSOLVE ? BLEND_NORMAL : stroke.m_nBlendMode)(
+    GetBlendFunc(stroke.GetBlendMode() == BLEND_DISSOLVE ? BLEND_NORMAL : stroke.GetBlendMode())(
         colour.r, colour.g, colour.b, p.r, p.g, p.b, &y.r, &y.g, &y.b, &sa, &la, &oa1);
-    SeedDissolveNoise(layer.NoiseSeed(), X - layer.m_nX, Y - layer.m_nY);
-    BYTE* t = target.m_pImage->Row(Y) + X * 3;
-    BYTE& cov = target.m_pMask->Row(Y)[X];
-    float a = oa1 * compositor::OpacityFactor(layer.m_nOpacity), da = cov / 255.0f, oa;
-    GetBlendFunc(layer.m_nBlendMode)(y.r, y.g, y.b, t[2], t[1], t[0], &t[2], &t[1], &t[0], &a, &da, &oa);
+    SeedDissolveNoise(layer.NoiseSeed(), X - layer.GetX(), Y - layer.GetY());
+    BYTE* t = target.Image()->Row(Y) + X * 3;
+    BYTE& cov = target.Mask()->Row(Y)[X];
+    float a = oa1 * compositor::OpacityFactor(layer.GetOpacity()), da = cov / 255.0f, oa;
+    GetBlendFunc(layer.GetBlendMode())(y.r, y.g, y.b, t[2], t[1], t[0], &t[2], &t[1], &t[0], &a, &da, &oa);
     cov = compositor::CoverageOf(oa);
 }
 
@@ -363,12 +363,12 @@ TEST(LayerComposite, StrokeCompositeIsThePointwiseDefinition)
                     FakeStroke stroke;
                     MakeLayer(layer, -2, 3, 9, 9, {0, 0, 0}, 0);
                     FillRandom(layer, rng);
-                    layer.m_nBlendMode = layerMode;
-                    layer.m_nOpacity = 80;
+                    layer.SetBlendMode(layerMode);
+                    layer.SetOpacity(80);
                     MakeLayer(stroke, 1, -1, 10, 8, {0, 0, 0}, 0);
                     FillRandom(stroke, rng);
-                    stroke.m_nBlendMode = strokeMode;
-                    stroke.m_nOpacity = 60;
+                    stroke.SetBlendMode(strokeMode);
+                    stroke.SetOpacity(60);
                     stroke.gate = gated ? &gate : nullptr;
                     stroke.sourceMode = sourceMode;
                     MakeLayer(fast, 0, 0, 12, 10, {0, 0, 0}, 0);
