@@ -140,6 +140,10 @@ public:
     void OnSelectAll();
     void OnSelectNone();
     void OnSelectInverse();
+    // Expand, contract or border (by command id) by the amount the user
+    // gives; nothing without a selection or on Cancel.
+    void ModifySelection(UINT id);
+    void OnSelectFeather();
     // The save says so when the file was not written.
     void OnSelectSave();
     void OnSelectLoad();
