@@ -3,7 +3,6 @@
 #include "app/CNewImageDlg.h"
 #include "app/PhotoShellDocument.h"
 #include "imageops/ImageCommands.h"
-#include "panels/CGradSetupDlg.h"
 #include "panels/CProgressBar.h"
 #include "panels/LayerListRelay.h"
 #include "panels/MainPanels.h"
@@ -47,7 +46,6 @@ int main(int argc, char** argv)
         InstallCanvasTools(*frame);
         InstallGradationTool(*frame, app.m_strGradationFolder, colors.GetBackgroundColor(),
                              colors.GetForegroundColor());
-        CGradSetupDlg::MapCommands(*frame);
         // The brush bar chose the stored brush before the tools were there.
         frame->LoadToolSettings();
     }

@@ -147,6 +147,9 @@ void CLayerBarDlg::EnableControls(bool on)
 
 void CLayerBarDlg::UpdateLayers(CPhotoView* view)
 {
+    QObject::disconnect(m_viewGone);
+    if (view)
+        m_viewGone = QObject::connect(view, &QObject::destroyed, this, [this] { UpdateLayers(nullptr); });
     m_view = view;
     CPhotoDoc* doc = Doc();
     m_list.SetDocument(doc);

@@ -186,6 +186,11 @@ public:
     void OnFilePrintDirect();
     // Layer > ﾚｲﾔのｻｲｽﾞ変更: the layer-resize tool takes over the current layer.
     void OnLayerResize();
+    // The crop (VIEW_TOOL_CROP) or layer-resize tool's pending edit carried
+    // out or dropped, and the document's mode for it ended.
+    void EndPendingEdit(int toolIndex, bool apply);
+    // The crop menu's apply and cancel: only while the crop tool is current.
+    void OnCropCommand(bool apply);
     // File > 印刷設定: the print options, and printing when asked there.
     void OnFilePrintOptions();
     // Writes the document into a private temporary folder and hands the file
