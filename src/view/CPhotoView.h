@@ -14,7 +14,9 @@
 #include <functional>
 #include <memory>
 
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 #include "kit/KitRegionTransform.h"
 #include "model/display/IPhotoViewSink.h"
@@ -203,6 +205,8 @@ public:
     LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int GetRenderDoneCount() const { return m_nRenderDone; }
     const CViewDropTarget& GetDropTarget() const { return *m_dropTarget; }
+    // Files dragged from another program onto the canvas go there.
+    void SetDroppedFilesHandler(std::function<void(const QList<QUrl>&)> handler);
 
     // RegionHost
     CSize DocumentSize() const override;

@@ -88,6 +88,11 @@ CPhotoView::~CPhotoView()
         m_pDoc->SetUndoSaveWait(nullptr);
 }
 
+void CPhotoView::SetDroppedFilesHandler(std::function<void(const QList<QUrl>&)> handler)
+{
+    m_dropTarget->SetFilesHandler(std::move(handler));
+}
+
 void CPhotoView::OnInitialUpdate()
 {
     SetZoom(CalcFitZoom());
