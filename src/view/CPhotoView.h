@@ -155,6 +155,10 @@ public:
     // Deletes only what reached the clipboard.
     void Cut();
     void PasteFromClipboard();
+    // A layer or floating selection dragged here from another document,
+    // placed at (x, y) image pixels as one undo step; an indexed document
+    // takes only a floating selection. FALSE when no copy could be made.
+    BOOL MoveSelectionToLayer(const CLayer* source, int x, int y);
     void OnEditClear();
 
     // --- context menu (PhotoViewContextMenu.cpp) ---
