@@ -1,7 +1,8 @@
 // The move tool dragging a 2000 x 2000 floating selection over a 3000 x 3000
 // document: one pointer move of one pixel, from the tool's step to the
-// finished render of the composite the view shows. The aim is under 33 ms
-// a step, so the view keeps above 30 frames per second while dragging.
+// finished render of the composite the view shows, on one render worker
+// and on as many as the machine has (argument 0). The aim is under 33 ms a
+// step, so the view keeps above 30 frames per second while dragging.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,7 @@ void BM_MoveFloatingSelectionStep(benchmark::State& state)
 {
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, kCanvas, kCanvas);
+    doc.GetDisplayCache().SetRenderThreads(int(state.range(0)));
     BenchRegionHost host;
     BenchView view(&doc);
     {
@@ -58,6 +60,6 @@ void BM_MoveFloatingSelectionStep(benchmark::State& state)
     tool.OnLButtonUp(&view, 0, &p);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MoveFloatingSelectionStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MoveFloatingSelectionStep)->Arg(1)->Arg(0)->ArgName("workers")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
