@@ -19,7 +19,7 @@ void MakeComb(CLayer* layer, int side)
     for (int x = 15; x < side; x += 16) {
         const bool openAtTop = (x / 16) % 2 == 0;
         for (int y = openAtTop ? 4 : 0; y < (openAtTop ? side : side - 4); ++y)
-            layer->m_pMask->Row(y)[x] = 255;
+            layer->GetMask()->Row(y)[x] = 255;
     }
 }
 

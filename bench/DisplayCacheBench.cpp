@@ -36,10 +36,10 @@ struct Document {
         for (int i = 0; i < kLayers; ++i) {
             auto layer = std::make_unique<CLayer>();
             layer->Create(kSize, kSize, i == 0 ? FILL_WHITE : FILL_TRANSPARENT, 0);
-            layer->m_nID = i + 1;
+            layer->SetID(i + 1);
             for (int r = 0; r < kSize; ++r) {
-                BYTE* p = layer->m_pImage->Row(r);
-                BYTE* m = layer->m_pMask->Row(r);
+                BYTE* p = layer->GetImage()->Row(r);
+                BYTE* m = layer->GetMask()->Row(r);
                 for (int c = 0; c < kSize * 3; ++c)
                     p[c] = BYTE(rng());
                 if (i == 0)
@@ -66,7 +66,7 @@ struct Document {
         static constexpr int kMixed[] = {100, 102, 101, 105, 103, 109, 111, 113, 100, 116};
         CLayerList list;
         for (int i = 0; i < kLayers; ++i) {
-            layers[i]->m_nBlendMode = mode == MIXED_MODES ? kMixed[i] : mode;
+            layers[i]->SetBlendMode(mode == MIXED_MODES ? kMixed[i] : mode);
             list.push_back(layers[i].get());
         }
         return list;
@@ -136,7 +136,7 @@ void BM_FlattenWhole(benchmark::State& state)
     const CLayerList list = document.List(mode);
     for (auto _ : state) {
         document.composite.Flatten(list, nullptr);
-        benchmark::DoNotOptimize(document.composite.m_pImage->Data);
+        benchmark::DoNotOptimize(document.composite.GetImage()->Data);
     }
     Label(state, mode);
 }

@@ -36,8 +36,8 @@ void PaintLayer(CLayer& layer, int index)
     layer.Create(kSide, kSide, FILL_TRANSPARENT, 0);
     std::uint32_t seed = 12345u + std::uint32_t(index);
     for (int y = 0; y < kSide; ++y) {
-        BYTE* row = layer.m_pImage->Row(y);
-        BYTE* mask = layer.m_pMask->Row(y);
+        BYTE* row = layer.GetImage()->Row(y);
+        BYTE* mask = layer.GetMask()->Row(y);
         for (int x = 0; x < kSide; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int noise = int(seed >> 29);
@@ -47,7 +47,7 @@ void PaintLayer(CLayer& layer, int index)
             mask[x] = BYTE(255 - std::min(255, (x + y) / 32));
         }
     }
-    layer.m_strName = QString::fromLatin1("layer %1").arg(index);
+    layer.SetName(QString::fromLatin1("layer %1").arg(index));
 }
 
 CPhotoDoc& Document()
@@ -158,8 +158,8 @@ std::list<Magick::Image> MagickPages()
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
                 BYTE* p = &packed[(std::size_t(y) * kSide + x) * 4];
-                std::memcpy(p, layer->m_pImage->Row(y) + x * 3, 3);
-                p[3] = layer->m_pMask->Row(y)[x];
+                std::memcpy(p, layer->GetImage()->Row(y) + x * 3, 3);
+                p[3] = layer->GetMask()->Row(y)[x];
             }
         pages.emplace_back(kSide, kSide, "BGRA", Magick::CharPixel, packed.data());
         pages.back().compressType(Magick::ZipCompression);

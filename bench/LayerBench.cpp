@@ -39,8 +39,8 @@ struct Stack {
             auto layer = std::make_unique<CLayer>();
             layer->Create(kSize, kSize, FILL_TRANSPARENT, 0);
             for (int r = 0; r < kSize; ++r) {
-                BYTE* p = layer->m_pImage->Row(r);
-                BYTE* m = layer->m_pMask->Row(r);
+                BYTE* p = layer->GetImage()->Row(r);
+                BYTE* m = layer->GetMask()->Row(r);
                 for (int c = 0; c < kSize * 3; c += 4) {
                     const std::uint32_t v = rng();
                     for (int b = 0; b < 4 && c + b < kSize * 3; ++b)
@@ -59,13 +59,13 @@ struct Stack {
     {
         CLayerList list;
         if (overBackground) {
-            background.m_nBlendMode = 100;
-            background.m_nOpacity = 100;
+            background.SetBlendMode(100);
+            background.SetOpacity(100);
             list.push_back(&background);
         }
         for (const auto& layer : layers) {
-            layer->m_nBlendMode = mode;
-            layer->m_nOpacity = opacity;
+            layer->SetBlendMode(mode);
+            layer->SetOpacity(opacity);
             list.push_back(layer.get());
         }
         return list;
@@ -90,7 +90,7 @@ void BM_Flatten(benchmark::State& state)
     const CLayerList list = stack.List(mode, int(state.range(2)));
     for (auto _ : state) {
         stack.composite.Flatten(list, nullptr);
-        benchmark::DoNotOptimize(stack.composite.m_pImage->Data);
+        benchmark::DoNotOptimize(stack.composite.GetImage()->Data);
     }
     state.SetLabel(g_BlendModeNames[mode - 100].toStdString());
     state.counters["MP/s"] = benchmark::Counter(kPixelsPerFlatten * double(state.iterations()) / 1e6,
@@ -140,10 +140,10 @@ pixman_image_t* Wrap(pixman_format_code_t format, const KitBitmapHandle* bitmap)
 // with the coverage as an a8 mask.
 double PixmanSeconds(const Stack& stack, pixman_op_t op)
 {
-    pixman_image_t* dst = Wrap(PIXMAN_r8g8b8, stack.composite.m_pImage);
+    pixman_image_t* dst = Wrap(PIXMAN_r8g8b8, stack.composite.GetImage());
     std::vector<std::pair<pixman_image_t*, pixman_image_t*>> sources;
     for (const auto& layer : stack.layers)
-        sources.emplace_back(Wrap(PIXMAN_r8g8b8, layer->m_pImage), Wrap(PIXMAN_a8, layer->m_pMask));
+        sources.emplace_back(Wrap(PIXMAN_r8g8b8, layer->GetImage()), Wrap(PIXMAN_a8, layer->GetMask()));
     const auto start = std::chrono::steady_clock::now();
     for (auto& [image, mask] : sources)
         pixman_image_composite32(op, image, mask, dst, 0, 0, 0, 0, 0, 0, kSize, kSize);

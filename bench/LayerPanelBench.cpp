@@ -40,7 +40,7 @@ struct LayeredDocument {
             auto* layer = new CLayer;
             const CRect rect(i * 16, i * 16, i * 16 + 256, i * 16 + 256);
             layer->CreateFromRect(&rect, FILL_TRANSPARENT, 0);
-            layer->m_strName = QStringLiteral("ﾚｲﾔー %1").arg(i + 1);
+            layer->SetName(QStringLiteral("ﾚｲﾔー %1").arg(i + 1));
             doc.AddLayer(layer, -1);
         }
     }
@@ -84,7 +84,7 @@ void BM_LayerListRepaintAfterChange(benchmark::State& state)
     Page built(&document.view);
     CLayer* layer = document.doc.GetUserLayerAt(kLayers / 2);
     for (auto _ : state) {
-        layer->m_bVisible = !layer->m_bVisible;
+        layer->SetVisible(!layer->IsVisible());
         built.page.RepaintLayerList();
         built.page.GetList().UpdateWindow();
         benchmark::DoNotOptimize(built.page.GetList().BackBuffer().constBits());

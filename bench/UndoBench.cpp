@@ -45,8 +45,8 @@ struct History {
         manager.Attach(&host);
         for (int i = 0; i < kStrokes; ++i) {
             const CRect stroke(CRect(0, 0, kBrush, kBrush) + CPoint((i * 397) % (kSize - kBrush), (i * 211) % (kSize - kBrush)));
-            layerbits::Fill(layer->m_pImage, RGB(i, 255 - i, 7), stroke);
-            layerbits::Fill(layer->m_pMask, RGB(200, 200, 200), stroke);
+            layerbits::Fill(layer->Image(), RGB(i, 255 - i, 7), stroke);
+            layerbits::Fill(layer->Mask(), RGB(200, 200, 200), stroke);
             DocumentEdit(doc).ToolLayer().m_rcStroke = stroke;
             manager.RecordAction(3);
         }

@@ -70,14 +70,14 @@ bool CopySelectionArea(const CLayer& layer, const CRect& bounds, KitBitmapHandle
 {
     CRect part;
     const CRect layerRect = layer.GetRect();
-    if (!layer.m_pImage || !layer.m_pMask || !part.IntersectRect(&layerRect, &bounds))
+    if (!layer.GetImage() || !layer.GetMask() || !part.IntersectRect(&layerRect, &bounds))
         return false;
     bool covered = false;
     for (int y = part.top; y < part.bottom; ++y) {
         const int ly = y - layerRect.top, wy = y - bounds.top;
         const int lx = part.left - layerRect.left, wx = part.left - bounds.left;
-        std::memcpy(work24->Row(wy) + wx * 3, layer.m_pImage->Row(ly) + lx * 3, size_t(part.Width()) * 3);
-        const BYTE* coverage = layer.m_pMask->Row(ly) + lx;
+        std::memcpy(work24->Row(wy) + wx * 3, layer.GetImage()->Row(ly) + lx * 3, size_t(part.Width()) * 3);
+        const BYTE* coverage = layer.GetMask()->Row(ly) + lx;
         std::memcpy(work8->Row(wy) + wx, coverage, size_t(part.Width()));
         for (int x = 0; x < part.Width() && !covered; ++x)
             covered = coverage[x] > 0;
@@ -88,11 +88,11 @@ bool CopySelectionArea(const CLayer& layer, const CRect& bounds, KitBitmapHandle
 bool FillPlugInData(CPhotoDoc& doc, const CLayer& layer, RunBitmaps& b, MerovelPluginData* data)
 {
     const CRect rect = layer.GetRect();
-    if (rect.Width() <= 0 || rect.Height() <= 0 || !layer.m_pImage || !layer.m_pMask) {
+    if (rect.Width() <= 0 || rect.Height() <= 0 || !layer.GetImage() || !layer.GetMask()) {
         AfxMessageBox(IDS_LAYER_EMPTY, MB_OK | MB_ICONSTOP);
         return false;
     }
-    if (KitCopyBitmap(&b.image, layer.m_pImage) != 1 || KitCopyBitmap(&b.mask, layer.m_pMask) != 1)
+    if (KitCopyBitmap(&b.image, layer.GetImage()) != 1 || KitCopyBitmap(&b.mask, layer.GetMask()) != 1)
         return false;
     std::memset(data, 0, sizeof *data);
     if (doc.HasSelection()) {
@@ -118,7 +118,7 @@ bool FillPlugInData(CPhotoDoc& doc, const CLayer& layer, RunBitmaps& b, MerovelP
     const IPaintColors* colours = doc.GetPanels().colors;
     data->crForeground = colours ? colours->GetForegroundColor() : RGB(0, 0, 0);
     data->crBackground = colours ? colours->GetBackgroundColor() : RGB(255, 255, 255);
-    data->nFillKind = layer.m_nFillKind;
+    data->nFillKind = layer.GetFillKind();
     return true;
 }
 
@@ -128,11 +128,11 @@ std::unique_ptr<FloatingBackup> MergeFloatingSelection(CPhotoDoc& doc)
     if (!doc.IsFloating() || !layer)
         return nullptr;
     auto backup = std::make_unique<FloatingBackup>();
-    backup->layer.CopyFrom(layer, layer->m_strName);
-    KitCopyBitmap(&backup->image, doc.GetFloatingLayer().m_pImage);
-    KitCopyBitmap(&backup->mask, doc.GetFloatingLayer().m_pMask);
-    backup->x = doc.GetFloatingLayer().m_nX;
-    backup->y = doc.GetFloatingLayer().m_nY;
+    backup->layer.CopyFrom(layer, layer->GetName());
+    KitCopyBitmap(&backup->image, doc.GetFloatingLayer().GetImage());
+    KitCopyBitmap(&backup->mask, doc.GetFloatingLayer().GetMask());
+    backup->x = doc.GetFloatingLayer().GetX();
+    backup->y = doc.GetFloatingLayer().GetY();
     doc.DropRegionLayer(TRUE);
     return backup;
 }
@@ -143,7 +143,7 @@ void RestoreFloatingSelection(CPhotoDoc& doc, const FloatingBackup& backup)
     if (!layer)
         return;
     layer->FreeBitmaps();
-    layer->CopyFrom(&backup.layer, backup.layer.m_strName);
+    layer->CopyFrom(&backup.layer, backup.layer.GetName());
     doc.FloatSelection(&backup.image, &backup.mask, backup.x, backup.y);
 }
 
@@ -157,10 +157,10 @@ bool SameGeometry(const KitBitmapHandle& a, const KitBitmapHandle& b)
 // host's own memory in the layer's shape.
 bool ApplyInPlace(CLayer& layer, const RunBitmaps& b, BYTE* imageData, BYTE* maskData)
 {
-    if (b.image.Data != imageData || b.mask.Data != maskData || !SameGeometry(b.image, *layer.m_pImage) ||
-        !SameGeometry(b.mask, *layer.m_pMask))
+    if (b.image.Data != imageData || b.mask.Data != maskData || !SameGeometry(b.image, *layer.GetImage()) ||
+        !SameGeometry(b.mask, *layer.GetMask()))
         return false;
-    return KitCopyBitmapData(layer.m_pImage, &b.image) == 1 && KitCopyBitmapData(layer.m_pMask, &b.mask) == 1;
+    return KitCopyBitmapData(layer.Image(), &b.image) == 1 && KitCopyBitmapData(layer.Mask(), &b.mask) == 1;
 }
 
 bool UsableBitmap(const MerovelBitmap* bitmap, int bits)
@@ -194,14 +194,13 @@ bool ApplyNewBitmaps(CLayer& layer, const MerovelPluginData& data)
     if (!CopyPlugInBitmap(*image, &copies.image) || !CopyPlugInBitmap(*mask, &copies.mask))
         return false;
     // The layer keeps what it was besides its pixels and place.
-    const int opacity = layer.m_nOpacity;
-    const BOOL visible = layer.m_bVisible;
-    if (!layer.CreateFromBitmaps(&copies.image, &copies.mask, layer.m_nFillKind))
+    const int opacity = layer.GetOpacity();
+    const BOOL visible = layer.IsVisible();
+    if (!layer.CreateFromBitmaps(&copies.image, &copies.mask, layer.GetFillKind()))
         return false;
-    layer.m_nOpacity = opacity;
-    layer.m_bVisible = visible;
-    layer.m_nX = r.left;
-    layer.m_nY = r.top;
+    layer.SetOpacity(opacity);
+    layer.SetVisible(visible);
+    layer.SetPosition(r.left, r.top);
     return true;
 }
 

@@ -31,11 +31,11 @@ bool CAdjustmentFrame::Begin()
         return false;
     m_pEdit = std::make_unique<DocumentEdit>(m_doc);
     auto copy = std::make_unique<CLayer>();
-    if (!copy->CopyFrom(source, source->m_strName)) {
+    if (!copy->CopyFrom(source, source->GetName())) {
         AfxMessageBox(QString::fromUtf8(kUnknownFailure), MB_OK);
         return false;
     }
-    copy->m_nFillKind = source->m_nFillKind;
+    copy->SetFillKind(source->GetFillKind());
     if (m_doc.IsFloating()) {
         m_pFloating = std::make_unique<CRgnLayer>();
         m_pFloating->CopyFrom(&m_doc.GetFloatingLayer(), QString());
@@ -50,7 +50,7 @@ bool CAdjustmentFrame::Begin()
     }
     source->SetExcluded(TRUE);
     m_doc.SetCurrentLayer(m_pCopy);
-    if (m_doc.HasSelection() && WorkArea(*m_pCopy->m_pImage, Selection()).IsRectEmpty()) {
+    if (m_doc.HasSelection() && WorkArea(*m_pCopy->GetImage(), Selection()).IsRectEmpty()) {
         AfxMessageBox(QString::fromUtf8(kNoImageInArea), MB_OK);
         Restore();
         return false;
@@ -65,7 +65,7 @@ SelectionPlacement CAdjustmentFrame::Selection() const
         selection.mask = m_doc.GetRegion().GetMask();
         selection.bounds = m_doc.GetSelectionRect();
     }
-    selection.imageOrigin = CPoint(m_pCopy->m_nX, m_pCopy->m_nY);
+    selection.imageOrigin = CPoint(m_pCopy->GetX(), m_pCopy->GetY());
     return selection;
 }
 
@@ -73,10 +73,10 @@ bool CAdjustmentFrame::Apply(const BitmapRule& rule)
 {
     const SelectionPlacement selection = Selection();
     if (!selection.mask) {
-        rule(m_pCopy->m_pImage);
+        rule(m_pCopy->Image());
         return true;
     }
-    if (ApplyWithinSelection(m_pCopy->m_pImage, selection, rule))
+    if (ApplyWithinSelection(m_pCopy->Image(), selection, rule))
         return true;
     AfxMessageBox(QString::fromUtf8(kUnknownFailure), MB_OK);
     return false;
@@ -101,7 +101,7 @@ void CAdjustmentFrame::Restore()
     m_pSource->SetExcluded(FALSE);
     m_doc.SetCurrentLayer(m_pSource);
     if (m_pFloating)
-        m_doc.FloatSelection(m_pFloating->m_pImage, m_pFloating->m_pMask, m_pFloating->m_nX, m_pFloating->m_nY);
+        m_doc.FloatSelection(m_pFloating->GetImage(), m_pFloating->GetMask(), m_pFloating->GetX(), m_pFloating->GetY());
 }
 
 } // namespace imageops

@@ -107,7 +107,7 @@ void CanvasSize(CPhotoView& view, UINT)
 {
     CPhotoDoc& doc = *view.GetDocument();
     const CLayer* composite = doc.GetDisplayCache().GetComposite();
-    CCanvasSizeDlg dialog(composite ? composite->m_pImage : nullptr, doc.GetWidth(), doc.GetHeight(), &view);
+    CCanvasSizeDlg dialog(composite ? composite->GetImage() : nullptr, doc.GetWidth(), doc.GetHeight(), &view);
     if (DoModal(&dialog) != IDOK)
         return;
     if (!docgeometry::ResizeCanvas(doc, dialog.m_nNewWidth, dialog.m_nNewHeight, dialog.GetAnchor(),

@@ -21,7 +21,7 @@ constexpr int kUndoLoadSelection = 38;
 // Whether any pixel of the document's area of the channel is set.
 bool ChannelHasPixels(const CPhotoDoc& doc)
 {
-    const KitBitmapHandle* mask = doc.GetMaskChannel().m_pMask;
+    const KitBitmapHandle* mask = doc.GetMaskChannel().GetMask();
     if (!mask || !mask->Data)
         return false;
     const int width = std::min(doc.GetWidth(), mask->Width), height = std::min(doc.GetHeight(), mask->Height);
@@ -73,7 +73,7 @@ void CChannelBarDlg::OnDocumentChanged(CPhotoView* view)
         control->setEnabled(doc != nullptr);
     if (!doc)
         return;
-    m_opacity.SetValue(doc->GetMaskChannel().m_nOpacity);
+    m_opacity.SetValue(doc->GetMaskChannel().GetOpacity());
     m_use->setChecked(doc->GetMaskChannel().m_bInUse);
 }
 
@@ -145,7 +145,7 @@ void CChannelBarDlg::OnLoadChannel()
         doc->ClearSelection();
     }
     BeginPanelChange(m_view);
-    if (DocumentEdit(*doc).Region().SetFromMask(doc->GetMaskChannel().m_pMask, 0, 0, 0))
+    if (DocumentEdit(*doc).Region().SetFromMask(doc->GetMaskChannel().GetMask(), 0, 0, 0))
         m_view->Invalidate(TRUE);
     m_view->GetUndoManager()->RecordAction(kUndoLoadSelection);
 }

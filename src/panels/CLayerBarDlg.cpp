@@ -30,7 +30,7 @@ constexpr int kUndoNew = 45, kUndoCopy = 46, kUndoDelete = 53, kUndoOrder = 54, 
 
 bool IsBackground(const CLayer* layer)
 {
-    return layer->m_nFillKind != FILL_TRANSPARENT;
+    return layer->GetFillKind() != FILL_TRANSPARENT;
 }
 
 CPoint PointOf(LPARAM lParam)
@@ -147,6 +147,8 @@ void CLayerBarDlg::EnableControls(bool on)
 
 void CLayerBarDlg::UpdateLayers(CPhotoView* view)
 {
+    // A hidden page does not follow the active window; when the window goes
+    // it must still let go of its document before the list paints again.
     QObject::disconnect(m_viewGone);
     if (view)
         m_viewGone = QObject::connect(view, &QObject::destroyed, this, [this] { UpdateLayers(nullptr); });
@@ -204,8 +206,8 @@ void CLayerBarDlg::ShowLayerProperties(const CLayer* layer)
 {
     if (!m_view || !layer)
         return;
-    ShowBlendMode(layer->m_nBlendMode);
-    SetOpacityDisplay(layer->m_nOpacity);
+    ShowBlendMode(layer->GetBlendMode());
+    SetOpacityDisplay(layer->GetOpacity());
     const bool normal = !IsBackground(layer);
     m_mode.setEnabled(normal);
     m_opacity.setEnabled(normal);
@@ -290,7 +292,7 @@ void CLayerBarDlg::OnMergeAll()
         return;
     bool hidden = false;
     for (int i = 0; i < doc->GetLayerCount(); ++i)
-        hidden = hidden || !doc->GetUserLayerAt(i)->m_bVisible;
+        hidden = hidden || !doc->GetUserLayerAt(i)->IsVisible();
     if (hidden && AfxMessageBox(QStringLiteral("ﾚｲﾔｰは非表示になっています。\n削除しますか？"), MB_OKCANCEL) == IDCANCEL)
         return;
     Combine(docmerge::MergeAll);
@@ -325,14 +327,14 @@ void CLayerBarDlg::OnVisibility(UINT id)
     const CLayer* current = doc->GetCurrentLayer();
     for (int i = doc->GetLayerCount() - 1; i >= 0; --i) {
         const CLayer* layer = doc->GetUserLayerAt(i);
-        BOOL visible = layer->m_bVisible;
+        BOOL visible = layer->IsVisible();
         switch (id) {
         case ID_SHOW_ALL: visible = TRUE; break;
         case ID_HIDE_ALL: visible = FALSE; break;
         case ID_SHOW_INVERT: visible = !visible; break;
         default: visible = layer == current; break;
         }
-        if (visible != layer->m_bVisible)
+        if (visible != layer->IsVisible())
             doc->SetLayerVisible(i, visible);
     }
     EndChange(false);
@@ -344,7 +346,7 @@ void CLayerBarDlg::OnBlendModeCommand(UINT id)
     CPhotoDoc* doc = Doc();
     if (!doc || !doc->GetCurrentLayer())
         return;
-    const int old = doc->GetCurrentLayer()->m_nBlendMode, mode = BlendModeFromCommand(id);
+    const int old = doc->GetCurrentLayer()->GetBlendMode(), mode = BlendModeFromCommand(id);
     BeginChange();
     doc->SetBlendMode(mode);
     if (old != mode)
@@ -359,7 +361,7 @@ void CLayerBarDlg::ShowBlendModeMenu()
     const QRect screen = m_mode.screen() ? m_mode.screen()->geometry() : QRect();
     const int y = bottom <= screen.height() - 348 ? bottom : corner.y();
     const CPhotoDoc* doc = Doc();
-    const UINT ticked = doc && doc->GetCurrentLayer() ? UINT(doc->GetCurrentLayer()->m_nBlendMode) + 32735 : 0;
+    const UINT ticked = doc && doc->GetCurrentLayer() ? UINT(doc->GetCurrentLayer()->GetBlendMode()) + 32735 : 0;
     const UINT chosen = TrackPanelMenu(kModeMenu, QStringLiteral("Layer Mode"), CPoint(corner.x(), y),
                                        [ticked](UINT id) { return PanelMenuItemState{true, id == ticked}; }, this);
     if (chosen)
@@ -373,18 +375,18 @@ PanelMenuItemState CLayerBarDlg::PageMenuState(UINT id) const
     const int count = doc ? doc->GetLayerCount() : 0;
     const CLayer* current = doc ? doc->GetCurrentLayer() : nullptr;
     const int index = doc ? doc->GetCurrentLayerIndex() : -1;
-    const bool currentVisible = current && current->m_bVisible;
+    const bool currentVisible = current && current->IsVisible();
     switch (id) {
     case ID_LAYER_DELETE: return {free && count != 1};
     case ID_MERGE_ALL: return {free && count > 1};
     case ID_MERGE_VISIBLE: {
         int visible = 0;
         for (int i = 0; i < count; ++i)
-            visible += doc->GetUserLayerAt(i)->m_bVisible ? 1 : 0;
+            visible += doc->GetUserLayerAt(i)->IsVisible() ? 1 : 0;
         return {free && count > 1 && currentVisible && visible >= 2};
     }
     case ID_MERGE_DOWN:
-        return {free && count > 1 && index > 0 && currentVisible && doc->GetUserLayerAt(index - 1)->m_bVisible};
+        return {free && count > 1 && index > 0 && currentVisible && doc->GetUserLayerAt(index - 1)->IsVisible()};
     case ID_FLATTEN: {
         const int kind = current ? CPhotoDoc::GetLayerKind(current) : LAYER_KIND_PLAIN;
         return {free && (kind == LAYER_KIND_TEXT || kind == LAYER_KIND_3DTEXT)};
@@ -439,11 +441,11 @@ void CLayerBarDlg::OnLayerOptions(CLayer* layer)
     if (!doc || !layer || (doc->GetColorMode() != 0 && doc->GetColorMode() != 2))
         return;
     const bool background = IsBackground(layer);
-    QString proposed = layer->m_strName;
+    QString proposed = layer->GetName();
     if (background) {
         proposed = QStringLiteral("ﾚｲﾔー 0");
         for (int i = 0; i < doc->GetLayerCount(); ++i)
-            if (doc->GetUserLayerAt(i)->m_strName == proposed)
+            if (doc->GetUserLayerAt(i)->GetName() == proposed)
                 proposed = doc->MakeNewLayerName();
     }
     CLayerOptionDlg dialog(this);
@@ -451,20 +453,20 @@ void CLayerBarDlg::OnLayerOptions(CLayer* layer)
     if (DoModal(&dialog) != IDOK)
         return;
     BeginChange();
-    const QString oldName = layer->m_strName;
-    const int oldFill = layer->m_nFillKind;
-    layer->m_strName = dialog.GetName();
+    const QString oldName = layer->GetName();
+    const int oldFill = layer->GetFillKind();
+    layer->SetName(dialog.GetName());
     if (background)
-        layer->m_nFillKind = FILL_TRANSPARENT;
+        layer->SetFillKind(FILL_TRANSPARENT);
     const bool nativeJustSet = !doc->NeedsNative();
     DocumentEdit(*doc).SetNeedsNative(TRUE);
     // A white background made normal changes the layer even with its name
     // kept, so it is a step as well.
-    if (background || oldName != layer->m_strName || nativeJustSet) {
+    if (background || oldName != layer->GetName() || nativeJustSet) {
         auto* step = new CUndoRecord;
         step->m_nAction = oldFill == FILL_COLOR ? kUndoLayerize : kUndoRename;
         step->m_pLayer = layer;
-        step->m_strName = layer->m_strName;
+        step->m_strName = layer->GetName();
         step->m_Extra = oldName;
         History()->AddRecord(step);
     }
@@ -476,12 +478,12 @@ void CLayerBarDlg::OnOpacity(int value)
 {
     CPhotoDoc* doc = Doc();
     CLayer* layer = doc ? doc->GetCurrentLayer() : nullptr;
-    if (!layer || layer->m_nOpacity == value)
+    if (!layer || layer->GetOpacity() == value)
         return;
     BeginChange();
-    layer->m_nOpacity = value;
+    layer->SetOpacity(value);
     if (doc->IsFloating())
-        DocumentEdit(*doc).FloatingLayer().m_nOpacity = value;
+        DocumentEdit(*doc).FloatingLayer().SetOpacity(value);
     // The history folds the steps of one drag into one.
     History()->RecordAction(kUndoOpacity);
     doc->GetDisplayCache().StartRender(m_view, &doc->GetLayers(), nullptr);

@@ -118,7 +118,6 @@ private:
     ViewSource m_activeView;
     std::function<void(CPhotoView*)> m_afterChange;
     QPointer<CPhotoView> m_view;
-    // Lets go of the document when its view goes, before the next paint.
     QMetaObject::Connection m_viewGone;
     CGlyphButton m_buttons[4];
     QScrollBar* m_scroll = nullptr;

@@ -17,7 +17,7 @@ constexpr COLORREF kInsertColour = RGB(255, 0, 0);
 
 bool IsBackground(const CLayer* layer)
 {
-    return layer && layer->m_nFillKind != FILL_TRANSPARENT;
+    return layer && layer->GetFillKind() != FILL_TRANSPARENT;
 }
 
 // The kind column's mark: a page for a plain layer, a letter for the text kinds.
@@ -155,7 +155,7 @@ void CLayerListWnd::OnLButtonDown(UINT flags, CPoint point)
         m_nSource = HitTest(point.x, point.y);
         m_bBackgroundDrag = IsBackgroundCurrent();
     } else {
-        SendToParent(UM_LAYER_SHOW, WPARAM(i), !layer->m_bVisible);
+        SendToParent(UM_LAYER_SHOW, WPARAM(i), !layer->IsVisible());
     }
     Invalidate(FALSE);
 }
@@ -245,7 +245,7 @@ void CLayerListWnd::OnLButtonDblClk(UINT flags, CPoint point)
         if (CLayer* again = m_pDoc->GetUserLayerAt(i))
             SendToParent(UM_LAYER_SELECT, WPARAM(i), LPARAM(reinterpret_cast<std::intptr_t>(again)));
     } else {
-        SendToParent(UM_LAYER_SHOW, WPARAM(i), !layer->m_bVisible);
+        SendToParent(UM_LAYER_SHOW, WPARAM(i), !layer->IsVisible());
     }
     Invalidate(FALSE);
 }
@@ -302,7 +302,7 @@ void CLayerListWnd::DrawRow(CDC* dc, const CLayer* layer, const CRect& row) cons
     const CRect eye(L + 8, T + 8, L + 28, T + 28);
     dc->FillSolidRect(&eye, GetSysColor(COLOR_BTNFACE));
     dc->Draw3dRect(&eye, shadow, light);
-    if (layer->m_bVisible)
+    if (layer->IsVisible())
         DrawEye(dc, eye);
     dc->FillSolidRect(L + 35, T + 2, 1, kRowHeight - 4, shadow);
     DrawKind(dc, CPhotoDoc::GetLayerKind(layer), CRect(L + 40, T + 4, L + 68, T + 32));
@@ -319,6 +319,6 @@ void CLayerListWnd::DrawRow(CDC* dc, const CLayer* layer, const CRect& row) cons
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(current ? GetSysColor(COLOR_HIGHLIGHTTEXT) : kNameColour);
     CRect name(L + 77, T, R, B);
-    dc->DrawText(layer->m_strName, &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    dc->DrawText(layer->GetName(), &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     dc->SelectObject(old);
 }

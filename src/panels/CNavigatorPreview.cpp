@@ -63,7 +63,7 @@ void CNavigatorPreview::SetView(CPhotoView* view)
     UpdateViewRect();
     const CPhotoDoc* doc = view ? view->GetDocument() : nullptr;
     const CLayer* composite = doc ? doc->GetDisplayCache().GetComposite() : nullptr;
-    if (composite && composite->m_pImage && !m_layout.thumbnail.IsRectEmpty()) {
+    if (composite && composite->GetImage() && !m_layout.thumbnail.IsRectEmpty()) {
         const COLORREF face = GetSysColor(COLOR_BTNFACE);
         m_thumbnail = QImage(width(), height(), QImage::Format_RGB32);
         m_thumbnail.fill(QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
@@ -73,7 +73,7 @@ void CNavigatorPreview::SetView(CPhotoView* view)
         const CRect& t = m_layout.thumbnail;
         painter.drawRect(t.left - 1, t.top - 1, t.Width() + 1, t.Height() + 1);
         // The composite's rows are blue, green, red: swapped into place.
-        const QImage rows = KitBitmapDC::WrapRows(*composite->m_pImage).rgbSwapped();
+        const QImage rows = KitBitmapDC::WrapRows(*composite->GetImage()).rgbSwapped();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(t.left, t.top, t.Width(), t.Height()), rows);
     }

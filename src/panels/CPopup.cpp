@@ -198,8 +198,8 @@ void CPopup::OnPaint()
     CFont* oldFont = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
     CRect name(client.left + 1, client.bottom - 20, client.right - 1, client.bottom);
-    const bool fits = dc.GetTextExtent(m_pLayer->m_strName).cx <= name.Width();
-    dc.DrawText(m_pLayer->m_strName, &name, fits ? DT_CENTER : DT_LEFT);
+    const bool fits = dc.GetTextExtent(m_pLayer->GetName()).cx <= name.Width();
+    dc.DrawText(m_pLayer->GetName(), &name, fits ? DT_CENTER : DT_LEFT);
     dc.SelectObject(oldFont);
     dc.Rectangle(&m_rcThumbnail);
     if (m_thumbnail.Width > 0)

@@ -44,7 +44,7 @@ void CBucketTool::Fill(const DocumentEdit& edit, POINT p, const CRect& sel)
     const bool channel = doc->GetMaskChannel().m_bChannelMode;
     const CLayer* source = channel ? &doc->GetMaskChannel() : SourceLayer(edit, p, sel);
     CToolLayer& buffer = edit.ToolLayer();
-    BucketFiller filler(*source, buffer.m_pImage, buffer.m_pMask);
+    BucketFiller filler(*source, buffer.Image(), buffer.Mask());
     if (channel)
         filler.SetChannelPaint(BucketFiller::ChannelGrey(m_crFill), m_nOpacity * 0.01);
     filler.SetStart(p);
@@ -86,7 +86,7 @@ void CBucketTool::Fill(const DocumentEdit& edit, POINT p, const CRect& sel)
 void CBucketTool::ApplyToChannel(const DocumentEdit& edit, const CRect& area)
 {
     CMaskLayer& channel = edit.MaskChannel();
-    const KitBitmapHandle* fill = edit.ToolLayer().m_pMask;
+    const KitBitmapHandle* fill = edit.ToolLayer().GetMask();
     KitBitmapHandle* mask = channel.Mask();
     const CRect rows = area & CRect(channel.GetX(), channel.GetY(), channel.GetX() + mask->Width,
                                     channel.GetY() + mask->Height);

@@ -29,7 +29,7 @@ void CEraserTool::UpdateColor(IToolView* view)
         return;
     const IPaintColors* colors = doc->GetPanels().colors;
     COLORREF colour;
-    switch (layer->m_nFillKind) {
+    switch (layer->GetFillKind()) {
     case FILL_TRANSPARENT:
         m_nMode = BLEND_ERASE;
         m_crPaint = kWhite;

@@ -174,8 +174,7 @@ void CLayerResizeTool::ShowWorkLayer(IToolView* view)
         work.Stretch(m_rcLayer.left, m_rcLayer.top, m_rcLayer.right, m_rcLayer.bottom);
         view->EndWaitCursor();
     } else {
-        work.m_nX = Normalised().left;
-        work.m_nY = Normalised().top;
+        work.SetPosition(Normalised().left, Normalised().top);
     }
     doc->GetDisplayCache().Update(doc->GetLayers(), view->GetZoom(), nullptr);
 }

@@ -85,17 +85,17 @@ void CMagicTool::SelectAtPress(IToolView* view)
     const CMaskLayer& channel = doc->GetMaskChannel();
     OwnedBitmap blackImage;
     magicwand::Source source;
-    if (channel.m_bChannelMode && channel.m_bInUse && channel.m_pMask) {
+    if (channel.m_bChannelMode && channel.m_bInUse && channel.GetMask()) {
         // Only the channel's coverage decides: the colour compared is one black.
-        KitAllocateBitmap(blackImage.get(), channel.m_pMask->Width, channel.m_pMask->Height, 24);
-        source = {blackImage.get(), channel.m_pMask, {0, 0}};
+        KitAllocateBitmap(blackImage.get(), channel.GetMask()->Width, channel.GetMask()->Height, 24);
+        source = {blackImage.get(), channel.GetMask(), {0, 0}};
     } else if (m_bAllLayers) {
         // The composite is read whole: a render still drawing it finishes first.
         doc->GetDisplayCache().WaitForRender();
         if (const CLayer* composite = doc->GetDisplayCache().GetComposite())
-            source = {composite->m_pImage, composite->m_pMask, {0, 0}};
+            source = {composite->GetImage(), composite->GetMask(), {0, 0}};
     } else if (const CLayer* layer = doc->GetCurrentLayer()) {
-        source = {layer->m_pImage, layer->m_pMask, {layer->m_nX, layer->m_nY}};
+        source = {layer->GetImage(), layer->GetMask(), {layer->GetX(), layer->GetY()}};
     }
     DocumentEdit edit(*doc);
     const bool empty = !source.image || !source.image->Data || !source.coverage || !source.coverage->Data ||

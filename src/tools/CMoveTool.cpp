@@ -25,7 +25,7 @@ enum : UINT {
 
 bool HasArea(const CLayer* layer)
 {
-    return layer && layer->m_nWidth >= 1 && layer->m_nHeight >= 1;
+    return layer && layer->GetWidth() >= 1 && layer->GetHeight() >= 1;
 }
 
 bool IsTextKind(const CLayer* layer)
@@ -99,7 +99,7 @@ bool CMoveTool::PickLayer(IToolView* view, POINT p)
 void CMoveTool::SaveLayer(const CLayer* layer)
 {
     m_pSavedLayer = std::make_unique<CLayer>();
-    if (!layer || !m_pSavedLayer->CopyFrom(layer, layer->m_strName))
+    if (!layer || !m_pSavedLayer->CopyFrom(layer, layer->GetName()))
         m_pSavedLayer.reset();
 }
 
@@ -119,7 +119,7 @@ void CMoveTool::PressWithSelection(IToolView* view, POINT p)
     if (doc->IsFloating()) {
         m_nState |= STATE_FLOATING;
         m_nGesture = GESTURE_ON_FLOATING;
-        m_ptStart = POINT{doc->GetFloatingLayer().m_nX, doc->GetFloatingLayer().m_nY};
+        m_ptStart = POINT{doc->GetFloatingLayer().GetX(), doc->GetFloatingLayer().GetY()};
         return;
     }
     if (m_bCtrl && !PickLayer(view, p)) {
@@ -132,7 +132,7 @@ void CMoveTool::PressWithSelection(IToolView* view, POINT p)
             m_nState = 0;
         } else if (HasArea(layer)) {
             m_pMoved = layer;
-            m_ptStart = POINT{layer->m_nX, layer->m_nY};
+            m_ptStart = POINT{layer->GetX(), layer->GetY()};
             m_nState |= STATE_LIFT;
         } else {
             m_nState = 0;
@@ -147,8 +147,8 @@ void CMoveTool::PressWithSelection(IToolView* view, POINT p)
         m_nState = (m_nState | STATE_OUTLINE) & ~STATE_COPY;
         return;
     }
-    m_ptStart = POINT{layer->m_nX, layer->m_nY};
-    if (layer->m_nFillKind == FILL_TRANSPARENT)
+    m_ptStart = POINT{layer->GetX(), layer->GetY()};
+    if (layer->GetFillKind() == FILL_TRANSPARENT)
         m_nState |= STATE_OUTLINE | STATE_LAYER;
 }
 
@@ -166,9 +166,9 @@ void CMoveTool::PressWithoutSelection(IToolView* view, POINT p)
         return;
     }
     m_pMoved = layer;
-    if (layer->m_nFillKind != FILL_TRANSPARENT)
+    if (layer->GetFillKind() != FILL_TRANSPARENT)
         m_nState &= ~STATE_LAYER;
-    m_ptStart = POINT{layer->m_nX, layer->m_nY};
+    m_ptStart = POINT{layer->GetX(), layer->GetY()};
 }
 
 void CMoveTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
@@ -226,7 +226,7 @@ bool CMoveTool::LiftSelected(CPhotoDoc* doc)
         m_nGesture |= GESTURE_STAMPED;
     m_pMoved = doc->GetTargetLayer();
     if (m_pMoved)
-        m_ptStart = POINT{m_pMoved->m_nX, m_pMoved->m_nY};
+        m_ptStart = POINT{m_pMoved->GetX(), m_pMoved->GetY()};
     return true;
 }
 
@@ -239,10 +239,10 @@ void CMoveTool::StampFloatingCopy(IToolView* view)
     // The floating pixels go into the layer where they are, and float on as a copy.
     CLayer copy;
     const CRgnLayer& floating = doc->GetFloatingLayer();
-    if (!copy.CopyFrom(&floating, QString()) || !copy.m_pImage || !copy.m_pMask)
+    if (!copy.CopyFrom(&floating, QString()) || !copy.GetImage() || !copy.GetMask())
         return;
     doc->DropRegionLayer(TRUE);
-    doc->FloatSelectionReplace(copy.m_pImage, copy.m_pMask, copy.m_nX, copy.m_nY);
+    doc->FloatSelectionReplace(copy.GetImage(), copy.GetMask(), copy.GetX(), copy.GetY());
     m_nGesture |= GESTURE_STAMPED;
     m_pMoved = doc->GetTargetLayer();
 }
@@ -359,7 +359,7 @@ void CMoveTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
     const POINT release = ToImage(view, *point, TRUE);
     const bool moved = release.x != m_ptPress.x || release.y != m_ptPress.y;
     // The message comes before the edit opens: no event loop runs inside one.
-    if (m_pMoved && !m_bDragCopy && m_pMoved->m_nFillKind != FILL_TRANSPARENT && moved)
+    if (m_pMoved && !m_bDragCopy && m_pMoved->GetFillKind() != FILL_TRANSPARENT && moved)
         AfxMessageBox(QStringLiteral("背景ﾚｲﾔｰは移動できません。"), MB_ICONSTOP);
     DocumentEdit edit(*doc);
     if ((m_nState & (STATE_FLOATING | STATE_OUTLINE)) && doc->HasSelection())
@@ -387,14 +387,14 @@ void CMoveTool::RestoreStart(IToolView* view, const DocumentEdit& edit)
     CLayer* current = doc->GetCurrentLayer();
     if (doc->IsFloating() && (m_nGesture & GESTURE_ON_FLOATING)) {
         CRgnLayer& floating = edit.FloatingLayer();
-        floating.Offset(m_ptStart.x - floating.m_nX, m_ptStart.y - floating.m_nY);
+        floating.Offset(m_ptStart.x - floating.GetX(), m_ptStart.y - floating.GetY());
         edit.Region().SetPosition(m_rcSaved.left, m_rcSaved.top);
         if ((m_nGesture & GESTURE_STAMPED) && m_pSavedLayer && current)
-            current->CopyFrom(m_pSavedLayer.get(), m_pSavedLayer->m_strName);
+            current->CopyFrom(m_pSavedLayer.get(), m_pSavedLayer->GetName());
     } else if (doc->IsFloating() && (m_nGesture & GESTURE_LIFTED)) {
         doc->DropRegionLayer(FALSE);
         if (m_pSavedLayer && current)
-            current->CopyFrom(m_pSavedLayer.get(), m_pSavedLayer->m_strName);
+            current->CopyFrom(m_pSavedLayer.get(), m_pSavedLayer->GetName());
         edit.Region().SetFromMask(&m_savedMask, m_rcSaved.left, m_rcSaved.top, REGION_NEW);
     } else {
         if ((m_nState & STATE_OUTLINE) && doc->HasSelection())
@@ -407,7 +407,7 @@ void CMoveTool::RestoreStart(IToolView* view, const DocumentEdit& edit)
             m_bDragCopy = false;
             doc->RepaintLayerList();
         } else if ((m_nState & STATE_LAYER) && m_pMoved) {
-            m_pMoved->Offset(m_ptStart.x - m_pMoved->m_nX, m_ptStart.y - m_pMoved->m_nY);
+            m_pMoved->Offset(m_ptStart.x - m_pMoved->GetX(), m_ptStart.y - m_pMoved->GetY());
         }
     }
     ForgetGesture();

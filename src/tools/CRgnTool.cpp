@@ -76,11 +76,11 @@ int UndoCodeOf(int subTool)
 // An empty layer counts as opaque everywhere, as the cursor shows a move there.
 bool OpaqueAt(const CLayer* layer, POINT p)
 {
-    if (!layer || layer->m_nWidth < 1 || layer->m_nHeight < 1 || !layer->m_pMask)
+    if (!layer || layer->GetWidth() < 1 || layer->GetHeight() < 1 || !layer->GetMask())
         return true;
     if (!layer->GetRect().PtInRect(p))
         return false;
-    return layer->m_pMask->Row(p.y - layer->m_nY)[p.x - layer->m_nX] != 0;
+    return layer->GetMask()->Row(p.y - layer->GetY())[p.x - layer->GetX()] != 0;
 }
 
 void Deselect(CPhotoDoc* doc)

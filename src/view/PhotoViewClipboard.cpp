@@ -101,8 +101,8 @@ BOOL CPhotoView::CopyToClipboard()
     CPhotoDoc& doc = *m_pDoc;
     if (doc.IsFloating() && doc.GetFloatingLayer().HasPixels()) {
         OwnedBitmap image, coverage;
-        if (Ok(KitCopyBitmap(&image.h, doc.GetFloatingLayer().m_pImage)) &&
-            Ok(KitCopyBitmap(&coverage.h, doc.GetFloatingLayer().m_pMask)) &&
+        if (Ok(KitCopyBitmap(&image.h, doc.GetFloatingLayer().GetImage())) &&
+            Ok(KitCopyBitmap(&coverage.h, doc.GetFloatingLayer().GetMask())) &&
             PutWithCoverage(&image.h, &coverage.h, doc.GetResolution()))
             return TRUE;
         Fail(kUnknownFailure);
@@ -125,10 +125,10 @@ BOOL CPhotoView::CopyToClipboard()
 bool CPhotoView::CopyLayerRect(const CLayer& layer, const CRect& r)
 {
     const CPhotoDoc& doc = *m_pDoc;
-    const CRect inLayer = r - CPoint(layer.m_nX, layer.m_nY);
+    const CRect inLayer = r - CPoint(layer.GetX(), layer.GetY());
     OwnedBitmap colours, coverage, selection, out;
-    if (!Ok(KitCopyBitmapRect(&colours.h, layer.m_pImage, inLayer.left, inLayer.top, r.Width(), r.Height())) ||
-        !Ok(KitCopyBitmapRect(&coverage.h, layer.m_pMask, inLayer.left, inLayer.top, r.Width(), r.Height())) ||
+    if (!Ok(KitCopyBitmapRect(&colours.h, layer.GetImage(), inLayer.left, inLayer.top, r.Width(), r.Height())) ||
+        !Ok(KitCopyBitmapRect(&coverage.h, layer.GetMask(), inLayer.left, inLayer.top, r.Width(), r.Height())) ||
         !Ok(KitCopyBitmapRect(&selection.h, doc.GetRegion().GetGateMask(), r.left, r.top, r.Width(), r.Height())) ||
         !Ok(KitAllocateBitmap(&out.h, r.Width(), r.Height(), 24)))
         return false;
@@ -142,7 +142,7 @@ bool CPhotoView::CopyLayerRect(const CLayer& layer, const CRect& r)
     CLayer over;
     if (!over.CreateFromBitmaps(&colours.h, &coverage.h, FILL_TRANSPARENT))
         return false;
-    over.m_nOpacity = layer.m_nOpacity;
+    over.SetOpacity(layer.GetOpacity());
     KitFillBitmap(&out.h, RGB(255, 255, 255));
     over.DrawOverCheckerboard(&out.h, 0, nullptr);
     return PutWithCoverage(&out.h, &coverage.h, doc.GetResolution());
@@ -216,8 +216,7 @@ void CPhotoView::PasteFromClipboard()
         CLayer* target = doc.GetCurrentLayer();
         if (!target || !target->CreateFromBitmaps(&image.h, &coverage.h, FILL_TRANSPARENT))
             return;
-        target->m_nX = at.x;
-        target->m_nY = at.y;
+        target->SetPosition(at.x, at.y);
     }
     doc.SetModifiedFlag(TRUE);
     docops::RecordStep(m_undo.get(), UNDO_PASTE, doc.GetCurrentLayer(), before);
@@ -284,12 +283,12 @@ void CPhotoView::EraseSelection(BOOL ctrl, BOOL alt)
         doc.DropRegionLayer(FALSE);
         doc.ClearSelection();
         SelectionChanged();
-    } else if (layer->m_nFillKind == FILL_TRANSPARENT && !ctrl) {
+    } else if (layer->GetFillKind() == FILL_TRANSPARENT && !ctrl) {
         // Lifted and thrown away: the pixels are left transparent.
         doc.FloatSelectionForMove(1);
         doc.DropRegionLayer(FALSE);
     } else {
-        FillSelection(layer->m_nFillKind == FILL_WHITE ? RGB(255, 255, 255) : background);
+        FillSelection(layer->GetFillKind() == FILL_WHITE ? RGB(255, 255, 255) : background);
     }
     m_undo->RecordAction(doc.GetCurrentLayer() && doc.GetCurrentLayer()->GetRect() != before ? UNDO_DELETE_RESIZED
                                                                                           : UNDO_DELETE);
@@ -306,11 +305,11 @@ void CPhotoView::FillSelection(COLORREF colour)
     const BYTE paint[3] = {GetBValue(colour), GetGValue(colour), GetRValue(colour)};
     for (int y = r.top; y < r.bottom; ++y) {
         const BYTE* s = gate->Row(y);
-        BYTE* d = layer->m_pImage->Row(y - layer->m_nY);
-        BYTE* m = layer->m_pMask->Row(y - layer->m_nY);
+        BYTE* d = layer->GetImage()->Row(y - layer->GetY());
+        BYTE* m = layer->GetMask()->Row(y - layer->GetY());
         for (int x = r.left; x < r.right; ++x) {
             const int a = s[x];
-            const int lx = x - layer->m_nX;
+            const int lx = x - layer->GetX();
             for (int c = 0; c < 3; ++c)
                 d[lx * 3 + c] = BYTE((paint[c] * a + d[lx * 3 + c] * (255 - a) + 127) / 255);
             m[lx] = BYTE(std::max<int>(m[lx], a));

@@ -26,14 +26,14 @@ ViewCommandState CPhotoView::GetCommandState() const
     s.channelMode = doc.GetMaskChannel().m_bChannelMode;
     if (const CLayer* layer = doc.GetCurrentLayer()) {
         s.layerKind = CPhotoDoc::GetLayerKind(layer);
-        s.fillKind = layer->m_nFillKind;
-        s.layerHasArea = layer->m_nWidth > 0 && layer->m_nHeight > 0;
+        s.fillKind = layer->GetFillKind();
+        s.layerHasArea = layer->GetWidth() > 0 && layer->GetHeight() > 0;
     }
     s.userLayers = doc.GetLayerCount();
     s.currentIndex = doc.GetCurrentLayerIndex();
     for (int i = 0; i < s.userLayers; ++i) {
         const CLayer* layer = doc.GetUserLayerAt(i);
-        const bool visible = layer && layer->m_bVisible;
+        const bool visible = layer && layer->IsVisible();
         s.visibleLayers += visible ? 1 : 0;
         if (i == s.currentIndex - 1)
             s.belowVisible = visible;

@@ -88,14 +88,14 @@ BOOL CPhotoView::CanToolActOnLayer() const
     }
     const CLayer* layer = m_pDoc->GetCurrentLayer();
     // Without a current layer only the tools that never touch one may act.
-    if (!layer || !layer->m_bVisible)
+    if (!layer || !layer->IsVisible())
         return OneOf(t, {1, 17});
-    if (layer->m_nFillKind != FILL_TRANSPARENT)
+    if (layer->GetFillKind() != FILL_TRANSPARENT)
         return TRUE;
     const int kind = CPhotoDoc::GetLayerKind(layer);
     if (kind == LAYER_KIND_TEXT || kind == LAYER_KIND_3DTEXT)
         return OneOf(t, {0, 1, 10, 12, 13, 14, 15, 17});
-    if (layer->m_nWidth == 0 || layer->m_nHeight == 0)
+    if (layer->GetWidth() == 0 || layer->GetHeight() == 0)
         return !OneOf(t, {5, 6, 7, 8, 9});
     return TRUE;
 }
@@ -346,7 +346,7 @@ void CPhotoView::EndStrokeOnFocusLoss(IViewTool* tool)
     m_pDoc->CommitToolLayer(&rect);
     m_pDoc->RemoveToolLayer();
     m_pDoc->GetDisplayCache().Update(m_pDoc->GetLayers(), m_dZoom, &rect);
-    if (stroke.m_nBlendMode == kEraserToolId && !m_pDoc->GetMaskChannel().m_bChannelMode && m_pDoc->GetCurrentLayer()) {
+    if (stroke.GetBlendMode() == kEraserToolId && !m_pDoc->GetMaskChannel().m_bChannelMode && m_pDoc->GetCurrentLayer()) {
         RegionHost::WaitCursor wait(this);
         m_pDoc->GetCurrentLayer()->TrimToContent(rect, CRect(0, 0, m_pDoc->GetWidth(), m_pDoc->GetHeight()));
     }

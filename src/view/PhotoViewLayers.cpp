@@ -113,7 +113,7 @@ void CPhotoView::MergeAllLayers()
 {
     bool hidden = false;
     for (int i = 0; i < m_pDoc->GetLayerCount(); ++i)
-        hidden = hidden || !m_pDoc->GetUserLayerAt(i)->m_bVisible;
+        hidden = hidden || !m_pDoc->GetUserLayerAt(i)->IsVisible();
     if (hidden && AfxMessageBox(QString::fromUtf8(kAskMergeHidden), MB_OKCANCEL) == IDCANCEL)
         return;
     CombineLayers(docmerge::MergeAll);

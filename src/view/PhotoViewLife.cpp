@@ -236,11 +236,11 @@ void CPhotoView::ShowBlendMode(int mode)
 void CPhotoView::PrintTo(QPainter& painter, const photoview::PrintLayout& layout)
 {
     const CLayer* composite = m_pDoc->GetDisplayCache().GetComposite();
-    if (!composite || !composite->m_pImage || !composite->m_pMask)
+    if (!composite || !composite->GetImage() || !composite->GetMask())
         return;
     // The composite over white, as the printer gets it.
-    const QImage colour = KitBitmapDC::WrapRows(*composite->m_pImage);
-    const QImage coverage = KitBitmapDC::WrapRows(*composite->m_pMask);
+    const QImage colour = KitBitmapDC::WrapRows(*composite->GetImage());
+    const QImage coverage = KitBitmapDC::WrapRows(*composite->GetMask());
     QImage page(colour.size(), QImage::Format_RGB888);
     for (int y = 0; y < page.height(); ++y) {
         const uchar* c = colour.constScanLine(y);

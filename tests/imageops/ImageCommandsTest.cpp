@@ -55,7 +55,7 @@ protected:
     const BYTE* Pixel(int x, int y) const
     {
         const CLayer* layer = doc->GetCurrentLayer();
-        return layer->m_pImage->Row(y - layer->m_nY) + (x - layer->m_nX) * 3;
+        return layer->GetImage()->Row(y - layer->GetY()) + (x - layer->GetX()) * 3;
     }
     bool Run(UINT id)
     {
@@ -132,18 +132,21 @@ TEST_F(ImageCommands, AFloatingSelectionIsMergedIntoTheCorrectionOrFloatedAgain)
 
     DocumentEdit(*doc).Region().CreateRect(5, 5, 10, 10, 0, 0);
     doc->FloatSelectionForMove(0);
-    DocumentEdit(*doc).FloatingLayer().m_nX += 30;
+    {
+        DocumentEdit edit(*doc);
+        edit.FloatingLayer().SetPosition(edit.FloatingLayer().GetX() + 30, edit.FloatingLayer().GetY());
+    }
     DocumentEdit(*doc).Region().CreateRect(36, 20, 40, 30, 0, 0);
     Run(kInvert);
     EXPECT_TRUE(doc->IsFloating());
-    EXPECT_EQ(doc->GetFloatingLayer().m_nX, 35);
+    EXPECT_EQ(doc->GetFloatingLayer().GetX(), 35);
     EXPECT_EQ(doc->GetCurrentLayer(), square);
 }
 
 TEST_F(ImageCommands, CanvasAndLayerTurnsReachTheDocumentAndUndo)
 {
     // Layers are turned only where nothing fills their surroundings.
-    square->m_nFillKind = FILL_TRANSPARENT;
+    square->SetFillKind(FILL_TRANSPARENT);
     ASSERT_TRUE(Run(kFlipLayerLeftRight));
     EXPECT_EQ(doc->GetCurrentLayer()->GetRect(), CRect(25, 5, 35, 15)) << "mirrored within the canvas";
     Undo();

@@ -39,11 +39,11 @@ constexpr int kHeight = 32;
 void MakeDocument(CPhotoDoc& doc, const QString& path, int mode)
 {
     savetest::MakeOpenedDocument(doc, path, kWidth, kHeight);
-    savedlgtest::FillColours(doc.GetUserLayerAt(0)->m_pImage, kWidth, kHeight);
+    savedlgtest::FillColours(doc.GetUserLayerAt(0)->Image(), kWidth, kHeight);
     DocumentEdit(doc).SetColorMode(mode);
     for (int i = 0; i < 256; ++i)
         DocumentEdit(doc).Palette()[i] = RGBQUAD{BYTE(i * 37), BYTE(i * 91 + 20), BYTE(255 - i * 53), 0};
-    KitBitmapHandle* coverage = doc.GetMaskChannel().m_pMask;
+    KitBitmapHandle* coverage = DocumentEdit(doc).MaskChannel().Mask();
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             coverage->Row(y)[x] = BYTE(x * 5 + y);

@@ -68,7 +68,7 @@ protected:
 
     static bool IsBlack(CPhotoView* view, int x, int y)
     {
-        const BYTE* p = view->GetDocument()->GetUserLayerAt(0)->m_pImage->Row(y) + 3 * x;
+        const BYTE* p = view->GetDocument()->GetUserLayerAt(0)->GetImage()->Row(y) + 3 * x;
         return p[0] == 0 && p[1] == 0 && p[2] == 0;
     }
 

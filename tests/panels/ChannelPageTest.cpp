@@ -32,7 +32,7 @@ protected:
     {
         for (int y = rect.top; y < rect.bottom; ++y)
             for (int x = rect.left; x < rect.right; ++x)
-                DocumentEdit(Doc()).MaskChannel().m_pMask->Row(y)[x] = 255;
+                DocumentEdit(Doc()).MaskChannel().GetMask()->Row(y)[x] = 255;
     }
     void LoadFromMenu()
     {
@@ -99,7 +99,7 @@ TEST_F(ChannelPage, UseAndOpacityChangeTheDocumentAndMarkItModified)
     EXPECT_TRUE(Doc().GetMaskChannel().m_bInUse);
     EXPECT_TRUE(Doc().IsModified());
     page.OnUserMessage(UM_SLIDER_CHANGED, 30, 1);
-    EXPECT_EQ(Doc().GetMaskChannel().m_nOpacity, 30);
+    EXPECT_EQ(Doc().GetMaskChannel().GetOpacity(), 30);
     page.OnDocumentChanged(nullptr);
     EXPECT_FALSE(page.GetUseBox()->isEnabled());
     PanelMenuHook menu([](const PanelMenuHook::Items& items, CPoint) {

@@ -68,8 +68,8 @@ protected:
         DocState s{{}, Doc().GetCurrentLayerIndex()};
         for (int i = 0; i < Doc().GetLayerCount(); ++i) {
             const CLayer* l = Doc().GetUserLayerAt(i);
-            s.layers.push_back({l->m_strName.toStdString(), bool(l->m_bVisible), l->m_nOpacity, l->m_nBlendMode,
-                                l->m_nFillKind});
+            s.layers.push_back({l->GetName().toStdString(), bool(l->IsVisible()), l->GetOpacity(), l->GetBlendMode(),
+                                l->GetFillKind()});
         }
         return s;
     }
@@ -158,6 +158,22 @@ TEST_F(LayersPanel, FollowsTheActiveViewAndGreysEverythingWithout)
     EXPECT_FALSE(page.GetList().isEnabled());
 }
 
+// Closing a window while the page is hidden (and so not following the
+// active window) must not leave the list reading the closed document.
+TEST_F(LayersPanel, AClosedWindowsDocumentIsLetGoEvenWhileThePageIsHidden)
+{
+    auto other = std::make_unique<viewtest::ViewWindow>(32, 24, 100, 80);
+    active = other->view;
+    page.FollowActiveView();
+    ASSERT_EQ(page.GetList().GetDocument(), &other->doc);
+    page.hide();
+    active = nullptr;
+    other.reset();
+    EXPECT_EQ(page.GetList().GetDocument(), nullptr);
+    page.show();
+    page.GetList().repaint();
+}
+
 TEST_F(LayersPanel, EachButtonAndCommandIsOneUndoStep)
 {
     Attach();
@@ -184,7 +200,7 @@ TEST_F(LayersPanel, EachButtonAndCommandIsOneUndoStep)
                    Click(&page.GetModeButton());
                },
                [&] {
-                   EXPECT_EQ(Doc().GetCurrentLayer()->m_nBlendMode, 102);
+                   EXPECT_EQ(Doc().GetCurrentLayer()->GetBlendMode(), 102);
                    EXPECT_EQ(page.GetModeButton().GetMode(), QStringLiteral("Multiply"));
                });
 }
@@ -198,7 +214,7 @@ TEST_F(LayersPanel, ADragOfTheOpacitySliderIsOneStep)
                    for (int value : {90, 70, 40})
                        page.OnUserMessage(UM_SLIDER_CHANGED, WPARAM(value), 1);
                },
-               [&] { EXPECT_EQ(Doc().GetCurrentLayer()->m_nOpacity, 40); });
+               [&] { EXPECT_EQ(Doc().GetCurrentLayer()->GetOpacity(), 40); });
     // The page shows what undo and redo bring back.
     EXPECT_EQ(page.GetOpacityButton().GetValue(), 40);
     ASSERT_TRUE(history->Undo());
@@ -222,7 +238,7 @@ TEST_F(LayersPanel, RenamingABackgroundMakesItANormalLayer)
                [&] {
                    EXPECT_EQ(proposed, QStringLiteral("ﾚｲﾔー 0"));
                    EXPECT_EQ(Names(), (std::vector<std::string>{"下絵"}));
-                   EXPECT_EQ(Doc().GetUserLayerAt(0)->m_nFillKind, FILL_TRANSPARENT);
+                   EXPECT_EQ(Doc().GetUserLayerAt(0)->GetFillKind(), FILL_TRANSPARENT);
                    EXPECT_TRUE(page.GetModeButton().isEnabled());
                });
 }
@@ -239,7 +255,7 @@ TEST_F(LayersPanel, AWhiteBackgroundMadeNormalUnderItsOwnNameIsAStep)
                    });
                    page.OnUserMessage(UM_LAYER_PROPERTIES, 0, LPARAM(Doc().GetUserLayerAt(0)));
                },
-               [&] { EXPECT_EQ(Doc().GetUserLayerAt(0)->m_nFillKind, FILL_TRANSPARENT); });
+               [&] { EXPECT_EQ(Doc().GetUserLayerAt(0)->GetFillKind(), FILL_TRANSPARENT); });
 }
 
 TEST_F(LayersPanel, VisibilityCommandsRecordNothing)
@@ -251,10 +267,10 @@ TEST_F(LayersPanel, VisibilityCommandsRecordNothing)
     page.SetAfterChange([&](CPhotoView* view) { told.push_back(view); });
     Click(&page.GetList(), QPoint(18, RowOf(1).y()));
     EXPECT_EQ(told, std::vector<CPhotoView*>{window.view}) << "the navigator hears of it";
-    EXPECT_FALSE(Doc().GetUserLayerAt(1)->m_bVisible);
+    EXPECT_FALSE(Doc().GetUserLayerAt(1)->IsVisible());
     PageMenu(CLayerBarDlg::ID_SHOW_INVERT);
-    EXPECT_TRUE(Doc().GetUserLayerAt(1)->m_bVisible);
-    EXPECT_FALSE(Doc().GetUserLayerAt(2)->m_bVisible);
+    EXPECT_TRUE(Doc().GetUserLayerAt(1)->IsVisible());
+    EXPECT_FALSE(Doc().GetUserLayerAt(2)->IsVisible());
     PageMenu(CLayerBarDlg::ID_SHOW_CURRENT);
     EXPECT_EQ(State().layers[0].visible, false);
     EXPECT_EQ(State().layers[2].visible, true);
@@ -287,7 +303,7 @@ TEST_F(LayersPanel, MergesDeclinedRecordNothing)
     // A layer reaching past the canvas: the merge asks first.
     const CRect outside(-10, -10, 20, 20);
     Doc().GetCurrentLayer()->CreateFromRect(&outside, FILL_COLOR, RGB(1, 2, 3));
-    Doc().GetCurrentLayer()->m_nFillKind = FILL_TRANSPARENT;
+    Doc().GetCurrentLayer()->SetFillKind(FILL_TRANSPARENT);
     const DocState before = State();
     const int steps = history->GetUndoCount();
     boxes.Answer(IDNO);
@@ -409,7 +425,7 @@ TEST_F(LayersPanel, TheDocumentsRelayReachesThePageOnlyWhileItExists)
     AddLayers({"A"});
     LayerListRelay relay;
     relay.SetPage(&page);
-    Doc().GetCurrentLayer()->m_nOpacity = 55;
+    Doc().GetCurrentLayer()->SetOpacity(55);
     relay.RepaintLayerList();
     EXPECT_EQ(page.GetOpacityButton().GetValue(), 55);
     {

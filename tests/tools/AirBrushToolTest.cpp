@@ -26,7 +26,7 @@ struct AirFixture {
         tool->SetBrush(preset.get(), 0, TRUE);
     }
 
-    BYTE Coverage(int x, int y) const { return f.doc.GetToolLayer().m_pMask->Row(y)[x]; }
+    BYTE Coverage(int x, int y) const { return f.doc.GetToolLayer().GetMask()->Row(y)[x]; }
     void Press(POINT p) { tool->OnLButtonDown(&f.view, MK_LBUTTON, &p); }
     void Move(POINT p) { tool->OnMouseMove(&f.view, MK_LBUTTON, &p); }
     void Release(POINT p) { tool->OnLButtonUp(&f.view, 0, &p); }

@@ -37,7 +37,7 @@ void Release(CTool& tool, FakeToolView& view, POINT p)
 std::set<int> PaintedColumns(const CLayer* layer, int y)
 {
     std::set<int> out;
-    for (int x = 0; x < layer->m_nWidth; ++x)
+    for (int x = 0; x < layer->GetWidth(); ++x)
         if (PixelAt(layer, x, y) != RGB(255, 255, 255))
             out.insert(x);
     return out;

@@ -37,11 +37,11 @@ struct BucketFixture {
         }
         for (int y = rect.top; y < rect.bottom; ++y)
             for (int x = rect.left; x < rect.right; ++x) {
-                BYTE* px = top->m_pImage->Row(y) + x * 3;
+                BYTE* px = top->GetImage()->Row(y) + x * 3;
                 px[0] = GetBValue(colour);
                 px[1] = GetGValue(colour);
                 px[2] = GetRValue(colour);
-                top->m_pMask->Row(y)[x] = 255;
+                top->GetMask()->Row(y)[x] = 255;
             }
     }
     void Click(POINT p)
@@ -51,7 +51,7 @@ struct BucketFixture {
     }
     bool Filled(int x, int y) const
     {
-        return top->GetRect().PtInRect(CPoint(x, y)) && top->m_pMask->Row(y - top->m_nY)[x - top->m_nX] != 0 &&
+        return top->GetRect().PtInRect(CPoint(x, y)) && top->GetMask()->Row(y - top->GetY())[x - top->GetX()] != 0 &&
                PixelAt(top, x, y) == kBlue;
     }
 
@@ -132,7 +132,7 @@ TEST(BucketTool, HalfOpacityGivesCoverage127)
     BucketFixture t;
     t.tool.m_nOpacity = 50;
     t.Click({3, 3});
-    EXPECT_EQ(t.top->m_pMask->Row(3 - t.top->m_nY)[3 - t.top->m_nX], 127);
+    EXPECT_EQ(t.top->GetMask()->Row(3 - t.top->GetY())[3 - t.top->GetX()], 127);
 }
 
 TEST(BucketTool, UndoGivesTheLayerBackByteForByte)
@@ -176,7 +176,8 @@ struct ChannelFixture : BucketFixture {
                 mask->Row(y)[x] = x < 15 ? 0 : 200;
         f.doc.SetChannelUsed(TRUE);
         f.doc.SetChannelMode(TRUE);
-        f.manager.RecordAction(45);
+        // The history knows the channel as it is now, as after a step of its own.
+        f.manager.RecordAction(13);
     }
     BYTE Channel(int x, int y) const { return f.doc.GetMaskChannel().GetMask()->Row(y)[x]; }
 };

@@ -185,12 +185,12 @@ TEST(CanvasWindow, LayerResizePathTimesAnswerTable)
         w.view->OnMouseMove(MK_LBUTTON, w.Client({100, 45}));
         w.view->OnLButtonUp(0, w.Client({100, 45}));
         EXPECT_EQ(w.host.Resize().m_rcLayer, CRect(0, 0, 100, 90)) << c.name;
-        EXPECT_EQ(w.doc.GetResizeLayer().m_nWidth, 100) << c.name << ": the copy shows the new size";
+        EXPECT_EQ(w.doc.GetResizeLayer().GetWidth(), 100) << c.name << ": the copy shows the new size";
         boxes.Answer(c.answer);
         End(w, c);
         EXPECT_EQ(w.doc.IsLayerResize(), c.stillPending) << c.name;
         EXPECT_EQ(bool(w.host.Resize().m_bPending), c.stillPending) << c.name;
-        EXPECT_EQ(layer->m_nWidth, c.applied ? 100 : 120) << c.name;
+        EXPECT_EQ(layer->GetWidth(), c.applied ? 100 : 120) << c.name;
         const CLayerList& layers = w.doc.GetLayers();
         const bool workShown = std::find(layers.begin(), layers.end(), &w.doc.GetResizeLayer()) != layers.end();
         EXPECT_EQ(workShown, c.stillPending) << c.name << ": the real layer is back in the list";

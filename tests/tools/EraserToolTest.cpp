@@ -21,8 +21,8 @@ void Click(CTool& tool, FakeToolView& view, POINT p)
 // Fills every pixel of layer with colour at full coverage.
 void Cover(CLayer* layer, COLORREF colour)
 {
-    KitFillBitmap(layer->m_pImage, colour);
-    KitFillBitmap(layer->m_pMask, 255);
+    KitFillBitmap(layer->Image(), colour);
+    KitFillBitmap(layer->Mask(), 255);
 }
 
 struct EraserCase {
@@ -54,7 +54,7 @@ TEST_P(EraserModes, ModeAndColourFollowTheFillKind)
     Click(eraser, f.view, {10, 10});
     EXPECT_EQ(eraser.m_nMode, c.expectedMode);
     EXPECT_EQ(eraser.m_crPaint, c.expectedColour);
-    EXPECT_EQ(f.layer->m_pMask->Row(10 - f.layer->m_nY)[10 - f.layer->m_nX], c.coverageAfter);
+    EXPECT_EQ(f.layer->GetMask()->Row(10 - f.layer->GetY())[10 - f.layer->GetX()], c.coverageAfter);
     if (c.coverageAfter) {
         EXPECT_EQ(PixelAt(f.layer, 10, 10), c.pixelAfter);
     }

@@ -65,23 +65,23 @@ TEST_P(FilterTools, StrokeChangesTheLayerAndRecordsTheToolsCode)
 // Black on the left half, white on the right.
 void Edge(CLayer* layer)
 {
-    for (int y = 0; y < layer->m_nHeight; ++y)
+    for (int y = 0; y < layer->GetHeight(); ++y)
         for (int x = 0; x < 20; ++x)
-            std::fill_n(layer->m_pImage->Row(y) + x * 3, 3, BYTE(0));
+            std::fill_n(layer->GetImage()->Row(y) + x * 3, 3, BYTE(0));
 }
 
 // Dark grey on the left half, light grey on the right.
 void GreyEdge(CLayer* layer)
 {
-    KitFillBitmap(layer->m_pImage, RGB(160, 160, 160));
-    for (int y = 0; y < layer->m_nHeight; ++y)
+    KitFillBitmap(layer->Image(), RGB(160, 160, 160));
+    for (int y = 0; y < layer->GetHeight(); ++y)
         for (int x = 0; x < 20; ++x)
-            std::fill_n(layer->m_pImage->Row(y) + x * 3, 3, BYTE(96));
+            std::fill_n(layer->GetImage()->Row(y) + x * 3, 3, BYTE(96));
 }
 
 void Grey(CLayer* layer)
 {
-    KitFillBitmap(layer->m_pImage, RGB(128, 128, 128));
+    KitFillBitmap(layer->Image(), RGB(128, 128, 128));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -59,8 +59,8 @@ TEST(LayerResizeTool, TheRectangleBelongsToItsDocument)
 {
     ResizeFixture f;
     PaintDocument other(100, 80);
-    const int width = other.layer->m_nWidth;
+    const int width = other.layer->GetWidth();
     f.resize.OnCommit(&other.view);
-    EXPECT_EQ(other.layer->m_nWidth, width);
+    EXPECT_EQ(other.layer->GetWidth(), width);
     EXPECT_FALSE(f.resize.m_bPending);
 }

@@ -27,17 +27,16 @@ void Draw(CLayer* layer, const Picture& rows, int x = 0, int y = 0)
 {
     const int w = int(rows[0].size()), h = int(rows.size());
     layer->Create(w, h, FILL_TRANSPARENT, RGB(0, 0, 0));
-    layer->m_nX = x;
-    layer->m_nY = y;
+    layer->SetPosition(x, y);
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c) {
             const char k = rows[size_t(r)][size_t(c)];
             const COLORREF colour = k == '#' ? RGB(200, 10, 10) : k == 'o' ? RGB(208, 2, 18) : RGB(0, 0, 220);
-            BYTE* p = layer->m_pImage->Row(r) + 3 * c;
+            BYTE* p = layer->GetImage()->Row(r) + 3 * c;
             p[0] = GetBValue(colour);
             p[1] = GetGValue(colour);
             p[2] = GetRValue(colour);
-            layer->m_pMask->Row(r)[c] = k == '.' ? 0 : 255;
+            layer->GetMask()->Row(r)[c] = k == '.' ? 0 : 255;
         }
     }
 }
@@ -108,17 +107,17 @@ TEST(MagicWandFill, SelectTable)
     for (const Case& c : cases) {
         CLayer layer;
         Draw(&layer, picture, 1, 1);
-        const std::string before(reinterpret_cast<const char*>(layer.m_pMask->Data),
-                                 size_t(layer.m_pMask->BytesPerLine * layer.m_pMask->Height));
+        const std::string before(reinterpret_cast<const char*>(layer.GetMask()->Data),
+                                 size_t(layer.GetMask()->BytesPerLine * layer.GetMask()->Height));
         OwnedBitmap mask;
         POINT offset{-9, -9};
-        ASSERT_TRUE(magicwand::Select({layer.m_pImage, layer.m_pMask, {1, 1}}, CSize(9, 7), c.press,
+        ASSERT_TRUE(magicwand::Select({layer.GetImage(), layer.GetMask(), {1, 1}}, CSize(9, 7), c.press,
                                       {c.tolerance, c.contiguous}, mask.get(), &offset))
             << c.name;
         EXPECT_EQ(offset.x, c.offset.x) << c.name;
         EXPECT_EQ(offset.y, c.offset.y) << c.name;
         EXPECT_EQ(Shown(*mask), c.expected) << c.name;
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(layer.m_pMask->Data), before.size()), before)
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(layer.GetMask()->Data), before.size()), before)
             << c.name << ": the layer's own coverage is never written";
     }
 }

@@ -25,9 +25,9 @@ struct MoveFixture {
         top = new CLayer;
         const RECT r{5, 5, 15, 15};
         top->CreateFromRect(&r, FILL_TRANSPARENT, 0);
-        KitFillBitmap(top->m_pImage, RGB(255, 0, 0));
-        KitFillBitmap(top->m_pMask, 255);
-        top->m_strName = QStringLiteral("top");
+        KitFillBitmap(top->Image(), RGB(255, 0, 0));
+        KitFillBitmap(top->Mask(), 255);
+        top->SetName(QStringLiteral("top"));
         f.doc.AddLayer(top, -1);
         f.doc.SetCurrentLayer(top);
         f.manager.RecordAction(45);
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](MoveFixture& t) {
                      EXPECT_TRUE(t.f.doc.IsFloating());
                      EXPECT_EQ(t.f.doc.GetSelectionRect(), CRect(18, 8, 22, 12));
-                     EXPECT_EQ(t.top->m_pMask->Row(5)[5], 0) << "the lifted pixels left the layer";
+                     EXPECT_EQ(t.top->GetMask()->Row(5)[5], 0) << "the lifted pixels left the layer";
                      EXPECT_EQ(t.f.doc.GetFloatingLayer().GetRect(), CRect(18, 8, 22, 12));
                  },
                  4},
@@ -141,7 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"InsideTheSelectionOnAnEmptyLayerSaysSo",
                  [](MoveFixture& t) {
                      t.top->FreeBitmaps();
-                     t.top->m_nWidth = t.top->m_nHeight = 0;
                      SelectInner(t);
                  },
                  {10, 10}, FALSE, FALSE, {{20, 10}},

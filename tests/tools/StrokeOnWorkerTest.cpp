@@ -64,7 +64,7 @@ std::vector<std::string> Rounds(PaintDocument& f, const RaceCase& c)
     auto tool = MakeTool(c.eraser);
     // Covered all over, a transparent layer shrinks when its edge is erased.
     if (c.fillKind == FILL_TRANSPARENT)
-        FillKitBitmapRect(f.layer->m_pMask, RGB(255, 255, 255), nullptr);
+        FillKitBitmapRect(f.layer->Mask(), RGB(255, 255, 255), nullptr);
     std::vector<std::string> states;
     for (int round = 0; round < 3; ++round) {
         ClickWith(*tool, f, c.first);

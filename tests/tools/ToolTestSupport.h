@@ -170,7 +170,7 @@ struct PaintDocument {
         doc.SetPanels(DocumentPanels{&colors, nullptr, nullptr});
         layer = new CLayer;
         layer->Create(width, height, fillKind, fill);
-        layer->m_strName = QStringLiteral("背景");
+        layer->SetName(QStringLiteral("背景"));
         doc.AddLayer(layer, -1);
         doc.SetPathName(QStringLiteral("/tmp/tools-test.mpd"));
         manager.Attach(&undoHost);
@@ -219,9 +219,9 @@ inline std::unique_ptr<CBrushInfo> SquarePreset(int size, float spacing, BOOL sp
 
 inline std::string LayerBytes(const CLayer* layer)
 {
-    std::string out = std::to_string(layer->m_nX) + "," + std::to_string(layer->m_nY) + " " +
-                      std::to_string(layer->m_nWidth) + "x" + std::to_string(layer->m_nHeight) + ":";
-    for (const KitBitmapHandle* b : {layer->m_pImage, layer->m_pMask}) {
+    std::string out = std::to_string(layer->GetX()) + "," + std::to_string(layer->GetY()) + " " +
+                      std::to_string(layer->GetWidth()) + "x" + std::to_string(layer->GetHeight()) + ":";
+    for (const KitBitmapHandle* b : {layer->GetImage(), layer->GetMask()}) {
         if (!b || !b->Data)
             continue;
         for (int y = 0; y < b->Height; ++y)
@@ -232,7 +232,7 @@ inline std::string LayerBytes(const CLayer* layer)
 
 inline COLORREF PixelAt(const CLayer* layer, int x, int y)
 {
-    const BYTE* p = layer->m_pImage->Row(y - layer->m_nY) + (x - layer->m_nX) * 3;
+    const BYTE* p = layer->GetImage()->Row(y - layer->GetY()) + (x - layer->GetX()) * 3;
     return RGB(p[2], p[1], p[0]);
 }
 

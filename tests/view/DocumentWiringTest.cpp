@@ -109,7 +109,7 @@ protected:
         CLayer* layer = doc.GetUserLayerAt(doc.GetLayerCount() - 1);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                BYTE* pixel = layer->m_pImage->Row(y) + 3 * x;
+                BYTE* pixel = layer->GetImage()->Row(y) + 3 * x;
                 const QRgb c = PatternAt(x, y);
                 pixel[0] = BYTE(qBlue(c));
                 pixel[1] = BYTE(qGreen(c));
@@ -173,8 +173,8 @@ TEST_P(DocumentWiringOpen, GivesAWindowACurrentLayerAndASizedCache)
     ASSERT_NE(doc->GetCurrentLayer(), nullptr);
     EXPECT_EQ(doc->GetCurrentLayer(), doc->GetUserLayerAt(doc->GetLayerCount() - 1));
     ASSERT_NE(doc->GetDisplayCache().GetComposite(), nullptr);
-    EXPECT_EQ(doc->GetDisplayCache().GetComposite()->m_nWidth, kWidth);
-    EXPECT_EQ(doc->GetDisplayCache().GetComposite()->m_nHeight, kHeight);
+    EXPECT_EQ(doc->GetDisplayCache().GetComposite()->GetWidth(), kWidth);
+    EXPECT_EQ(doc->GetDisplayCache().GetComposite()->GetHeight(), kHeight);
     EXPECT_EQ(FirstCacheMismatch(*doc), "");
     EXPECT_EQ(app.GetRecentFileList().Entries().value(0), path);
     if (GetParam().imported) {
@@ -312,7 +312,7 @@ TEST_F(DocumentWiring, ClosingAModifiedDocumentAsksFirst)
     // Yes writes the change to the document's own file before closing.
     doc = Open(path);
     ASSERT_NE(doc, nullptr);
-    std::memset(doc->GetCurrentLayer()->m_pImage->Row(0), 0xFF, 3);
+    std::memset(doc->GetCurrentLayer()->GetImage()->Row(0), 0xFF, 3);
     doc->SetModifiedFlag(TRUE);
     boxes.Answer(IDYES);
     EXPECT_TRUE(OnlyFrame()->close());

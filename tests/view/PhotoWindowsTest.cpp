@@ -154,18 +154,18 @@ TEST(PhotoWindows, FileNewOpensABlankImageInItsOwnWindow)
     EXPECT_FALSE(undo.IsEnabled());
     CPhotoDoc* doc = view->GetDocument();
     CLayer* layer = doc->GetUserLayerAt(0);
-    KitFillBitmap(layer->m_pImage, RGB(255, 0, 0));
+    KitFillBitmap(layer->Image(), RGB(255, 0, 0));
     ASSERT_TRUE(view->GetUndoManager()->RecordAction(85));
     view->GetUndoManager()->WaitForSave();
     app.GetRouter().Update(&undo);
     EXPECT_TRUE(undo.IsEnabled());
     EXPECT_TRUE(app.GetRouter().Execute(ID_EDIT_UNDO));
-    EXPECT_EQ(layer->m_pImage->Row(10)[0], 255) << "white again (blue byte)";
+    EXPECT_EQ(layer->GetImage()->Row(10)[0], 255) << "white again (blue byte)";
     CCmdUI redo(ID_EDIT_REDO);
     app.GetRouter().Update(&redo);
     EXPECT_TRUE(redo.IsEnabled());
     EXPECT_TRUE(app.GetRouter().Execute(ID_EDIT_REDO));
-    EXPECT_EQ(doc->GetUserLayerAt(0)->m_pImage->Row(10)[0], 0) << "red again";
+    EXPECT_EQ(doc->GetUserLayerAt(0)->GetImage()->Row(10)[0], 0) << "red again";
 
     // File > 印刷設定 opens the print options on the document's image.
     int printOptions = 0;

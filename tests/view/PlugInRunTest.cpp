@@ -35,7 +35,7 @@ protected:
     void TearDown() override { viewtest::CloseProgram(app, boxes); }
 
     CLayer* Layer() const { return view->GetDocument()->GetUserLayerAt(0); }
-    BYTE BlueAt(int x, int y) const { return Layer()->m_pImage->Row(y)[x * 3]; }
+    BYTE BlueAt(int x, int y) const { return Layer()->GetImage()->Row(y)[x * 3]; }
     // The effect's command id by its item name.
     UINT Effect(const char* name) const
     {
@@ -94,14 +94,17 @@ TEST_F(PlugInRunTest, AFloatingSelectionIsPutBackUnlessTheResultIsTaken)
     ASSERT_TRUE(DocumentEdit(*doc).Region().CreateRect(10, 10, 20, 20, 0, 0));
     doc->FloatSelectionForMove(0);
     ASSERT_TRUE(doc->IsFloating());
-    DocumentEdit(*doc).FloatingLayer().m_nX += 5;
-    const QByteArray layerBefore(reinterpret_cast<const char*>(Layer()->m_pImage->Data),
-                                 Layer()->m_pImage->BytesPerLine * Layer()->m_pImage->Height);
+    {
+        DocumentEdit edit(*doc);
+        edit.FloatingLayer().SetPosition(edit.FloatingLayer().GetX() + 5, edit.FloatingLayer().GetY());
+    }
+    const QByteArray layerBefore(reinterpret_cast<const char*>(Layer()->GetImage()->Data),
+                                 Layer()->GetImage()->BytesPerLine * Layer()->GetImage()->Height);
     for (const char* effect : {"Cancel", "Keep"}) {
         app.GetRouter().Execute(Effect(effect));
         ASSERT_TRUE(doc->IsFloating()) << effect;
-        EXPECT_EQ(doc->GetFloatingLayer().m_nX, 15) << effect;
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Layer()->m_pImage->Data), layerBefore.size()), layerBefore)
+        EXPECT_EQ(doc->GetFloatingLayer().GetX(), 15) << effect;
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Layer()->GetImage()->Data), layerBefore.size()), layerBefore)
             << effect;
     }
     EXPECT_FALSE(view->GetUndoManager()->CanUndo());

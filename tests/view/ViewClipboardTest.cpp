@@ -33,10 +33,10 @@ struct ClipboardCase : testing::Test {
     void SetUp() override
     {
         top = doctest::AddPlainLayer(w.doc, QStringLiteral("top"), CRect(10, 5, 30, 25), RGB(200, 40, 10));
-        for (int y = 0; y < top->m_nHeight; ++y)
-            for (int x = 0; x < top->m_nWidth; ++x)
-                top->m_pMask->Row(y)[x] = BYTE(std::min(255, x * 28));
-        top->m_nFillKind = FILL_TRANSPARENT;
+        for (int y = 0; y < top->GetHeight(); ++y)
+            for (int x = 0; x < top->GetWidth(); ++x)
+                top->GetMask()->Row(y)[x] = BYTE(std::min(255, x * 28));
+        top->SetFillKind(FILL_TRANSPARENT);
         w.Init();
         DocumentEdit(w.doc).Region().CreateRect(5, 0, 20, 30, 0, 0);
         w.view->GetUndoManager()->RecordAction(UNDO_RECT_REGION);
@@ -74,7 +74,7 @@ TEST_F(ClipboardCase, CopyGivesOtherProgramsOrdinaryAlphaAndPasteGivesTheCoverag
     ASSERT_NE(pasted, top);
     EXPECT_EQ(pasted->GetRect(), CRect(5, 0, 15, 20));
     for (int x = 0; x < 10; ++x)
-        EXPECT_EQ(pasted->m_pMask->Row(3)[x], x * 28) << x;
+        EXPECT_EQ(pasted->GetMask()->Row(3)[x], x * 28) << x;
     EXPECT_TRUE(w.doc.IsModified());
 
     ASSERT_TRUE(w.view->GetUndoManager()->Undo());
@@ -92,9 +92,9 @@ TEST_F(ClipboardCase, AnImageOfAnotherProgramPastesWithItsAlphaAsCoverage)
     w.view->PasteFromClipboard();
     const CLayer* pasted = w.doc.GetCurrentLayer();
     ASSERT_EQ(pasted->GetRect(), CRect(18, 13, 22, 16));  // centred
-    EXPECT_EQ(pasted->m_pMask->Row(0)[0], 255);
-    EXPECT_EQ(pasted->m_pMask->Row(1)[1], 0);
-    EXPECT_EQ(pasted->m_pImage->Row(0)[0], 255);  // blue first
+    EXPECT_EQ(pasted->GetMask()->Row(0)[0], 255);
+    EXPECT_EQ(pasted->GetMask()->Row(1)[1], 0);
+    EXPECT_EQ(pasted->GetImage()->Row(0)[0], 255);  // blue first
 }
 
 TEST_F(ClipboardCase, CutWhoseCopyFailsLeavesTheLayerAsItWas)
@@ -118,7 +118,7 @@ TEST_F(ClipboardCase, CutTakesThePixelsOffATransparentLayerAndUndoPutsThemBack)
     EXPECT_EQ(boxes.Count(), 0u);
     // What is left of the layer: trimmed to canvas x 20..29.
     EXPECT_EQ(top->GetRect(), CRect(20, 5, 30, 25));
-    EXPECT_EQ(top->m_pMask->Row(3)[5], 255);
+    EXPECT_EQ(top->GetMask()->Row(3)[5], 255);
     ASSERT_TRUE(w.view->GetUndoManager()->Undo());
     EXPECT_EQ(Bytes(), before);
 }

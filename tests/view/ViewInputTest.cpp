@@ -42,7 +42,7 @@ struct ActCase {
     std::function<void(CPhotoDoc&)> setUp;
 };
 
-void Hide(CPhotoDoc& doc) { doc.GetCurrentLayer()->m_bVisible = FALSE; }
+void Hide(CPhotoDoc& doc) { doc.GetCurrentLayer()->SetVisible(false); }
 void SixteenColours(CPhotoDoc& doc) { DocumentEdit(doc).SetColorMode(3); }
 void ChannelUnused(CPhotoDoc& doc) { DocumentEdit(doc).MaskChannel().m_bChannelMode = TRUE; }
 void ChannelInUse(CPhotoDoc& doc)

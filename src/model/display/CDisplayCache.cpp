@@ -57,7 +57,7 @@ namespace {
 
 bool AnyVisible(const CLayerList& layers)
 {
-    return std::any_of(layers.begin(), layers.end(), [](const CLayer* layer) { return layer->m_bVisible; });
+    return std::any_of(layers.begin(), layers.end(), [](const CLayer* layer) { return layer->IsVisible(); });
 }
 
 } // namespace
@@ -250,14 +250,14 @@ std::unique_lock<std::shared_mutex> CDisplayCache::LockPixels() const
 BOOL CDisplayCache::GetPixel(int x, int y, int* r, int* g, int* b, int* coverage) const
 {
     const auto lock = LockPixels();
-    if (!m_pComposite || !m_pComposite->HasPixels() || x < 0 || y < 0 || x >= m_pComposite->m_nWidth ||
-        y >= m_pComposite->m_nHeight)
+    if (!m_pComposite || !m_pComposite->HasPixels() || x < 0 || y < 0 || x >= m_pComposite->GetWidth() ||
+        y >= m_pComposite->GetHeight())
         return FALSE;
-    const BYTE* p = m_pComposite->m_pImage->Row(y) + x * 3;
+    const BYTE* p = m_pComposite->GetImage()->Row(y) + x * 3;
     *r = p[2];
     *g = p[1];
     *b = p[0];
-    *coverage = m_pComposite->m_pMask->Row(y)[x];
+    *coverage = m_pComposite->GetMask()->Row(y)[x];
     return TRUE;
 }
 

@@ -64,7 +64,7 @@ void CPhotoDoc::SetChannelUsed(BOOL use)
 void CPhotoDoc::SetChannelOpacity(int percent)
 {
     DocumentEdit edit(*this);
-    m_MaskChannel.m_nOpacity = percent;
+    m_MaskChannel.SetOpacity(percent);
 }
 
 std::vector<int> CPhotoDoc::GetGuides(int ruler) const

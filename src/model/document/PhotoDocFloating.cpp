@@ -19,7 +19,7 @@ double ZoomOf(const IPhotoViewSink* view)
 void CPhotoDoc::InsertToolLayer(int sourceMode)
 {
     DocumentEdit edit(*this);
-    m_ToolLayer.m_strName = QStringLiteral("ToolLayer");
+    m_ToolLayer.SetName(QStringLiteral("ToolLayer"));
     m_Layers.remove(&m_ToolLayer);
     m_ToolLayer.m_nSourceMode = sourceMode;
     if (!m_ToolLayer.IsInPlaceMode()) {
@@ -46,7 +46,7 @@ void CPhotoDoc::CommitToolLayer(const RECT* clip)
     if (m_MaskChannel.m_bChannelMode) {
         if (!m_MaskChannel.m_bInUse)
             return;
-        if (m_ToolLayer.m_nBlendMode == BLEND_ERASE)
+        if (m_ToolLayer.GetBlendMode() == BLEND_ERASE)
             m_ToolLayer.CLayer::CompositeErase(&m_MaskChannel, clip);
         else
             m_ToolLayer.PaintIntoMask(&m_MaskChannel, clip, FALSE);
@@ -68,8 +68,8 @@ void CPhotoDoc::UpdateStrokeDisplay(IPhotoViewSink* view, const RECT* rect)
             return;
         CMaskLayer& overlay = m_DisplayCache.m_OverlayCopy;
         m_MaskChannel.CopyTo(&overlay, rect);
-        overlay.m_nOpacity = m_MaskChannel.m_nOpacity;
-        if (m_ToolLayer.m_nBlendMode == BLEND_ERASE)
+        overlay.SetOpacity(m_MaskChannel.GetOpacity());
+        if (m_ToolLayer.GetBlendMode() == BLEND_ERASE)
             m_ToolLayer.EraseFromMask(&overlay, rect);
         else
             m_ToolLayer.PaintIntoMask(&overlay, rect, TRUE);
@@ -157,9 +157,9 @@ CRect CPhotoDoc::GetSelectionRect() const
 BOOL CPhotoDoc::ClipSelectionToLayer()
 {
     DocumentEdit edit(*this);
-    if (!m_pCurrentLayer || !m_pCurrentLayer->m_pMask)
+    if (!m_pCurrentLayer || !m_pCurrentLayer->GetMask())
         return FALSE;
-    return m_Region.IntersectWithMask(m_pCurrentLayer->m_pMask, m_pCurrentLayer->GetRect());
+    return m_Region.IntersectWithMask(m_pCurrentLayer->GetMask(), m_pCurrentLayer->GetRect());
 }
 
 void CPhotoDoc::OffsetSelection(int dx, int dy)

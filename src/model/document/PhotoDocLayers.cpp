@@ -154,7 +154,7 @@ BOOL CPhotoDoc::NewLayer(int index, const QString* name)
     auto layer = std::make_unique<CLayer>();
     if (!layer->Create(0, 0, FILL_TRANSPARENT, 0))
         return FALSE;
-    layer->m_strName = name ? *name : MakeNewLayerName();
+    layer->SetName(name ? *name : MakeNewLayerName());
     AddLayer(layer.release(), index);
     m_bNeedsNative = TRUE;
     RepaintLayerList();
@@ -186,7 +186,7 @@ BOOL CPhotoDoc::CopyLayer()
     if (!m_pCurrentLayer)
         return FALSE;
     EndSelectionForListChange();
-    std::unique_ptr<CLayer> copy = DuplicateLayer(m_pCurrentLayer, MakeCopyName(m_pCurrentLayer->m_strName));
+    std::unique_ptr<CLayer> copy = DuplicateLayer(m_pCurrentLayer, MakeCopyName(m_pCurrentLayer->GetName()));
     if (!copy)
         return FALSE;
     AddLayer(copy.release(), -1);
@@ -249,8 +249,8 @@ BOOL CPhotoDoc::SetCurrentLayer(CLayer* layer, IUndoSaveWait* view)
     if (view)
         view->WaitForUndoSave();
     m_pCurrentLayer = layer;
-    if (!layer->m_bVisible) {
-        layer->m_bVisible = TRUE;
+    if (!layer->IsVisible()) {
+        layer->SetVisible(true);
         return TRUE;
     }
     return dynamic_cast<const C3DTextLayer*>(layer) != nullptr;
@@ -268,9 +268,9 @@ void CPhotoDoc::SetLayerVisible(int index, BOOL visible)
     CLayer* layer = GetUserLayerAt(index);
     if (!layer)
         return;
-    layer->m_bVisible = visible;
+    layer->SetVisible(visible);
     if (m_bFloating && layer == m_pCurrentLayer)
-        m_RgnLayer.m_bVisible = visible;
+        m_RgnLayer.SetVisible(visible);
     SetModifiedFlag(TRUE);
 }
 
@@ -278,18 +278,18 @@ void CPhotoDoc::SetBlendMode(int mode)
 {
     DocumentEdit edit(*this);
     if (m_pCurrentLayer)
-        m_pCurrentLayer->m_nBlendMode = mode;
+        m_pCurrentLayer->SetBlendMode(mode);
     if (m_bFloating)
-        m_RgnLayer.m_nBlendMode = mode;
+        m_RgnLayer.SetBlendMode(mode);
 }
 
 CLayer* CPhotoDoc::HitTestLayer(const POINT* point) const
 {
     for (auto it = m_Layers.rbegin(); it != m_Layers.rend(); ++it) {
         const CLayer* layer = *it;
-        if (!IsUserLayer(layer) || !layer->m_bVisible || !layer->HasPixels() || !layer->GetRect().PtInRect(*point))
+        if (!IsUserLayer(layer) || !layer->IsVisible() || !layer->HasPixels() || !layer->GetRect().PtInRect(*point))
             continue;
-        if (layer->m_pMask->Row(point->y - layer->m_nY)[point->x - layer->m_nX] != 0)
+        if (layer->GetMask()->Row(point->y - layer->GetY())[point->x - layer->GetX()] != 0)
             return *it;
     }
     return nullptr;
@@ -310,8 +310,8 @@ QString CPhotoDoc::MakeNewLayerName() const
     const QString prefix = kLayerWord + u' ';
     int highest = 0;
     for (const CLayer* layer : m_Layers)
-        if (IsUserLayer(layer) && layer->m_strName.startsWith(prefix))
-            highest = std::max(highest, DigitsValue(QStringView(layer->m_strName).mid(prefix.size())));
+        if (IsUserLayer(layer) && layer->GetName().startsWith(prefix))
+            highest = std::max(highest, DigitsValue(QStringView(layer->GetName()).mid(prefix.size())));
     return kLayerWord + u' ' + QString::number(highest + 1);
 }
 
@@ -321,9 +321,9 @@ QString CPhotoDoc::MakeCopyName(QString base) const
         base.truncate(cut);
     int highest = 0;
     for (const CLayer* layer : m_Layers) {
-        const qsizetype at = IsUserLayer(layer) ? layer->m_strName.indexOf(kCopyMarker) : -1;
+        const qsizetype at = IsUserLayer(layer) ? layer->GetName().indexOf(kCopyMarker) : -1;
         if (at >= 0)
-            highest = std::max(highest, DigitsValue(QStringView(layer->m_strName).mid(at + kCopyMarker.size())));
+            highest = std::max(highest, DigitsValue(QStringView(layer->GetName()).mid(at + kCopyMarker.size())));
     }
     return base + kCopyWord + u' ' + QString::number(highest + 1);
 }

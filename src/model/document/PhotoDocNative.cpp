@@ -59,12 +59,12 @@ void DropInto(CRgnLayer& floating, CLayer* source, int docWidth, int docHeight)
 std::unique_ptr<CLayer> MergedCopy(const CLayer& layer, const CRgnLayer& floating, int docWidth, int docHeight)
 {
     auto copy = std::make_unique<CLayer>();
-    if (!copy->CopyFrom(&layer, layer.m_strName))
+    if (!copy->CopyFrom(&layer, layer.GetName()))
         throw CArchiveException(CArchiveException::genericException);
-    copy->m_bVisible = layer.m_bVisible;
-    copy->m_nFillKind = layer.m_nFillKind;
+    copy->SetVisible(layer.IsVisible());
+    copy->SetFillKind(layer.GetFillKind());
     CRgnLayer lift;
-    if (!lift.CopyFrom(&floating, floating.m_strName))
+    if (!lift.CopyFrom(&floating, floating.GetName()))
         throw CArchiveException(CArchiveException::genericException);
     DropInto(lift, copy.get(), docWidth, docHeight);
     return copy;
@@ -74,14 +74,14 @@ std::unique_ptr<CLayer> MergedCopy(const CLayer& layer, const CRgnLayer& floatin
 // settings its record gave.
 bool RecreateEmptyChannel(CMaskLayer& channel, int width, int height)
 {
-    if (channel.m_pMask || channel.m_nWidth != 0 || channel.m_nHeight != 0)
+    if (channel.GetMask() || channel.GetWidth() != 0 || channel.GetHeight() != 0)
         return false;
-    const int opacity = channel.m_nOpacity;
-    const BOOL visible = channel.m_bVisible;
+    const int opacity = channel.GetOpacity();
+    const BOOL visible = channel.IsVisible();
     if (!channel.CreateMask(width, height))
         return false;
-    channel.m_nOpacity = opacity;
-    channel.m_bVisible = visible;
+    channel.SetOpacity(opacity);
+    channel.SetVisible(visible);
     return true;
 }
 
@@ -198,7 +198,7 @@ void CPhotoDoc::ReadDocumentBlock(CArchive& ar)
     if (width <= 0 || height <= 0 || colorMode > kLastColorMode)
         throw CArchiveException(CArchiveException::genericException);
     const bool channelFits =
-        m_MaskChannel.HasChannel() && m_MaskChannel.m_nWidth == width && m_MaskChannel.m_nHeight == height;
+        m_MaskChannel.HasChannel() && m_MaskChannel.GetWidth() == width && m_MaskChannel.GetHeight() == height;
     if (!channelFits && !RecreateEmptyChannel(m_MaskChannel, width, height))
         throw CArchiveException(CArchiveException::genericException);
     m_nWidth = width;
@@ -257,9 +257,9 @@ void CPhotoDoc::ReadLayerList(CArchive& ar)
         // lifted from: it goes back into that layer.
         if (m_Layers.empty()) {
             auto plain = std::make_unique<CLayer>();
-            if (!plain->CopyFrom(floating, floating->m_strName))
+            if (!plain->CopyFrom(floating, floating->GetName()))
                 throw CArchiveException(CArchiveException::genericException);
-            plain->m_bVisible = floating->m_bVisible;
+            plain->SetVisible(floating->IsVisible());
             m_Layers.push_back(plain.release());
             continue;
         }

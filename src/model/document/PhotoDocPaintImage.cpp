@@ -24,7 +24,7 @@ CRect CPhotoDoc::PaintImage(const KitBitmapHandle& colours, const KitBitmapHandl
     if (!m_ToolLayer.BeginStroke(nullptr, 0, strength, mode, selection, nullptr) || m_ToolLayer.IsInPlaceMode())
         return CRect();
     CRect area = CRect(origin.x, origin.y, origin.x + colours.Width, origin.y + colours.Height) &
-                 CRect(0, 0, m_ToolLayer.m_nWidth, m_ToolLayer.m_nHeight);
+                 CRect(0, 0, m_ToolLayer.GetWidth(), m_ToolLayer.GetHeight());
     if (selection)
         area &= GetSelectionRect();
     if (area.IsRectEmpty())
@@ -32,8 +32,8 @@ CRect CPhotoDoc::PaintImage(const KitBitmapHandle& colours, const KitBitmapHandl
     InsertToolLayer(SOURCE_BUCKET);
     for (int y = area.top; y < area.bottom; ++y) {
         const int sy = y - origin.y, sx = area.left - origin.x;
-        std::memcpy(m_ToolLayer.m_pImage->Row(y) + area.left * 3, colours.Row(sy) + sx * 3, size_t(area.Width()) * 3);
-        BYTE* c = m_ToolLayer.m_pMask->Row(y) + area.left;
+        std::memcpy(m_ToolLayer.GetImage()->Row(y) + area.left * 3, colours.Row(sy) + sx * 3, size_t(area.Width()) * 3);
+        BYTE* c = m_ToolLayer.GetMask()->Row(y) + area.left;
         if (coverage)
             std::memcpy(c, coverage->Row(sy) + sx, size_t(area.Width()));
         else

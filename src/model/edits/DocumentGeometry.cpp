@@ -32,11 +32,11 @@ std::optional<Copies> CopyUserLayers(CPhotoDoc& doc)
     Copies copies;
     for (CLayer* layer : docops::UserLayers(doc)) {
         auto copy = std::make_unique<CLayer>();
-        if (!copy->CopyFrom(layer, layer->m_strName))
+        if (!copy->CopyFrom(layer, layer->GetName()))
             return std::nullopt;
-        copy->m_nFillKind = layer->m_nFillKind;
+        copy->SetFillKind(layer->GetFillKind());
         // A hidden layer stays hidden when the canvas changes.
-        copy->m_bVisible = layer->m_bVisible;
+        copy->SetVisible(layer->IsVisible());
         copies.push_back(std::move(copy));
     }
     return copies;
@@ -73,7 +73,7 @@ void SetCanvasSize(CPhotoDoc& doc, int width, int height)
     DocumentEdit edit(doc);
     edit.SetCanvasSize(width, height);
     CMaskLayer& channel = edit.MaskChannel();
-    if (channel.m_nWidth != width || channel.m_nHeight != height || !channel.HasChannel())
+    if (channel.GetWidth() != width || channel.GetHeight() != height || !channel.HasChannel())
         channel.ResizeMaskCanvas(width, height);
     doc.GetDisplayCache().Resize(width, height);
     edit.ToolLayer().ResizeBuffer(width, height);
@@ -92,11 +92,11 @@ void ResizeChannelAnchored(CMaskLayer& channel, CSize oldSize, CSize size, int a
 {
     CLayer probe;
     probe.ResizeCanvasAnchored(oldSize.cx, oldSize.cy, size.cx, size.cy, 0, anchor);
-    KitBitmapHandle* old = channel.HasChannel() ? layerbits::CloneBitmap(channel.m_pMask) : nullptr;
+    KitBitmapHandle* old = channel.HasChannel() ? layerbits::CloneBitmap(channel.GetMask()) : nullptr;
     if (channel.ResizeMaskCanvas(size.cx, size.cy)) {
-        layerbits::Fill(channel.m_pMask, 0, CRect(0, 0, size.cx, size.cy));
+        layerbits::Fill(channel.Mask(), 0, CRect(0, 0, size.cx, size.cy));
         if (old)
-            layerbits::CopyBlock(channel.m_pMask, probe.m_nX, probe.m_nY, old, 0, 0, old->Width, old->Height);
+            layerbits::CopyBlock(channel.Mask(), probe.GetX(), probe.GetY(), old, 0, 0, old->Width, old->Height);
     }
     layerbits::DeleteBitmap(old);
 }
@@ -145,7 +145,7 @@ BOOL ResizeCanvas(CPhotoDoc& doc, int width, int height, int anchor, CUndoManage
         // canvas from the origin. One that does not (cropped, merged, or a
         // picture placed elsewhere) first gets those bounds, every pixel
         // keeping its place, so the anchor moves its pixels and nothing else.
-        if (layer->m_nFillKind != FILL_TRANSPARENT && layer->GetRect() != CRect(CPoint(0, 0), oldSize))
+        if (layer->GetFillKind() != FILL_TRANSPARENT && layer->GetRect() != CRect(CPoint(0, 0), oldSize))
             layer->ResizeCanvas(oldSize.cx, oldSize.cy, 0, 0);
         layer->ResizeCanvasAnchored(oldSize.cx, oldSize.cy, width, height, colour, anchor);
         block.layers.push_back(layer);
@@ -231,7 +231,7 @@ BOOL RotateCanvas(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
     CMaskLayer& channel = edit.MaskChannel();
     channel.RotateMask(angle, oldCentre.x, oldCentre.y, TRUE, 0, 0);
     const KitBitmapHandle* display = doc.GetDisplayCache().GetDisplayBitmap();
-    const CSize turned = display ? CSize(display->Width, display->Height) : CSize(channel.m_nWidth, channel.m_nHeight);
+    const CSize turned = display ? CSize(display->Width, display->Height) : CSize(channel.GetWidth(), channel.GetHeight());
     const CPoint newCentre(int(turned.cx * 0.5), int(turned.cy * 0.5));
     UndoLayerSetBlock set = InstallCopies(doc, std::move(*copies), [&](CLayer& layer) {
         layer.Rotate(angle, oldCentre.x, oldCentre.y, newCentre.x, newCentre.y, TRUE, colour, 4);

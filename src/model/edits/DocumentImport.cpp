@@ -176,7 +176,7 @@ BOOL AddFirstLayer(CPhotoDoc& doc, std::unique_ptr<CLayer> layer, BOOL created, 
 {
     if (!created)
         return FALSE;
-    layer->m_strName = name;
+    layer->SetName(name);
     doc.AddLayer(layer.release(), -1);
     ShowWholeCanvas(doc);
     return TRUE;
@@ -190,7 +190,7 @@ BOOL ImportAsLayer(CPhotoDoc& doc, const QString& path, int page, KitBitmapHandl
     auto layer = std::make_unique<CLayer>();
     if (!layer->CreateFromBitmaps(&image.bitmap, nullptr, FILL_COLOR))
         return FALSE;
-    layer->m_strName = LayerNameForPath(path);
+    layer->SetName(LayerNameForPath(path));
     doc.AddLayer(layer.release(), -1);
     return TRUE;
 }

@@ -81,10 +81,10 @@ BOOL MergeDown(CPhotoDoc& doc, CUndoManager* history)
     const CRect area = CanvasPart(united, doc);
     if (!merged->CreateFromRect(&area, FILL_TRANSPARENT, 0))
         return FALSE;
-    merged->m_nFillKind = lower->m_nFillKind;
+    merged->SetFillKind(lower->GetFillKind());
     lower->CopyTo(merged.get(), nullptr);
-    merged->m_nBlendMode = lower->m_nBlendMode;
-    merged->m_strName = lower->m_strName;
+    merged->SetBlendMode(lower->GetBlendMode());
+    merged->SetName(lower->GetName());
     current->Composite(merged.get(), nullptr);
     lower->SetExcluded(TRUE);
     current->SetExcluded(TRUE);
@@ -100,22 +100,22 @@ BOOL MergeVisibleLayers(CPhotoDoc& doc, CUndoManager* history)
     if (!BeginMerge(doc, history))
         return FALSE;
     std::vector<CLayer*> visible = docops::UserLayers(doc);
-    std::erase_if(visible, [](const CLayer* layer) { return !layer->m_bVisible; });
+    std::erase_if(visible, [](const CLayer* layer) { return !layer->IsVisible(); });
     if (visible.empty())
         return FALSE;
     CRect united;
     for (const CLayer* layer : visible)
         united |= layer->GetRect();
-    CLayer* reference = visible.front()->m_nFillKind != FILL_TRANSPARENT ? visible.front() : doc.GetCurrentLayer();
+    CLayer* reference = visible.front()->GetFillKind() != FILL_TRANSPARENT ? visible.front() : doc.GetCurrentLayer();
     if (!AcceptCanvasClip(united, doc))
         return FALSE;
     auto merged = std::make_unique<CLayer>();
     const CRect area = CanvasPart(united, doc);
-    if (!merged->CreateFromRect(&area, reference->m_nFillKind, 0))
+    if (!merged->CreateFromRect(&area, reference->GetFillKind(), 0))
         return FALSE;
     merged->Flatten(doc.GetLayers(), nullptr);
-    merged->m_nBlendMode = reference->m_nBlendMode;
-    merged->m_strName = reference->m_strName;
+    merged->SetBlendMode(reference->GetBlendMode());
+    merged->SetName(reference->GetName());
     // A hidden current layer as the reference is not merged: the result
     // then stands above the topmost merged layer.
     const bool referenceMerged = std::find(visible.begin(), visible.end(), reference) != visible.end();
@@ -139,16 +139,16 @@ BOOL MergeAll(CPhotoDoc& doc, CUndoManager* history)
     // The bottom user layer names the result: the bottom element of the
     // list may be a deleted layer kept for undo.
     const CLayer* bottom = layers.front();
-    const QString name = bottom->m_nFillKind == FILL_TRANSPARENT ? QStringLiteral("背景") : bottom->m_strName;
+    const QString name = bottom->GetFillKind() == FILL_TRANSPARENT ? QStringLiteral("背景") : bottom->GetName();
     CLayer white;
     auto merged = std::make_unique<CLayer>();
     if (!white.Create(doc.GetWidth(), doc.GetHeight(), FILL_COLOR, RGB(255, 255, 255)) ||
         !merged->Create(doc.GetWidth(), doc.GetHeight(), FILL_COLOR, RGB(255, 255, 255)))
         return FALSE;
-    merged->m_strName = name;
+    merged->SetName(name);
     CLayerList stack{&white};
     std::copy_if(layers.begin(), layers.end(), std::back_inserter(stack),
-                 [](const CLayer* layer) { return layer->m_bVisible; });
+                 [](const CLayer* layer) { return layer->IsVisible(); });
     merged->Flatten(stack, nullptr);
     for (CLayer* layer : layers)
         layer->SetExcluded(TRUE);
@@ -167,9 +167,9 @@ BOOL FlattenTextLayer(CPhotoDoc& doc, int index, CUndoManager* history, CLayer**
         return FALSE;
     docops::BeginChange(doc, history);
     auto flat = std::make_unique<CLayer>();
-    if (!flat->CopyFrom(text, text->m_strName))
+    if (!flat->CopyFrom(text, text->GetName()))
         return FALSE;
-    flat->m_bVisible = text->m_bVisible;
+    flat->SetVisible(text->IsVisible());
     CLayer* result = flat.release();
     edit.Layers().insert(Find(doc, text), result);
     text->SetExcluded(TRUE);

@@ -73,7 +73,7 @@ BOOL EndDragCopy(CPhotoDoc& doc, BOOL keep, IUndoSaveWait* view)
     BOOL kept = FALSE;
     if (keep && pos != doc.GetLayers().end()) {
         auto layer = std::make_unique<CLayer>();
-        if (layer->CopyFrom(&work, doc.MakeCopyName(work.m_strName))) {
+        if (layer->CopyFrom(&work, doc.MakeCopyName(work.GetName()))) {
             CLayer* added = layer.release();
             edit.Layers().insert(pos, added);
             doc.SetCurrentLayer(added, view);

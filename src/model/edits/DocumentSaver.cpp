@@ -235,7 +235,7 @@ BOOL DocumentSaver::ComputeNeedsNative()
     DocumentEdit edit(m_doc);
     const CLayer* only = m_doc.GetLayerCount() == 1 ? m_doc.GetUserLayerAt(0) : nullptr;
     // A hidden or faded layer, or a mask channel in use, would be lost in a flat file.
-    const bool flat = only && only->m_nFillKind != FILL_TRANSPARENT && only->m_bVisible && only->m_nOpacity >= 100 &&
+    const bool flat = only && only->GetFillKind() != FILL_TRANSPARENT && only->IsVisible() && only->GetOpacity() >= 100 &&
                       !m_doc.GetMaskChannel().m_bInUse;
     edit.SetNeedsNative(flat ? FALSE : TRUE);
     return m_doc.NeedsNative();
@@ -472,7 +472,7 @@ BOOL DocumentSaver::Export(const QString& path, BOOL addToRecent, BOOL setPath, 
 int DocumentSaver::WriteExport(const QString& path, KitBitmapHandle* bitmap, BOOL askOptions)
 {
     const ExportEntry& entry = *FindExportEntry(path);
-    const KitBitmapHandle* coverage = m_doc.GetMaskChannel().HasChannel() ? m_doc.GetMaskChannel().m_pMask : nullptr;
+    const KitBitmapHandle* coverage = m_doc.GetMaskChannel().HasChannel() ? m_doc.GetMaskChannel().GetMask() : nullptr;
     if (askOptions && entry.options != ExportOptions::None) {
         ExportOptionsRequest request;
         request.kind = entry.options;

@@ -29,7 +29,7 @@ void FitTexture(KitBitmapHandle* image, int width, int height)
 
 C3DTextLayer::C3DTextLayer()
 {
-    m_nFlag = 0;
+    SetFlag(0);
 }
 
 C3DTextLayer::~C3DTextLayer() = default;
@@ -69,24 +69,24 @@ BOOL C3DTextLayer::CopyTextFrom(const CLayer* source, const QString& name)
         return FALSE;
     if (const auto* text = dynamic_cast<const C3DTextLayer*>(source)) {
         CopySettingsFrom(*text);
-        m_strName = text->m_strText;
+        SetName(text->m_strText);
     }
     return TRUE;
 }
 
 void C3DTextLayer::CopyTo(CLayer* target, const RECT* rect)
 {
-    if (!HasPixels() || !target->m_pImage || !target->m_pMask)
+    if (!HasPixels() || !target->GetImage() || !target->GetMask())
         return;
-    layerbits::Fill(target->m_pMask, 0, CRect(0, 0, target->m_pMask->Width, target->m_pMask->Height));
+    layerbits::Fill(target->Mask(), 0, CRect(0, 0, target->Mask()->Width, target->Mask()->Height));
     CRect r = GetRect();
     if (rect)
         r &= CRect(*rect);
     if (r.IsRectEmpty())
         return;
-    const int sx = r.left - m_nX, sy = r.top - m_nY;
-    layerbits::CopyBlock(target->m_pImage, r.left, r.top, m_pImage, sx, sy, r.Width(), r.Height());
-    layerbits::CopyBlock(target->m_pMask, r.left, r.top, m_pMask, sx, sy, r.Width(), r.Height());
+    const int sx = r.left - GetX(), sy = r.top - GetY();
+    layerbits::CopyBlock(target->Image(), r.left, r.top, Image(), sx, sy, r.Width(), r.Height());
+    layerbits::CopyBlock(target->Mask(), r.left, r.top, Mask(), sx, sy, r.Width(), r.Height());
 }
 
 QByteArray C3DTextLayer::EncodeTexture()
@@ -94,7 +94,7 @@ QByteArray C3DTextLayer::EncodeTexture()
     KitBitmapHandle image;
     QByteArray block;
     if (KitLoadFile(m_strTexturePath, &image, 0) == 1) {
-        FitTexture(&image, m_nWidth, m_nHeight);
+        FitTexture(&image, GetWidth(), GetHeight());
         if (KitSaveBitmapToMemory(&image, &block, KIT_FORMAT_PNG, 24) != 1)
             block.clear();
     }

@@ -41,6 +41,7 @@ void CLayer::FreeOwnBitmaps()
 void CLayer::FreeBitmaps()
 {
     FreeOwnBitmaps();
+    m_nWidth = m_nHeight = 0;
 }
 
 void CLayer::InstallBitmaps(KitBitmapHandle* image, KitBitmapHandle* mask)
@@ -51,6 +52,8 @@ void CLayer::InstallBitmaps(KitBitmapHandle* image, KitBitmapHandle* mask)
         DeleteBitmap(m_pMask);
     m_pImage = image;
     m_pMask = mask;
+    m_nWidth = mask ? mask->Width : 0;
+    m_nHeight = mask ? mask->Height : 0;
 }
 
 void CLayer::SetBitmaps(KitBitmapHandle* image, KitBitmapHandle* mask)

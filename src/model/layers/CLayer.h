@@ -141,7 +141,28 @@ public:
     void SetFillKind(int kind) { m_nFillKind = kind; }
     void SetID(int id) { m_nID = id; }
     void SetName(const QString& name) { m_strName = name; }
+    void SetFlag(int flag) { m_nFlag = flag; }
+    // Takes ownership of both, also into a slot that held nothing; frees
+    // what the layer held. The layer takes the mask's size.
+    void InstallBitmaps(KitBitmapHandle* image, KitBitmapHandle* mask);
 
+
+protected:
+    void FreeOwnBitmaps();
+    // Width and height from the image after a toolkit resize.
+    void SyncSizeToBitmaps();
+    // For the kinds whose size is not their image's (the mask channel has
+    // none) or that set it beside InstallBitmaps.
+    void SetSize(int width, int height) { m_nWidth = width; m_nHeight = height; }
+    // 0 x 0 bitmaps at the origin; FALSE, unchanged, when allocation fails.
+    BOOL BecomeEmpty();
+    // The per-mode compositors' shared pass.
+    void CompositeByMode(CLayer* target, const RECT* clip, int mode) const;
+    // Reads a length-prefixed PNG block into a new bitmap (nullptr for length 0).
+    static KitBitmapHandle* ReadBitmapBlock(CArchive& ar, int bits);
+    static void WriteBitmapBlock(CArchive& ar, const KitBitmapHandle* bitmap, int bits);
+
+private:
     mutable layerbits::BitmapDC m_maskDC;
     mutable layerbits::BitmapDC m_imageDC;
     KitBitmapHandle* m_pImage = nullptr;  // blue, green, red
@@ -158,20 +179,6 @@ public:
     int m_nID = -1;
     QString m_strName;
     BOOL m_bExcluded = FALSE;
-
-protected:
-    void FreeOwnBitmaps();
-    // Width and height from the image after a toolkit resize.
-    void SyncSizeToBitmaps();
-    // Takes ownership of both; frees what the layer held.
-    void InstallBitmaps(KitBitmapHandle* image, KitBitmapHandle* mask);
-    // 0 x 0 bitmaps at the origin; FALSE, unchanged, when allocation fails.
-    BOOL BecomeEmpty();
-    // The per-mode compositors' shared pass.
-    void CompositeByMode(CLayer* target, const RECT* clip, int mode) const;
-    // Reads a length-prefixed PNG block into a new bitmap (nullptr for length 0).
-    static KitBitmapHandle* ReadBitmapBlock(CArchive& ar, int bits);
-    static void WriteBitmapBlock(CArchive& ar, const KitBitmapHandle* bitmap, int bits);
 };
 
 // Fills the rectangle (or the whole bitmap) with a colour; a mask takes the

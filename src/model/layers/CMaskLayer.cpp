@@ -31,15 +31,14 @@ CRect ClampTo(const RECT* rect, int width, int height)
 
 bool CMaskLayer::HasChannel() const
 {
-    return m_pMask && m_pMask->BitsPerPixel == 8 && m_pMask->Width == m_nWidth && m_pMask->Height == m_nHeight;
+    return GetMask() && GetMask()->BitsPerPixel == 8 && GetMask()->Width == GetWidth() && GetMask()->Height == GetHeight();
 }
 
 void CMaskLayer::InstallChannel(KitBitmapHandle* mask, int width, int height)
 {
     InstallBitmaps(nullptr, mask);
-    m_nX = m_nY = 0;
-    m_nWidth = width;
-    m_nHeight = height;
+    SetPosition(0, 0);
+    SetSize(width, height);
 }
 
 BOOL CMaskLayer::CreateMask(int width, int height)
@@ -49,8 +48,8 @@ BOOL CMaskLayer::CreateMask(int width, int height)
     if (!mask)
         return FALSE;
     InstallChannel(mask, width, height);
-    m_bVisible = TRUE;
-    m_nOpacity = 100;
+    SetVisible(true);
+    SetOpacity(100);
     return TRUE;
 }
 
@@ -67,8 +66,8 @@ BOOL CMaskLayer::CreateFromImageMask(const KitBitmapHandle* imageMask)
         for (int c = 0; c < mask->Width; ++c)
             mask->Row(r)[c] = BYTE(255 - imageMask->Row(r)[c]);
     InstallChannel(mask, mask->Width, mask->Height);
-    m_bVisible = TRUE;
-    m_nOpacity = 100;
+    SetVisible(true);
+    SetOpacity(100);
     return TRUE;
 }
 
@@ -79,44 +78,41 @@ BOOL CMaskLayer::ResizeMaskCanvas(int width, int height, int)
     if (!mask)
         return FALSE;
     if (HasChannel())
-        layerbits::CopyBlock(mask, 0, 0, m_pMask, 0, 0, m_nWidth, m_nHeight);
+        layerbits::CopyBlock(mask, 0, 0, GetMask(), 0, 0, GetWidth(), GetHeight());
     InstallChannel(mask, width, height);
     return TRUE;
 }
 
 BOOL CMaskLayer::RotateMask(int angle, int, int, BOOL smooth, int, int)
 {
-    if (!m_pMask)
+    if (!GetMask())
         return TRUE;
     // Grows to hold the turned channel, as the display it overlays does.
-    KitRotateBitmap(m_pMask, angle, KIT_ROTATE_RESIZE | (smooth ? KIT_ROTATE_SMOOTH : 0),
-                    m_nFillKind == FILL_TRANSPARENT ? 0 : 0xFFFFFF);
-    m_nWidth = m_pMask->Width;
-    m_nHeight = m_pMask->Height;
+    KitRotateBitmap(Mask(), angle, KIT_ROTATE_RESIZE | (smooth ? KIT_ROTATE_SMOOTH : 0),
+                    GetFillKind() == FILL_TRANSPARENT ? 0 : 0xFFFFFF);
+    SetSize(GetMask()->Width, GetMask()->Height);
     return TRUE;
 }
 
 BOOL CMaskLayer::FlipMask(int kind)
 {
-    if (!m_pMask)
+    if (!GetMask())
         return FALSE;
     switch (kind) {
-    case 0: return KitFlipBitmap(m_pMask) == 1;
-    case 1: return KitMirrorBitmap(m_pMask) == 1;
-    case 2: return KitRotateBitmap(m_pMask, -18000, 0, 0) == 1;
+    case 0: return KitFlipBitmap(Mask()) == 1;
+    case 1: return KitMirrorBitmap(Mask()) == 1;
+    case 2: return KitRotateBitmap(Mask(), -18000, 0, 0) == 1;
     default: return FALSE;
     }
 }
 
 BOOL CMaskLayer::Scale(double fx, double fy, BOOL smooth)
 {
-    if (m_nWidth == 0 || m_nHeight == 0 || !HasChannel())
+    if (GetWidth() == 0 || GetHeight() == 0 || !HasChannel())
         return FALSE;
-    KitResizeBitmap(m_pMask, int(m_nWidth * fx + 0.5), int(m_nHeight * fy + 0.5), smooth ? KIT_RESIZE_SMOOTH : 0);
-    m_nX = int(m_nX * fx);
-    m_nY = int(m_nY * fy);
-    m_nWidth = m_pMask->Width;
-    m_nHeight = m_pMask->Height;
+    KitResizeBitmap(Mask(), int(GetWidth() * fx + 0.5), int(GetHeight() * fy + 0.5), smooth ? KIT_RESIZE_SMOOTH : 0);
+    SetPosition(int(GetX() * fx), int(GetY() * fy));
+    SetSize(GetMask()->Width, GetMask()->Height);
     return TRUE;
 }
 
@@ -124,18 +120,18 @@ BOOL CMaskLayer::Scale(double fx, double fy, BOOL smooth)
 // coverage is turned on a copy, so a failure keeps the channel.
 BOOL CMaskLayer::CropRotated(CRgn*, double angle, const CropFrame& frame, int)
 {
-    if (m_nWidth == 0 || m_nHeight == 0)
+    if (GetWidth() == 0 || GetHeight() == 0)
         return TRUE;
     if (!HasChannel())
         return FALSE;
-    KitBitmapHandle* turned = layerbits::CloneBitmap(m_pMask);
+    KitBitmapHandle* turned = layerbits::CloneBitmap(GetMask());
     if (!turned || KitRotateBitmap(turned, -100 * CropFrame::WholeDegrees(angle),
                                    KIT_ROTATE_RESIZE | KIT_ROTATE_SMOOTH, 0) != 1) {
         layerbits::DeleteBitmap(turned);
         return FALSE;
     }
-    const CPoint centre((m_nWidth + 2 * m_nX) / 2, (m_nHeight + 2 * m_nY) / 2);
-    const CSize growth((turned->Width - m_nWidth) / 2, (turned->Height - m_nHeight) / 2);
+    const CPoint centre((GetWidth() + 2 * GetX()) / 2, (GetHeight() + 2 * GetY()) / 2);
+    const CSize growth((turned->Width - GetWidth()) / 2, (turned->Height - GetHeight()) / 2);
     const CRect crop = frame.TurnedBack(CPoint(0, 0), centre, angle, growth);
     KitBitmapHandle* mask = crop.Width() >= 0 && crop.Height() >= 0 ? NewBitmap(crop.Width(), crop.Height(), 8)
                                                                      : nullptr;
@@ -150,7 +146,7 @@ BOOL CMaskLayer::CropRotated(CRgn*, double angle, const CropFrame& frame, int)
 
 BOOL CMaskLayer::CropToRect(const RECT* rect, int)
 {
-    if (m_nWidth == 0 || m_nHeight == 0)
+    if (GetWidth() == 0 || GetHeight() == 0)
         return TRUE;
     const CRect r(*rect);
     if (r.Width() < 0 || r.Height() < 0)
@@ -158,9 +154,9 @@ BOOL CMaskLayer::CropToRect(const RECT* rect, int)
     KitBitmapHandle* mask = NewBitmap(r.Width(), r.Height(), 8);
     if (!mask)
         return FALSE;
-    const CRect inside = r & CRect(0, 0, m_nWidth, m_nHeight);
+    const CRect inside = r & CRect(0, 0, GetWidth(), GetHeight());
     if (HasChannel() && !inside.IsRectEmpty())
-        layerbits::CopyBlock(mask, inside.left - r.left, inside.top - r.top, m_pMask, inside.left, inside.top,
+        layerbits::CopyBlock(mask, inside.left - r.left, inside.top - r.top, GetMask(), inside.left, inside.top,
                              inside.Width(), inside.Height());
     InstallChannel(mask, r.Width(), r.Height());
     return TRUE;
@@ -168,20 +164,20 @@ BOOL CMaskLayer::CropToRect(const RECT* rect, int)
 
 void CMaskLayer::CopyTo(CLayer* target, const RECT* rect)
 {
-    if (!target->m_pMask)
+    if (!target->GetMask())
         return;
-    const CRect region = ClampTo(rect, target->m_pMask->Width, target->m_pMask->Height);
+    const CRect region = ClampTo(rect, target->GetMask()->Width, target->GetMask()->Height);
     if (region.IsRectEmpty())
         return;
-    layerbits::Fill(target->m_pMask, 0, region);
+    layerbits::Fill(target->Mask(), 0, region);
     if (!HasChannel())
         return;
     // Copy the channel's part that lies inside the region, clipped to it.
-    const CRect channel = CRect(m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight) - CPoint(target->m_nX, target->m_nY);
+    const CRect channel = CRect(GetX(), GetY(), GetX() + GetWidth(), GetY() + GetHeight()) - CPoint(target->GetX(), target->GetY());
     const CRect part = region & channel;
     if (part.IsRectEmpty())
         return;
-    layerbits::CopyBlock(target->m_pMask, part.left, part.top, m_pMask, part.left - channel.left,
+    layerbits::CopyBlock(target->Mask(), part.left, part.top, Mask(), part.left - channel.left,
                          part.top - channel.top, part.Width(), part.Height());
 }
 
@@ -190,7 +186,7 @@ void CMaskLayer::DrawOverCheckerboard(KitBitmapHandle* dst, int cellSize, const 
     if (!HasChannel() || dst->BitsPerPixel != 24)
         return;
     // The channel is read at the origin; nothing beyond it is drawn.
-    const CRect region = ClampTo(rect, std::min(dst->Width, m_nWidth), std::min(dst->Height, m_nHeight));
+    const CRect region = ClampTo(rect, std::min(dst->Width, GetWidth()), std::min(dst->Height, GetHeight()));
     if (region.IsRectEmpty())
         return;
     const BYTE* tint[3];  // blue, green, red
@@ -202,10 +198,10 @@ void CMaskLayer::DrawOverCheckerboard(KitBitmapHandle* dst, int cellSize, const 
         tint[0] = tint[1] = tint[2] = g_GreyBlendTables[GREY_TABLE_191];
     }
     const BYTE* cell = g_GreyBlendTables[GREY_TABLE_255];
-    const int k = int(m_nOpacity * kPercentToByte);
+    const int k = int(GetOpacity() * kPercentToByte);
     const int n = std::max(cellSize, 1);
     for (int r = region.top; r < region.bottom; ++r) {
-        const BYTE* m = m_pMask->Row(r);
+        const BYTE* m = GetMask()->Row(r);
         BYTE* d = dst->Row(r);
         for (int c = region.left; c < region.right; ++c) {
             const int a = std::min(255, 510 - k - m[c]);
@@ -226,11 +222,11 @@ void CMaskLayer::DrawMask(KitBitmapHandle* dst) const
     CMaskLayer thumbnail;
     if (!thumbnail.CreateMask(dst->Width, dst->Height))
         return;
-    if (HasChannel() && m_nWidth > 0 && m_nHeight > 0) {
+    if (HasChannel() && GetWidth() > 0 && GetHeight() > 0) {
         for (int r = 0; r < dst->Height; ++r) {
-            const int sy = int(std::int64_t(r) * m_nHeight / dst->Height);
+            const int sy = int(std::int64_t(r) * GetHeight() / dst->Height);
             for (int c = 0; c < dst->Width; ++c)
-                thumbnail.m_pMask->Row(r)[c] = m_pMask->Row(sy)[std::int64_t(c) * m_nWidth / dst->Width];
+                thumbnail.GetMask()->Row(r)[c] = GetMask()->Row(sy)[std::int64_t(c) * GetWidth() / dst->Width];
         }
     }
     thumbnail.DrawOverCheckerboard(dst, 4, nullptr);
@@ -239,16 +235,16 @@ void CMaskLayer::DrawMask(KitBitmapHandle* dst) const
 void CMaskLayer::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        WriteBitmapBlock(ar, m_pMask, 8);
-        ar << UINT(m_nOpacity) << UINT(m_bChannelMode) << UINT(m_bInUse) << UINT(m_bVisible) << UINT(m_nBlendMode);
-        ar << m_nX << m_nY << m_nWidth << m_nHeight;
+        WriteBitmapBlock(ar, GetMask(), 8);
+        ar << UINT(GetOpacity()) << UINT(m_bChannelMode) << UINT(m_bInUse) << UINT(IsVisible()) << UINT(GetBlendMode());
+        ar << GetX() << GetY() << GetWidth() << GetHeight();
         for (int i = 0; i < 10; ++i)
             ar << UINT(0);
         return;
     }
     FreeBitmaps();
-    m_nWidth = m_nHeight = 0;
-    m_pMask = ReadBitmapBlock(ar, 8);
+    SetSize(0, 0);
+    InstallBitmaps(nullptr, ReadBitmapBlock(ar, 8));
     UINT opacity, channelMode, inUse, visible, mode, reserved;
     int x, y, width, height;
     try {
@@ -259,22 +255,20 @@ void CMaskLayer::Serialize(CArchive& ar)
         FreeBitmaps();
         throw;
     }
-    m_nOpacity = int(std::min<UINT>(opacity, 100));
+    SetOpacity(int(std::min<UINT>(opacity, 100)));
     m_bChannelMode = BOOL(channelMode);
     m_bInUse = BOOL(inUse);
-    m_bVisible = BOOL(visible);
-    m_nBlendMode = int(mode);
-    m_nX = x;
-    m_nY = y;
-    m_nWidth = width;
-    m_nHeight = height;
+    SetVisible(BOOL(visible));
+    SetBlendMode(int(mode));
+    SetPosition(x, y);
+    SetSize(width, height);
     // The overlay reads the channel at canvas positions: its bitmap must be
     // exactly the recorded size. An empty channel may come without one.
-    if (!m_pMask && width == 0 && height == 0)
+    if (!GetMask() && width == 0 && height == 0)
         return;
     if (!HasChannel() || width < 0 || height < 0) {
         FreeBitmaps();
-        m_nWidth = m_nHeight = 0;
+        SetSize(0, 0);
         throw CArchiveException(CArchiveException::genericException);
     }
 }

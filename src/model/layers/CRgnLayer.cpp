@@ -38,17 +38,17 @@ BYTE Mix(int c, int k, int s)
 void CutFromSource(CLayer* source, const CRect& area, const CRect& bounds, const KitBitmapHandle* mask,
                    COLORREF background)
 {
-    const int kind = source->m_nFillKind;
+    const int kind = source->GetFillKind();
     if (kind != FILL_WHITE && kind != FILL_COLOR && kind != FILL_TRANSPARENT)
         return;
     const COLORREF fill = kind == FILL_WHITE ? RGB(255, 255, 255) : background;
     const int k[3] = {GetBValue(fill), GetGValue(fill), GetRValue(fill)};
     for (int Y = area.top; Y < area.bottom; ++Y) {
-        BYTE* image = source->m_pImage->Row(Y - source->m_nY);
-        BYTE* coverage = source->m_pMask->Row(Y - source->m_nY);
+        BYTE* image = source->GetImage()->Row(Y - source->GetY());
+        BYTE* coverage = source->GetMask()->Row(Y - source->GetY());
         for (int X = area.left; X < area.right; ++X) {
             const int s = SelectionAt(mask, X - bounds.left, Y - bounds.top);
-            const int u = X - source->m_nX;
+            const int u = X - source->GetX();
             if (s == 0)
                 continue;
             if (kind == FILL_TRANSPARENT) {
@@ -72,29 +72,29 @@ BOOL CRgnLayer::LiftFromLayer(CLayer* source, const RECT* bounds, const KitBitma
     // The floating copy is made in full before the source gives anything up.
     if (!CreateFromRect(&b, FILL_TRANSPARENT, 0)) {
         FreeBitmaps();
-        m_nWidth = m_nHeight = 0;
+        SetSize(0, 0);
         return FALSE;
     }
     m_nDocWidth = docWidth;
     m_nDocHeight = docHeight;
     const CRect area = source->HasPixels() ? source->GetRect() & b : CRect();
     if (!area.IsRectEmpty()) {
-        layerbits::CopyBlock(m_pImage, area.left - b.left, area.top - b.top, source->m_pImage,
-                             area.left - source->m_nX, area.top - source->m_nY, area.Width(), area.Height());
+        layerbits::CopyBlock(Image(), area.left - b.left, area.top - b.top, source->Image(),
+                             area.left - source->GetX(), area.top - source->GetY(), area.Width(), area.Height());
         for (int Y = area.top; Y < area.bottom; ++Y) {
-            const BYTE* coverage = source->m_pMask->Row(Y - source->m_nY);
-            BYTE* floating = m_pMask->Row(Y - b.top);
+            const BYTE* coverage = source->GetMask()->Row(Y - source->GetY());
+            BYTE* floating = GetMask()->Row(Y - b.top);
             for (int X = area.left; X < area.right; ++X)
                 floating[X - b.left] =
-                    BYTE(std::min<int>(coverage[X - source->m_nX], SelectionAt(mask, X - b.left, Y - b.top)));
+                    BYTE(std::min<int>(coverage[X - source->GetX()], SelectionAt(mask, X - b.left, Y - b.top)));
         }
         if (cut)
             CutFromSource(source, area, b, mask, background);
     }
-    m_nOpacity = source->m_nOpacity;
-    if (cut && source->m_nFillKind == FILL_TRANSPARENT)
+    SetOpacity(source->GetOpacity());
+    if (cut && source->GetFillKind() == FILL_TRANSPARENT)
         source->TrimToContent(b, CRect(0, 0, docWidth, docHeight));
-    m_nBlendMode = source->m_nBlendMode;
+    SetBlendMode(source->GetBlendMode());
     m_bActive = TRUE;
     m_pSourceLayer = source;
     return TRUE;
@@ -113,14 +113,11 @@ BOOL CRgnLayer::LiftFromBitmap(const KitBitmapHandle* image, const KitBitmapHand
         return FALSE;
     }
     InstallBitmaps(imageCopy, maskCopy);
-    m_nX = x;
-    m_nY = y;
-    m_nWidth = mask->Width;
-    m_nHeight = mask->Height;
+    SetPosition(x, y);
     m_nDocWidth = docWidth;
     m_nDocHeight = docHeight;
     if (source)
-        m_nBlendMode = source->m_nBlendMode;
+        SetBlendMode(source->GetBlendMode());
     m_bActive = TRUE;
     m_pSourceLayer = source;
     return TRUE;
@@ -134,8 +131,8 @@ void CRgnLayer::MergeBack(BOOL apply)
         BlendIntoSource();
     m_pSourceLayer = nullptr;
     FreeBitmaps();
-    m_nX = m_nY = 0;
-    m_nWidth = m_nHeight = 0;
+    SetPosition(0, 0);
+    SetSize(0, 0);
     m_bActive = FALSE;
 }
 
@@ -151,10 +148,10 @@ void CRgnLayer::BlendIntoSource()
     if (area.IsRectEmpty() || !source->HasPixels())
         return;
     for (int Y = area.top; Y < area.bottom; ++Y) {
-        const BYTE* f = m_pImage->Row(Y - m_nY) + (area.left - m_nX) * 3;
-        const BYTE* fm = m_pMask->Row(Y - m_nY) + (area.left - m_nX);
-        BYTE* d = source->m_pImage->Row(Y - source->m_nY) + (area.left - source->m_nX) * 3;
-        BYTE* dm = source->m_pMask->Row(Y - source->m_nY) + (area.left - source->m_nX);
+        const BYTE* f = GetImage()->Row(Y - GetY()) + (area.left - GetX()) * 3;
+        const BYTE* fm = GetMask()->Row(Y - GetY()) + (area.left - GetX());
+        BYTE* d = source->GetImage()->Row(Y - source->GetY()) + (area.left - source->GetX()) * 3;
+        BYTE* dm = source->GetMask()->Row(Y - source->GetY()) + (area.left - source->GetX());
         for (int i = 0; i < area.Width(); ++i, f += 3, d += 3) {
             float sa = fm[i] * (1.0f / 255.0f), da = dm[i] * (1.0f / 255.0f), oa;
             BlendNormal(f[2], f[1], f[0], d[2], d[1], d[0], &d[2], &d[1], &d[0], &sa, &da, &oa);

@@ -16,7 +16,7 @@ constexpr int kSupersampling = 4;
 
 CTextLayer::CTextLayer()
 {
-    m_nFlag = 0;
+    SetFlag(0);
 }
 
 CTextLayer::~CTextLayer()
@@ -42,8 +42,8 @@ void CTextLayer::FreeBitmaps()
 BOOL CTextLayer::CreateSupersamplingBuffer()
 {
     FreeSupersamplingBuffer();
-    const qint64 width = m_pMask ? qint64(m_pMask->Width) * kSupersampling : 0;
-    const qint64 height = m_pMask ? qint64(m_pMask->Height) * kSupersampling : 0;
+    const qint64 width = GetMask() ? qint64(GetMask()->Width) * kSupersampling : 0;
+    const qint64 height = GetMask() ? qint64(GetMask()->Height) * kSupersampling : 0;
     // A mask read from a file may be too large to supersample in int sizes.
     if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max())
         return FALSE;
@@ -79,19 +79,19 @@ BOOL CTextLayer::CopyTextFrom(const CLayer* source, const QString& name)
 
 void CTextLayer::CopyTo(CLayer* target, const RECT* rect)
 {
-    if (!HasPixels() || !target->m_pImage)
+    if (!HasPixels() || !target->GetImage())
         return;
-    CRect r = rect ? CRect(*rect) : CRect(0, 0, target->m_nWidth, target->m_nHeight);
-    r &= CRect(0, 0, target->m_nWidth, target->m_nHeight);
+    CRect r = rect ? CRect(*rect) : CRect(0, 0, target->GetWidth(), target->GetHeight());
+    r &= CRect(0, 0, target->GetWidth(), target->GetHeight());
     if (r.IsRectEmpty())
         return;
-    const int sx = r.left + target->m_nX - m_nX;
-    const int sy = r.top + target->m_nY - m_nY;
-    layerbits::CopyBlock(target->m_pImage, r.left, r.top, m_pImage, sx, sy, r.Width(), r.Height());
-    if (!target->m_pMask)
+    const int sx = r.left + target->GetX() - GetX();
+    const int sy = r.top + target->GetY() - GetY();
+    layerbits::CopyBlock(target->Image(), r.left, r.top, Image(), sx, sy, r.Width(), r.Height());
+    if (!target->GetMask())
         return;
-    layerbits::Fill(target->m_pMask, 0, r);
-    layerbits::CopyBlock(target->m_pMask, r.left, r.top, m_pMask, sx, sy, r.Width(), r.Height());
+    layerbits::Fill(target->Mask(), 0, r);
+    layerbits::CopyBlock(target->Mask(), r.left, r.top, Mask(), sx, sy, r.Width(), r.Height());
 }
 
 void CTextLayer::Serialize(CArchive& ar)

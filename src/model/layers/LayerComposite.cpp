@@ -30,11 +30,11 @@ struct LayerPixel {
 
 LayerPixel PixelAt(const CLayer* layer, int X, int Y, BYTE fallback)
 {
-    const int c = X - layer->m_nX, r = Y - layer->m_nY;
-    if (!layer->HasPixels() || c < 0 || r < 0 || c >= layer->m_nWidth || r >= layer->m_nHeight)
+    const int c = X - layer->GetX(), r = Y - layer->GetY();
+    if (!layer->HasPixels() || c < 0 || r < 0 || c >= layer->GetWidth() || r >= layer->GetHeight())
         return {{fallback, fallback, fallback}, 0};
-    const BYTE* p = layer->m_pImage->Row(r) + c * 3;
-    return {{p[0], p[1], p[2]}, layer->m_pMask->Row(r)[c]};
+    const BYTE* p = layer->GetImage()->Row(r) + c * 3;
+    return {{p[0], p[1], p[2]}, layer->GetMask()->Row(r)[c]};
 }
 
 int MaskAt(const KitBitmapHandle* mask, int X, int Y, int outside)
@@ -47,8 +47,8 @@ int MaskAt(const KitBitmapHandle* mask, int X, int Y, int outside)
 // Puts colour s (alpha sa) over the target's pixel at (X, Y) with kernel.
 void BlendIntoTarget(CLayer* target, int X, int Y, BlendKernel kernel, const BYTE* s, float sa)
 {
-    BYTE* t = target->m_pImage->Row(Y - target->m_nY) + (X - target->m_nX) * 3;
-    BYTE& cov = target->m_pMask->Row(Y - target->m_nY)[X - target->m_nX];
+    BYTE* t = target->GetImage()->Row(Y - target->GetY()) + (X - target->GetX()) * 3;
+    BYTE& cov = target->GetMask()->Row(Y - target->GetY())[X - target->GetX()];
     float da = compositor::TargetAlpha(cov), oa;
     kernel(s[2], s[1], s[0], t[2], t[1], t[0], &t[2], &t[1], &t[0], &sa, &da, &oa);
     cov = compositor::CoverageOf(oa);

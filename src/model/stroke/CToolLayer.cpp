@@ -22,7 +22,7 @@ bool IsInPlace(int mode) { return mode == STROKE_BLUR || mode == STROKE_SHARPEN 
 
 CToolLayer::CToolLayer()
 {
-    m_nOpacity = 100;
+    SetOpacity(100);
 }
 
 CToolLayer::~CToolLayer()
@@ -44,23 +44,22 @@ void CToolLayer::FreeBitmaps()
 BOOL CToolLayer::Allocate(int width, int height)
 {
     FreeBitmaps();
-    m_pImage = layerbits::NewBitmap(width, height, 24);
-    m_pMask = m_pImage ? layerbits::NewBitmap(width, height, 8) : nullptr;
-    if (!m_pMask) {
-        FreeBitmaps();
+    KitBitmapHandle* image = layerbits::NewBitmap(width, height, 24);
+    KitBitmapHandle* mask = image ? layerbits::NewBitmap(width, height, 8) : nullptr;
+    if (!mask) {
+        layerbits::DeleteBitmap(image);
         return FALSE;
     }
-    m_nWidth = width;
-    m_nHeight = height;
-    m_nX = m_nY = 0;
-    m_bVisible = TRUE;
-    m_nOpacity = 100;
+    InstallBitmaps(image, mask);
+    SetPosition(0, 0);
+    SetVisible(true);
+    SetOpacity(100);
     return TRUE;
 }
 
 int CToolLayer::Strength() const
 {
-    return std::clamp(m_nOpacity, 0, 100);
+    return std::clamp(GetOpacity(), 0, 100);
 }
 
 int CToolLayer::Threshold() const
@@ -70,7 +69,7 @@ int CToolLayer::Threshold() const
 
 BOOL CToolLayer::IsInPlaceMode() const
 {
-    return IsInPlace(m_nBlendMode);
+    return IsInPlace(GetBlendMode());
 }
 
 BOOL CToolLayer::BeginStroke(const KitBitmapHandle* tip, COLORREF paint, int strength, int mode, BOOL hasSelection,
@@ -84,12 +83,12 @@ BOOL CToolLayer::BeginStroke(const KitBitmapHandle* tip, COLORREF paint, int str
     m_nHalfTipWidth = usableTip ? tip->Width / 2 : 0;
     m_nHalfTipHeight = usableTip ? tip->Height / 2 : 0;
     m_crPaint = paint;
-    m_nOpacity = strength;
-    m_nBlendMode = mode;
+    SetOpacity(strength);
+    SetBlendMode(mode);
     m_pPattern = pattern;
     m_bHasSelection = hasSelection;
     m_nDabSerial = 0;
-    KitFillBitmap(m_pMask, 0);
+    KitFillBitmap(Mask(), 0);
     if (!IsInPlace(mode))
         return TRUE;
     FreeWorkCopy();
@@ -114,8 +113,8 @@ BOOL CToolLayer::BeginCloneStroke(const KitBitmapHandle* tip, COLORREF paint, in
     // pixel falls outside it.
     const bool usable = source && source->HasPixels();
     m_rcCloneSource = usable ? source->GetRect() : CRect();
-    m_pCloneImage = usable ? source->m_pImage : nullptr;
-    m_pCloneMask = usable ? source->m_pMask : nullptr;
+    m_pCloneImage = usable ? source->GetImage() : nullptr;
+    m_pCloneMask = usable ? source->GetMask() : nullptr;
     return ok;
 }
 
@@ -124,9 +123,9 @@ void CToolLayer::EndStroke()
     FreeWorkCopy();
     if (!m_bHasSelection || !HasPixels())
         return;
-    const CRect area = CRect(m_rcStroke) & CRect(0, 0, m_nWidth, m_nHeight);
+    const CRect area = CRect(m_rcStroke) & CRect(0, 0, GetWidth(), GetHeight());
     for (int y = area.top; y < area.bottom; ++y) {
-        BYTE* c = m_pMask->Row(y);
+        BYTE* c = GetMask()->Row(y);
         for (int x = area.left; x < area.right; ++x)
             c[x] = BYTE(c[x] * GateAt(x, y) / 255);
     }
@@ -150,7 +149,7 @@ CRect CToolLayer::GetDabRect(const POINT* centre) const
 
 BOOL CToolLayer::DabTouches(const POINT* centre, const RECT* selectionBounds) const
 {
-    CRect dab = GetDabRect(centre) & CRect(0, 0, m_nWidth, m_nHeight);
+    CRect dab = GetDabRect(centre) & CRect(0, 0, GetWidth(), GetHeight());
     if (selectionBounds)
         dab &= CRect(*selectionBounds);
     return !dab.IsRectEmpty();
@@ -159,7 +158,7 @@ BOOL CToolLayer::DabTouches(const POINT* centre, const RECT* selectionBounds) co
 BOOL CToolLayer::ExtendTargetLayer(CLayer* target)
 {
     const CRect stroke(m_rcStroke), layer = target->GetRect();
-    if (m_nBlendMode == BLEND_ERASE || stroke.IsRectEmpty() || (stroke & layer) == stroke)
+    if (GetBlendMode() == BLEND_ERASE || stroke.IsRectEmpty() || (stroke & layer) == stroke)
         return TRUE;
     const CRect grown = layer.IsRectEmpty() ? stroke : (stroke | layer);
     return target->ResizeCanvas(grown.Width(), grown.Height(), grown.left, grown.top, 0);
@@ -167,10 +166,10 @@ BOOL CToolLayer::ExtendTargetLayer(CLayer* target)
 
 CRect CToolLayer::CommonArea(const CLayer* target, int width, int height, const RECT* clip) const
 {
-    CRect area(0, 0, m_nWidth, m_nHeight);
+    CRect area(0, 0, GetWidth(), GetHeight());
     if (clip)
         area &= CRect(*clip);
-    return area & GetRect() & CRect(target->m_nX, target->m_nY, target->m_nX + width, target->m_nY + height);
+    return area & GetRect() & CRect(target->GetX(), target->GetY(), target->GetX() + width, target->GetY() + height);
 }
 
 bool CToolLayer::GetStrokeFields(StrokeFields* fields) const
@@ -183,7 +182,7 @@ bool CToolLayer::GetStrokeFields(StrokeFields* fields) const
 
 void CToolLayer::Composite(CLayer* target, const RECT* clip)
 {
-    switch (m_nBlendMode) {
+    switch (GetBlendMode()) {
     case BLEND_DODGE_STROKE: DodgePass(target, clip); break;
     case BLEND_BURN_STROKE: BurnPass(target, clip); break;
     case STROKE_BLUR: BlurPass(target, clip); break;

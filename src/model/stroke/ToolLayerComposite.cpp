@@ -16,7 +16,7 @@ bool ColoursFromImage(int sourceMode) { return sourceMode >= 1 && sourceMode <= 
 
 bool HasMask(const CLayer* layer)
 {
-    return layer->m_pMask && layer->m_pMask->Data && layer->m_pMask->BitsPerPixel == 8;
+    return layer->GetMask() && layer->GetMask()->Data && layer->GetMask()->BitsPerPixel == 8;
 }
 
 } // namespace
@@ -25,7 +25,7 @@ void CToolLayer::CompositeStroke(CLayer* target, const RECT* clip, int mode) con
 {
     if (!HasPixels() || !target->HasPixels())
         return;
-    const CRect area = CommonArea(target, target->m_nWidth, target->m_nHeight, clip);
+    const CRect area = CommonArea(target, target->GetWidth(), target->GetHeight(), clip);
     if (area.IsRectEmpty())
         return;
     const BlendKernel kernel = GetBlendFunc(mode);
@@ -36,10 +36,10 @@ void CToolLayer::CompositeStroke(CLayer* target, const RECT* clip, int mode) con
     const bool fromImage = ColoursFromImage(m_nSourceMode);
     const BYTE paint[3] = {GetBValue(m_crPaint), GetGValue(m_crPaint), GetRValue(m_crPaint)};
     for (int y = area.top; y < area.bottom; ++y) {
-        const BYTE* c = m_pMask->Row(y - m_nY) + (area.left - m_nX);
-        const BYTE* image = m_pImage->Row(y - m_nY) + (area.left - m_nX) * 3;
-        BYTE* t = target->m_pImage->Row(y - target->m_nY) + (area.left - target->m_nX) * 3;
-        BYTE* m = target->m_pMask->Row(y - target->m_nY) + (area.left - target->m_nX);
+        const BYTE* c = GetMask()->Row(y - GetY()) + (area.left - GetX());
+        const BYTE* image = GetImage()->Row(y - GetY()) + (area.left - GetX()) * 3;
+        BYTE* t = target->GetImage()->Row(y - target->GetY()) + (area.left - target->GetX()) * 3;
+        BYTE* m = target->GetMask()->Row(y - target->GetY()) + (area.left - target->GetX());
         for (int i = 0; i < area.Width(); ++i, t += 3) {
             // Pixels the stroke did not reach stay exactly as they were: a
             // clear source can still move the target by one through the
@@ -78,11 +78,11 @@ void CToolLayer::PaintIntoMask(CLayer* target, const RECT* clip, BOOL useGate)
 {
     if (!HasPixels() || !HasMask(target))
         return;
-    const CRect area = CommonArea(target, target->m_pMask->Width, target->m_pMask->Height, clip);
+    const CRect area = CommonArea(target, target->GetMask()->Width, target->GetMask()->Height, clip);
     const int th = Threshold();
     for (int y = area.top; y < area.bottom; ++y) {
-        const BYTE* c = m_pMask->Row(y - m_nY) + (area.left - m_nX);
-        BYTE* m = target->m_pMask->Row(y - target->m_nY) + (area.left - target->m_nX);
+        const BYTE* c = GetMask()->Row(y - GetY()) + (area.left - GetX());
+        BYTE* m = target->GetMask()->Row(y - target->GetY()) + (area.left - target->GetX());
         for (int i = 0; i < area.Width(); ++i) {
             // Gated the way the end of the stroke gates the coverage, so the
             // live view and the commit agree.
@@ -97,11 +97,11 @@ void CToolLayer::EraseFromMask(CLayer* target, const RECT* clip)
 {
     if (!HasPixels() || !HasMask(target))
         return;
-    const CRect area = CommonArea(target, target->m_pMask->Width, target->m_pMask->Height, clip);
+    const CRect area = CommonArea(target, target->GetMask()->Width, target->GetMask()->Height, clip);
     const int strength = Strength();
     for (int y = area.top; y < area.bottom; ++y) {
-        const BYTE* c = m_pMask->Row(y - m_nY) + (area.left - m_nX);
-        BYTE* m = target->m_pMask->Row(y - target->m_nY) + (area.left - target->m_nX);
+        const BYTE* c = GetMask()->Row(y - GetY()) + (area.left - GetX());
+        BYTE* m = target->GetMask()->Row(y - target->GetY()) + (area.left - target->GetX());
         for (int i = 0; i < area.Width(); ++i) {
             const int p = c[i] * GateAt(area.left + i, y) / 255;
             const int q = p * strength / 100;
@@ -114,8 +114,8 @@ void CToolLayer::CopyMaskTo(CLayer* target, const RECT* clip)
 {
     if (!HasPixels() || !HasMask(target))
         return;
-    const CRect area = CommonArea(target, target->m_pMask->Width, target->m_pMask->Height, clip);
+    const CRect area = CommonArea(target, target->GetMask()->Width, target->GetMask()->Height, clip);
     for (int y = area.top; y < area.bottom; ++y)
-        std::copy_n(m_pMask->Row(y - m_nY) + (area.left - m_nX), area.Width(),
-                    target->m_pMask->Row(y - target->m_nY) + (area.left - target->m_nX));
+        std::copy_n(GetMask()->Row(y - GetY()) + (area.left - GetX()), area.Width(),
+                    target->GetMask()->Row(y - target->GetY()) + (area.left - target->GetX()));
 }

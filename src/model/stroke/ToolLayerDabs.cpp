@@ -133,11 +133,11 @@ void CToolLayer::ApplyDab(const POINT* centre)
     if (!HasPixels() || !m_pTip)
         return;
     const CRect dab = GetDabRect(centre);
-    const CRect area = dab & CRect(0, 0, m_nWidth, m_nHeight);
+    const CRect area = dab & CRect(0, 0, GetWidth(), GetHeight());
     if (area.IsRectEmpty())
         return;
     const std::uint32_t seed = NoiseSeed() ^ (++m_nDabSerial * 0x9E3779B9u);
-    const bool dissolve = m_nBlendMode == BLEND_DISSOLVE;
+    const bool dissolve = GetBlendMode() == BLEND_DISSOLVE;
     const KitBitmapHandle* gate =
         m_pGateMask && m_pGateMask->Data && m_pGateMask->BitsPerPixel == 8 ? m_pGateMask : nullptr;
     const CloneSource clone{m_nCloneDx, m_nCloneDy, CRect(m_rcCloneSource), m_pCloneImage, m_pCloneMask};
@@ -147,8 +147,8 @@ void CToolLayer::ApplyDab(const POINT* centre)
         const bool gatedRow = !dissolve && gate && y < gate->Height;
         const int gateEnd = gatedRow ? std::clamp(gate->Width, area.left, area.right) : area.left;
         const int gated = gateEnd - area.left;
-        BYTE* coverage = m_pMask->Row(y) + area.left;
-        BYTE* colour = m_pImage->Row(y) + area.left * 3;
+        BYTE* coverage = GetMask()->Row(y) + area.left;
+        BYTE* colour = GetImage()->Row(y) + area.left * 3;
         const BYTE* tip = m_pTip->Row(y - dab.top) + (area.left - dab.left);
         const Span parts[2] = {
             {area.left, y, gated, coverage, colour, tip, gated > 0 ? gate->Row(y) + area.left : nullptr},

@@ -73,9 +73,9 @@ void ForEachAreaPixel(const CLayer& buffer, CLayer& target, const CRect& area, B
 {
     for (int j = 0; j < area.Height(); ++j) {
         const int y = area.top + j;
-        BYTE* c = buffer.m_pMask->Row(y - buffer.m_nY) + (area.left - buffer.m_nX);
-        BYTE* t = target.m_pImage->Row(y - target.m_nY) + (area.left - target.m_nX) * 3;
-        BYTE* m = target.m_pMask->Row(y - target.m_nY) + (area.left - target.m_nX);
+        BYTE* c = buffer.GetMask()->Row(y - buffer.GetY()) + (area.left - buffer.GetX());
+        BYTE* t = target.GetImage()->Row(y - target.GetY()) + (area.left - target.GetX()) * 3;
+        BYTE* m = target.GetMask()->Row(y - target.GetY()) + (area.left - target.GetX());
         for (int i = 0; i < area.Width(); ++i)
             body(i, j, c[i], t + i * 3, m[i]);
     }
@@ -113,7 +113,7 @@ CRect CToolLayer::InPlaceArea(const CLayer* target, const RECT* clip) const
 {
     if (!m_pWorkBitmap || !HasPixels() || !target->HasPixels())
         return CRect();
-    CRect area = CommonArea(target, target->m_nWidth, target->m_nHeight, clip);
+    CRect area = CommonArea(target, target->GetWidth(), target->GetHeight(), clip);
     // The passes read the area with a one-pixel border from the work copy,
     // so the area may be no larger than the work copy less that border.
     area.right = std::min(area.right, area.left + m_pWorkBitmap->Width - 2);
@@ -127,7 +127,7 @@ void CToolLayer::FillBorderedWorkCopy(const CLayer* target, const CRect& area)
     for (int j = 0; j < h + 2; ++j) {
         // Rows and columns beyond the area repeat its edge, corners included.
         const int v = std::clamp(j - 1, 0, h - 1);
-        const BYTE* src = target->m_pImage->Row(area.top - target->m_nY + v) + (area.left - target->m_nX) * 3;
+        const BYTE* src = target->GetImage()->Row(area.top - target->GetY() + v) + (area.left - target->GetX()) * 3;
         BYTE* dst = m_pWorkBitmap->Row(j);
         std::memcpy(dst, src, 3);
         std::memcpy(dst + 3, src, std::size_t(w) * 3);
@@ -139,7 +139,7 @@ void CToolLayer::ToneTablePass(CLayer* target, const RECT* clip, const BYTE* tab
 {
     if (!HasPixels() || !target->HasPixels())
         return;
-    const CRect area = CommonArea(target, target->m_nWidth, target->m_nHeight, clip);
+    const CRect area = CommonArea(target, target->GetWidth(), target->GetHeight(), clip);
     if (area.IsRectEmpty())
         return;
     const int th = Threshold();
@@ -219,7 +219,7 @@ void CToolLayer::SmudgePass(CLayer* target, const RECT* clip)
     const CRect area = InPlaceArea(target, clip);
     if (area.IsRectEmpty())
         return;
-    const int ox = area.left == m_nX ? 1 : 0, oy = area.top == m_nY ? 1 : 0;
+    const int ox = area.left == GetX() ? 1 : 0, oy = area.top == GetY() ? 1 : 0;
     const int th = Threshold();
     ForEachAreaPixel(*this, *target, area, [&](int i, int j, BYTE& c, BYTE* t, BYTE& m) {
         const int e = c - th;
@@ -232,18 +232,18 @@ void CToolLayer::SmudgePass(CLayer* target, const RECT* clip)
         m = 255;
     });
     // The colours under the brush travel with it to the next dab.
-    layerbits::CopyBlock(m_pWorkBitmap, 0, 0, target->m_pImage, area.left - target->m_nX, area.top - target->m_nY,
+    layerbits::CopyBlock(m_pWorkBitmap, 0, 0, target->GetImage(), area.left - target->GetX(), area.top - target->GetY(),
                          area.Width(), area.Height());
 }
 
 BOOL CToolLayer::CopyFromLayer(CLayer* src, const RECT* clip)
 {
-    if (!m_pWorkBitmap || !src->m_pImage || !src->m_pImage->Data || src->m_pImage->BitsPerPixel != 24)
+    if (!m_pWorkBitmap || !src->GetImage() || !src->GetImage()->Data || src->GetImage()->BitsPerPixel != 24)
         return FALSE;
-    const CRect area = CommonArea(src, src->m_pImage->Width, src->m_pImage->Height, clip);
+    const CRect area = CommonArea(src, src->GetImage()->Width, src->GetImage()->Height, clip);
     if (area.IsRectEmpty())
         return FALSE;
-    layerbits::CopyBlock(m_pWorkBitmap, 0, 0, src->m_pImage, area.left - src->m_nX, area.top - src->m_nY,
+    layerbits::CopyBlock(m_pWorkBitmap, 0, 0, src->GetImage(), area.left - src->GetX(), area.top - src->GetY(),
                          area.Width(), area.Height());
     return TRUE;
 }

@@ -126,7 +126,7 @@ private:
     void StepDelete(CLayer* layer, bool undo);
     // Opacity or blend mode: value of the layer, stored of the record, show
     // tells the view.
-    void StepLayerValue(CUndoRecord& record, int index, bool undo, int CLayer::*value, int CUndoRecord::*stored,
+    void StepLayerValue(CUndoRecord& record, int index, bool undo, void (CLayer::*set)(int), int CUndoRecord::*stored,
                         void (IUndoViewHost::*show)(int));
     void SwapDocumentLayers(CUndoRecord& record, int index, bool undo);
     void SwapColorModeLayers(CUndoRecord& record, int index, bool undo);

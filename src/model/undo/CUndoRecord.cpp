@@ -85,21 +85,6 @@ void ForEach3DTextSetting(Layer& l, Block& b, Visit visit)
     visit(l.m_strFaceName, b.faceName);
 }
 
-// Each layer attribute with the record field that keeps it.
-template <class Layer, class Record, class Visit>
-void ForEachLayerAttribute(Layer& layer, Record& record, Visit visit)
-{
-    visit(layer.m_nX, record.m_nLayerX);
-    visit(layer.m_nY, record.m_nLayerY);
-    visit(layer.m_nWidth, record.m_nLayerWidth);
-    visit(layer.m_nHeight, record.m_nLayerHeight);
-    visit(layer.m_strName, record.m_strLayerName);
-    visit(layer.m_nBlendMode, record.m_nBlendMode);
-    visit(layer.m_nFlag, record.m_nLayerFlag);
-    visit(layer.m_nOpacity, record.m_nOpacity);
-    visit(layer.m_nFillKind, record.m_nFillKind);
-}
-
 } // namespace
 
 Undo3DTextBlock Undo3DTextBlock::From(const C3DTextLayer& layer)
@@ -164,7 +149,7 @@ BOOL CUndoRecord::TakeRows(const CLayer& layer, bool colour)
         m_bWhole = TRUE;
         return TRUE;
     }
-    if (!layer.m_pMask || !layer.m_pMask->Data || (colour && !layer.HasPixels()))
+    if (!layer.GetMask() || !layer.GetMask()->Data || (colour && !layer.HasPixels()))
         return FALSE;
     CRect rect;
     if (!rect.IntersectRect(&m_rcSnapshot, &layerRect))
@@ -172,11 +157,11 @@ BOOL CUndoRecord::TakeRows(const CLayer& layer, bool colour)
     m_rcSnapshot = rect;
     if (rect.IsRectEmpty())
         return TRUE;
-    const CPoint origin(layer.m_nX, layer.m_nY);
+    const CPoint origin(layer.GetX(), layer.GetY());
     if (colour)
-        m_ColourRows = undorows::Copy(*layer.m_pImage, origin, rect);
-    m_CoverageRows = undorows::Copy(*layer.m_pMask, origin, rect);
-    m_bWhole = rect.Width() >= layer.m_nWidth && rect.Height() >= layer.m_nHeight;
+        m_ColourRows = undorows::Copy(*layer.GetImage(), origin, rect);
+    m_CoverageRows = undorows::Copy(*layer.GetMask(), origin, rect);
+    m_bWhole = rect.Width() >= layer.GetWidth() && rect.Height() >= layer.GetHeight();
     return TRUE;
 }
 
@@ -212,12 +197,26 @@ void CUndoRecord::CopyAttributesFrom(const CUndoRecord& other)
 
 void CUndoRecord::TakeLayerAttributes(const CLayer& layer)
 {
-    ForEachLayerAttribute(layer, *this, [](const auto& from, auto& to) { to = from; });
+    m_nLayerX = layer.GetX();
+    m_nLayerY = layer.GetY();
+    m_nLayerWidth = layer.GetWidth();
+    m_nLayerHeight = layer.GetHeight();
+    m_strLayerName = layer.GetName();
+    m_nBlendMode = layer.GetBlendMode();
+    m_nLayerFlag = layer.GetFlag();
+    m_nOpacity = layer.GetOpacity();
+    m_nFillKind = layer.GetFillKind();
 }
 
+// The size comes with the bitmaps the replay installs.
 void CUndoRecord::ApplyLayerAttributes(CLayer& layer) const
 {
-    ForEachLayerAttribute(layer, *this, [](auto& to, const auto& from) { to = from; });
+    layer.SetPosition(m_nLayerX, m_nLayerY);
+    layer.SetName(m_strLayerName);
+    layer.SetBlendMode(m_nBlendMode);
+    layer.SetFlag(m_nLayerFlag);
+    layer.SetOpacity(m_nOpacity);
+    layer.SetFillKind(m_nFillKind);
 }
 
 BOOL CUndoRecord::AbsorbOlder(const CUndoRecord& older)

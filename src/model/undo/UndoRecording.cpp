@@ -12,6 +12,35 @@
 #include "model/undo/IUndoViewHost.h"
 #include "model/undo/UndoActions.h"
 
+namespace {
+
+// Steps on the layer list and a layer's own properties. In channel mode
+// they keep their layer: recorded on the channel, their undo would rebuild
+// the channel and leave the list as it was.
+bool IsLayerListStep(int code)
+{
+    const UndoActionInfo* info = FindUndoAction(code);
+    if (!info)
+        return false;
+    switch (info->step) {
+    case UndoStepKind::Create:
+    case UndoStepKind::Create3D:
+    case UndoStepKind::Delete:
+    case UndoStepKind::Order:
+    case UndoStepKind::Merged:
+    case UndoStepKind::MergeDown:
+    case UndoStepKind::Rename:
+    case UndoStepKind::Flatten:
+    case UndoStepKind::Opacity:
+    case UndoStepKind::BlendMode:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 BOOL CUndoManager::RecordAction(int code)
 {
     auto record = std::make_unique<CUndoRecord>();
@@ -20,7 +49,7 @@ BOOL CUndoManager::RecordAction(int code)
         // The record keeps the layer to rebuild on undo.
         DocumentEdit edit(*doc);
         CMaskLayer& channel = edit.MaskChannel();
-        record->m_pLayer = channel.m_bChannelMode ? &channel : doc->GetCurrentLayer();
+        record->m_pLayer = channel.m_bChannelMode && !IsLayerListStep(code) ? &channel : doc->GetCurrentLayer();
     }
     return Record(std::move(record), false);
 }
@@ -78,17 +107,17 @@ bool CUndoManager::MergeWithNewest(int code)
     case UNDO_TEXT_LAYER_MOVE:
     case UNDO_3D_TEXT_MOVE:
         // Moving keeps the pixels: the snapshot only follows the layer.
-        if (newest.m_pLayer != layer || newest.m_nLayerWidth != layer->m_nWidth ||
-            newest.m_nLayerHeight != layer->m_nHeight)
+        if (newest.m_pLayer != layer || newest.m_nLayerWidth != layer->GetWidth() ||
+            newest.m_nLayerHeight != layer->GetHeight())
             return false;
-        newest.m_nLayerX = layer->m_nX;
-        newest.m_nLayerY = layer->m_nY;
-        newest.m_rcSnapshot.OffsetRect(layer->m_nX - newest.m_rcSnapshot.left, layer->m_nY - newest.m_rcSnapshot.top);
+        newest.m_nLayerX = layer->GetX();
+        newest.m_nLayerY = layer->GetY();
+        newest.m_rcSnapshot.OffsetRect(layer->GetX() - newest.m_rcSnapshot.left, layer->GetY() - newest.m_rcSnapshot.top);
         return true;
     case UNDO_OPACITY:
         if (newest.m_pLayer != layer)
             return false;
-        newest.m_nOpacity = layer->m_nOpacity;
+        newest.m_nOpacity = layer->GetOpacity();
         return true;
     default:
         return false;
@@ -111,8 +140,8 @@ bool CUndoManager::PrepareRecord(CUndoRecord& record, bool callerBuilt)
         snapshot->top = rect.top;
         snapshot->right = rect.right;
         snapshot->bottom = rect.bottom;
-        snapshot->colourRows = undorows::Copy(*floating.m_pImage, rect.TopLeft(), rect);
-        snapshot->coverageRows = undorows::Copy(*floating.m_pMask, rect.TopLeft(), rect);
+        snapshot->colourRows = undorows::Copy(*floating.GetImage(), rect.TopLeft(), rect);
+        snapshot->coverageRows = undorows::Copy(*floating.GetMask(), rect.TopLeft(), rect);
         record.m_pFloating = std::move(snapshot);
     }
     if (!callerBuilt || info->rect == UndoRect::Layer)
@@ -237,7 +266,9 @@ void CUndoManager::CopyLayerState(CUndoRecord& record) const
     const CPhotoDoc& doc = *Doc();
     record.m_nDocWidth = doc.GetWidth();
     record.m_nDocHeight = doc.GetHeight();
-    record.m_bHadSelection = doc.HasSelection();
+    // Deselect is recorded just before the region clears (and by callers
+    // that cleared it first): its state never has a selection.
+    record.m_bHadSelection = doc.HasSelection() && record.m_nAction != UNDO_DESELECT;
     record.m_bNeedsNative = doc.NeedsNative();
     record.m_nColorMode = doc.GetColorMode();
     record.m_bFloating = doc.IsFloating();

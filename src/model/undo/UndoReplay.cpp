@@ -20,16 +20,6 @@ bool IsTextCode(int code)
     return code >= 47 && code <= 49;
 }
 
-// The layer takes fresh bitmaps, also when it held none before.
-void InstallBitmaps(CLayer& layer, KitBitmapHandle* image, KitBitmapHandle* mask)
-{
-    layer.SetBitmaps(image, mask);
-    if (!layer.m_pImage)
-        layer.m_pImage = image;
-    if (!layer.m_pMask)
-        layer.m_pMask = mask;
-}
-
 // Text and 3-D settings from the newest record of the chain that holds them.
 void ApplyTextFields(CLayer& layer, const std::vector<const CUndoRecord*>& chain)
 {
@@ -84,10 +74,10 @@ bool CUndoManager::RebuildLayer(CLayer* layer, int index, bool apply)
     const bool channel = layer == &Doc()->GetMaskChannel();
     CRect covered;
     covered.IntersectRect(&chain.front()->m_rcSnapshot, &target);
-    const bool own = layer->GetRect() == target && layer->m_pMask && (channel || layer->HasPixels()) &&
+    const bool own = layer->GetRect() == target && layer->GetMask() && (channel || layer->HasPixels()) &&
                      covered == target;
-    KitBitmapHandle* image = channel ? nullptr : own ? layer->m_pImage : layerbits::NewBitmap(target.Width(), target.Height(), 24);
-    KitBitmapHandle* mask = own ? layer->m_pMask : layerbits::NewBitmap(target.Width(), target.Height(), 8);
+    KitBitmapHandle* image = channel ? nullptr : own ? layer->Image() : layerbits::NewBitmap(target.Width(), target.Height(), 24);
+    KitBitmapHandle* mask = own ? layer->Mask() : layerbits::NewBitmap(target.Width(), target.Height(), 8);
     if (!mask || (!channel && !image)) {
         layerbits::DeleteBitmap(image);
         layerbits::DeleteBitmap(mask);
@@ -97,7 +87,7 @@ bool CUndoManager::RebuildLayer(CLayer* layer, int index, bool apply)
         record->PasteRows(image, mask, target.TopLeft());
     newest.ApplyLayerAttributes(*layer);
     if (!own)
-        InstallBitmaps(*layer, image, mask);
+        layer->InstallBitmaps(image, mask);
     ApplyTextFields(*layer, chain);
     return true;
 }
@@ -197,6 +187,14 @@ bool CUndoManager::Move(int target)
 void CUndoManager::FinishMove(int index, unsigned refresh)
 {
     const CUndoRecord& record = *m_History[std::size_t(index)];
+    // The target state's selection first: a step that ended the selection
+    // as a side effect (a new layer, a canvas flip) does not bring it back
+    // itself, and a floating selection needs its outline to float in.
+    RestoreSelectionAt(index);
+    // The steps passed over merged a floating selection into its layer
+    // first, which no record holds: the layer under it comes back too.
+    if (record.m_bFloating && record.m_pFloating && record.m_pLayer)
+        RebuildLayer(record.m_pLayer, index, true);
     RestoreFloating(record);
     m_pHost->SetAntsTimer(record.m_bHadSelection);
     m_pHost->EndWaitCursor();

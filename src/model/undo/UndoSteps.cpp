@@ -67,7 +67,7 @@ void CUndoManager::Exclude(CLayer* layer)
 void CUndoManager::ApplyStep(CUndoRecord& record, int index, bool undo)
 {
     CLayer* layer = record.m_pLayer;
-    layer->m_bVisible = TRUE;
+    layer->SetVisible(true);
     const UndoStepKind kind = FindUndoAction(record.m_nAction)->step;
     switch (kind) {
     case UndoStepKind::Rebuild:
@@ -126,10 +126,10 @@ void CUndoManager::ApplyStep(CUndoRecord& record, int index, bool undo)
         SwapFlattened(record, undo);
         break;
     case UndoStepKind::Opacity:
-        StepLayerValue(record, index, undo, &CLayer::m_nOpacity, &CUndoRecord::m_nOpacity, &IUndoViewHost::ShowOpacity);
+        StepLayerValue(record, index, undo, &CLayer::SetOpacity, &CUndoRecord::m_nOpacity, &IUndoViewHost::ShowOpacity);
         break;
     case UndoStepKind::BlendMode:
-        StepLayerValue(record, index, undo, &CLayer::m_nBlendMode, &CUndoRecord::m_nBlendMode,
+        StepLayerValue(record, index, undo, &CLayer::SetBlendMode, &CUndoRecord::m_nBlendMode,
                        &IUndoViewHost::ShowBlendMode);
         break;
     case UndoStepKind::CanvasSize:
@@ -208,19 +208,19 @@ void CUndoManager::StepRename(CUndoRecord& record, int index, bool undo)
     DocumentEdit edit(*Doc());
     CLayer* layer = record.m_pLayer;
     if (!undo) {
-        layer->m_strName = record.m_strLayerName;
-        layer->m_nFillKind = record.m_nFillKind;
+        layer->SetName(record.m_strLayerName);
+        layer->SetFillKind(record.m_nFillKind);
         edit.SetNeedsNative(record.m_bNeedsNative);
         return;
     }
     if (const QString* oldName = std::get_if<QString>(&record.m_Extra))
-        layer->m_strName = *oldName;
+        layer->SetName(*oldName);
     if (const CUndoRecord* earlier = LatestOf(layer, index + 1))
-        layer->m_nFillKind = earlier->m_nFillKind;
+        layer->SetFillKind(earlier->m_nFillKind);
     edit.SetNeedsNative(m_History[std::size_t(index)]->m_bNeedsNative);
 }
 
-void CUndoManager::StepLayerValue(CUndoRecord& record, int index, bool undo, int CLayer::*value,
+void CUndoManager::StepLayerValue(CUndoRecord& record, int index, bool undo, void (CLayer::*set)(int),
                                   int CUndoRecord::*stored, void (IUndoViewHost::*show)(int))
 {
     // The value of this layer's own earlier state, not of whatever record
@@ -228,8 +228,9 @@ void CUndoManager::StepLayerValue(CUndoRecord& record, int index, bool undo, int
     // opacity and blend mode.
     CLayer* layer = record.m_pLayer;
     const CUndoRecord* earlier = undo ? LatestOf(layer, index + 1) : &record;
-    layer->*value = earlier ? earlier->*stored : 100;
-    (m_pHost->*show)(layer->*value);
+    const int value = earlier ? earlier->*stored : 100;
+    (layer->*set)(value);
+    (m_pHost->*show)(value);
     SetCurrent(layer);
 }
 

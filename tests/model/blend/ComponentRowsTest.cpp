@@ -48,9 +48,9 @@ void FillLayer(CLayer& layer, int width, int height, const Generator& pixel)
 compositor::Job JobFor(const CLayer& s, CLayer& t, int mode, float opacity)
 {
     compositor::Job job;
-    job.source = {s.m_pImage, s.m_pMask, 0, 0};
-    job.target = {t.m_pImage, t.m_pMask, 0, 0};
-    job.area = CRect(0, 0, s.m_nWidth, s.m_nHeight);
+    job.source = {s.GetImage(), s.GetMask(), 0, 0};
+    job.target = {t.Image(), t.Mask(), 0, 0};
+    job.area = CRect(0, 0, s.GetWidth(), s.GetHeight());
     job.opacity = opacity;
     job.mode = mode;
     return job;
@@ -61,20 +61,20 @@ void RunRows(compositor::ComponentRowFn run, float opacity, const CLayer& source
     compositor::ComponentRow row;
     row.opacity = opacity;
     row.hsv = &HsvTables::Get();
-    row.width = source.m_nWidth;
-    for (int y = 0; y < source.m_nHeight; ++y) {
-        row.source = source.m_pImage->Row(y);
-        row.sourceMask = source.m_pMask->Row(y);
-        row.target = target.m_pImage->Row(y);
-        row.targetMask = target.m_pMask->Row(y);
+    row.width = source.GetWidth();
+    for (int y = 0; y < source.GetHeight(); ++y) {
+        row.source = source.GetImage()->Row(y);
+        row.sourceMask = source.GetMask()->Row(y);
+        row.target = target.GetImage()->Row(y);
+        row.targetMask = target.GetMask()->Row(y);
         run(row);
     }
 }
 
 std::string Describe(const CLayer& source, const CLayer& start, const CLayer& fast, const CLayer& plain)
 {
-    for (int r = 0; r < fast.m_nHeight; ++r)
-        for (int c = 0; c < fast.m_nWidth; ++c) {
+    for (int r = 0; r < fast.GetHeight(); ++r)
+        for (int c = 0; c < fast.GetWidth(); ++c) {
             const Bgr a = ColourAt(fast, c, r), b = ColourAt(plain, c, r);
             if (a == b && CoverageAt(fast, c, r) == CoverageAt(plain, c, r))
                 continue;

@@ -106,14 +106,14 @@ struct Stack {
             auto layer = first && id == 1 ? std::move(first) : std::make_unique<CLayer>();
             MakeLayer(*layer, s.rect.left, s.rect.top, s.rect.Width(), s.rect.Height(), {0, 0, 0}, 0);
             FillRandom(*layer, rng);
-            layer->m_nBlendMode = s.mode;
-            layer->m_nOpacity = s.opacity;
-            layer->m_nFillKind = s.fillKind;
-            layer->m_nID = id++;
+            layer->SetBlendMode(s.mode);
+            layer->SetOpacity(s.opacity);
+            layer->SetFillKind(s.fillKind);
+            layer->SetID(id++);
             list.push_back(layer.get());
             owned.push_back(std::move(layer));
         }
-        owned[3]->m_bVisible = FALSE;
+        owned[3]->SetVisible(false);
         owned[4]->SetExcluded(TRUE);
         const CRect bounds(w / 3 + 4, 2, w / 3 + 60, 50);
         floating.LiftFromLayer(owned[2].get(), &bounds, nullptr, w, h, TRUE, RGB(0, 0, 0));
@@ -152,8 +152,8 @@ bool SameVisiblePixels(const CLayer& a, const CLayer& b)
 {
     if (a.GetRect() != b.GetRect())
         return false;
-    for (int r = 0; r < a.m_nHeight; ++r)
-        for (int c = 0; c < a.m_nWidth; ++c)
+    for (int r = 0; r < a.GetHeight(); ++r)
+        for (int c = 0; c < a.GetWidth(); ++c)
             if (CoverageAt(a, c, r) != CoverageAt(b, c, r) ||
                 (CoverageAt(a, c, r) > 0 && !(ColourAt(a, c, r) == ColourAt(b, c, r))))
                 return false;
@@ -380,7 +380,7 @@ TEST(CDisplayCacheRender, AllHiddenRendersNothing)
 {
     Stack stack(200, 150);
     for (CLayer* layer : stack.list)
-        layer->m_bVisible = FALSE;
+        layer->SetVisible(false);
     FakeView view;
     CDisplayCache cache;
     ASSERT_TRUE(cache.Create(200, 150));
@@ -433,7 +433,7 @@ TEST(CDisplayCacheRedraw, MaskChannelOverlay)
     const Case cases[] = {{FALSE, FALSE, 0}, {TRUE, FALSE, 255}, {TRUE, TRUE, 0}, {FALSE, TRUE, 0}};
     CMaskLayer channel;
     ASSERT_TRUE(channel.CreateMask(32, 32));
-    layerbits::Fill(channel.m_pMask, 255, CRect(0, 0, 32, 32));
+    layerbits::Fill(channel.Mask(), 255, CRect(0, 0, 32, 32));
     CDisplayCache cache;
     ASSERT_TRUE(cache.Create(32, 32));
     cache.m_pMaskChannel = &channel;

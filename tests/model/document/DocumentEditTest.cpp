@@ -60,7 +60,7 @@ struct RacingDocument {
         doctest::MakeNewDocument(doc, kWidth, kHeight);
         lower = doctest::AddPlainLayer(doc, "L", CRect(0, 0, kWidth, kHeight / 2 + 50), RGB(200, 10, 10));
         upper = doctest::AddPlainLayer(doc, "M", CRect(100, 0, kWidth, kHeight), RGB(10, 10, 200));
-        upper->m_nOpacity = 60;
+        upper->SetOpacity(60);
         doc.SetPathName(QStringLiteral("/tmp/edit-test.mpd"));
         manager.Attach(&host);
         doc.SetUndoSaveWait(&wait);
@@ -133,7 +133,7 @@ TEST(DocumentEdit, StopsARenderAndWaitsOnceThenTheOutermostStartsItAgain)
         EXPECT_FALSE(f.doc.GetDisplayCache().IsRendering());
         {
             DocumentEdit inner(f.doc);
-            f.upper->m_nOpacity = 30;
+            f.upper->SetOpacity(30);
         }
         EXPECT_FALSE(f.doc.GetDisplayCache().IsRendering()) << "an inner edit leaves the restart to the outer one";
         EXPECT_EQ(f.wait.waits, waits + 1);

@@ -63,7 +63,7 @@ inline CLayer* AddPlainLayer(CPhotoDoc& doc, const QString& name, CRect rect, CO
 {
     auto* layer = new CLayer;
     layer->CreateFromRect(&rect, FILL_COLOR, colour);
-    layer->m_strName = name;
+    layer->SetName(name);
     doc.AddLayer(layer, -1);
     return layer;
 }
@@ -74,7 +74,7 @@ inline void MakeNewDocument(CPhotoDoc& doc, int width, int height)
     SetUpCanvas(doc, width, height);
     auto* background = new CLayer;
     background->Create(width, height, FILL_WHITE, 0);
-    background->m_strName = QStringLiteral("背景");
+    background->SetName(QStringLiteral("背景"));
     doc.AddLayer(background, -1);
 }
 
@@ -107,7 +107,7 @@ inline std::vector<std::string> UserLayerNames(CPhotoDoc& doc)
 {
     std::vector<std::string> names;
     for (auto pos = doc.GetHeadPosition(); CLayer* layer = doc.GetNextUserLayer(pos);)
-        names.push_back(layer->m_strName.toStdString());
+        names.push_back(layer->GetName().toStdString());
     return names;
 }
 

@@ -72,7 +72,7 @@ TEST(PhotoDocLayers, CopyLayerKeepsKindAndGoesAboveCurrent)
     doctest::MakeNewDocument(doc, 4, 4);
     auto* text = new CTextLayer;
     text->Create(2, 2, FILL_TRANSPARENT, 0);
-    text->m_strName = QStringLiteral("文字");
+    text->SetName(QStringLiteral("文字"));
     text->m_strRTF = QStringLiteral("{\\rtf1 x}");
     doc.AddLayer(text, 0);
     ASSERT_TRUE(doc.CopyLayer());
@@ -99,11 +99,11 @@ TEST(PhotoDocLayers, AddLayerPlacesByCurrentOrRawPosition)
     AddNamedLayers(doc, {"a", "b", "c"});
     DocumentEdit(doc).SetCurrentLayer(doc.GetUserLayerAt(0));
     auto* afterCurrent = new CLayer;
-    afterCurrent->m_strName = QStringLiteral("x");
+    afterCurrent->SetName(QStringLiteral("x"));
     doc.AddLayer(afterCurrent, -1);
     EXPECT_EQ(UserLayerNames(doc), (Names{"a", "x", "b", "c"}));
     auto* afterRaw = new CLayer;
-    afterRaw->m_strName = QStringLiteral("y");
+    afterRaw->SetName(QStringLiteral("y"));
     doc.AddLayer(afterRaw, 2);
     EXPECT_EQ(UserLayerNames(doc), (Names{"a", "x", "b", "y", "c"}));
     EXPECT_EQ(doc.GetCurrentLayer(), afterRaw);
@@ -131,7 +131,7 @@ TEST_P(DeleteLayer, ExcludesTheLayerAndMovesTheCurrentOne)
     EXPECT_EQ(doc.GetLayers().size(), 4u);
     EXPECT_EQ(doc.GetLayerCount(), 3);
     ASSERT_NE(doc.GetCurrentLayer(), nullptr);
-    EXPECT_EQ(doc.GetCurrentLayer()->m_strName.toStdString(), GetParam().expectedCurrent);
+    EXPECT_EQ(doc.GetCurrentLayer()->GetName().toStdString(), GetParam().expectedCurrent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, DeleteLayer,
@@ -198,9 +198,9 @@ TEST(PhotoDocLayers, SetCurrentLayerAnswersWhetherToRefresh)
     doc.AddLayer(threeD, -1);
     CLayer* a = doc.GetUserLayerAt(0);
     CLayer* b = doc.GetUserLayerAt(1);
-    a->m_bVisible = FALSE;
+    a->SetVisible(false);
     EXPECT_TRUE(doc.SetCurrentLayer(a));
-    EXPECT_TRUE(a->m_bVisible);
+    EXPECT_TRUE(a->IsVisible());
     EXPECT_EQ(doc.GetCurrentLayer(), a);
     EXPECT_FALSE(doc.SetCurrentLayer(b));
     EXPECT_EQ(doc.GetCurrentLayer(), b);
@@ -227,7 +227,7 @@ TEST(PhotoDocLayers, ListedStrokeBufferAndFloatingLayerAreNotUserLayers)
     EXPECT_EQ(UserLayerNames(doc), (Names{"a", "b"}));
     Names downwards;
     for (auto pos = doc.GetTailPosition(); CLayer* layer = doc.GetPrevUserLayer(pos);)
-        downwards.push_back(layer->m_strName.toStdString());
+        downwards.push_back(layer->GetName().toStdString());
     EXPECT_EQ(downwards, (Names{"b", "a"}));
     EXPECT_EQ(CPhotoDoc::GetLayerKind(&doc.GetToolLayer()), LAYER_KIND_TOOL);
     EXPECT_EQ(CPhotoDoc::GetLayerKind(&doc.GetFloatingLayer()), LAYER_KIND_FLOATING);
@@ -244,8 +244,8 @@ TEST(PhotoDocLayers, LayerKindsTestTheTextKindsFirst)
     EXPECT_EQ(CPhotoDoc::GetLayerKind(&text), LAYER_KIND_TEXT);
     EXPECT_EQ(CPhotoDoc::GetLayerKind(&threeD), LAYER_KIND_3DTEXT);
     EXPECT_EQ(CPhotoDoc::GetLayerKind(&plain), LAYER_KIND_PLAIN);
-    EXPECT_EQ(text.m_nFlag, 0);
-    EXPECT_EQ(plain.m_nFlag, 1);
+    EXPECT_EQ(text.GetFlag(), 0);
+    EXPECT_EQ(plain.GetFlag(), 1);
 }
 
 TEST(PhotoDocLayers, HitTestFindsTheTopmostVisibleCoveredPixel)
@@ -253,12 +253,12 @@ TEST(PhotoDocLayers, HitTestFindsTheTopmostVisibleCoveredPixel)
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 8, 8);
     CLayer* top = doctest::AddPlainLayer(doc, QStringLiteral("top"), CRect(2, 2, 5, 5), RGB(255, 0, 0));
-    top->m_pMask->Row(1)[1] = 0;  // canvas (3, 3)
+    top->GetMask()->Row(1)[1] = 0;  // canvas (3, 3)
     const POINT inside{2, 2}, hole{3, 3}, outside{6, 6};
     EXPECT_EQ(doc.HitTestLayer(&inside), top);
     EXPECT_EQ(doc.HitTestLayer(&hole), doc.GetUserLayerAt(0));
     EXPECT_EQ(doc.HitTestLayer(&outside), doc.GetUserLayerAt(0));
-    top->m_bVisible = FALSE;
+    top->SetVisible(false);
     EXPECT_EQ(doc.HitTestLayer(&inside), doc.GetUserLayerAt(0));
 }
 
@@ -274,9 +274,9 @@ TEST(PhotoDocLayers, NewLayerDropsTheSelectionAndRepaintsTheList)
     ASSERT_TRUE(doc.HasSelection());
     ASSERT_TRUE(doc.NewLayer(-1, nullptr));
     EXPECT_FALSE(doc.HasSelection());
-    EXPECT_EQ(doc.GetCurrentLayer()->m_strName, QStringLiteral("ﾚｲﾔー 1"));
-    EXPECT_EQ(doc.GetCurrentLayer()->m_nWidth, 0);
-    EXPECT_EQ(doc.GetCurrentLayer()->m_nFillKind, FILL_TRANSPARENT);
+    EXPECT_EQ(doc.GetCurrentLayer()->GetName(), QStringLiteral("ﾚｲﾔー 1"));
+    EXPECT_EQ(doc.GetCurrentLayer()->GetWidth(), 0);
+    EXPECT_EQ(doc.GetCurrentLayer()->GetFillKind(), FILL_TRANSPARENT);
     EXPECT_GT(list.repaints, 0);
 }
 
@@ -356,9 +356,9 @@ TEST(PhotoDocLayers, VisibilityAndBlendModeFollowToTheFloatingSelection)
     EXPECT_EQ(doc.GetTargetLayer(), &doc.GetFloatingLayer());
     doc.SetLayerVisible(0, FALSE);
     doc.SetBlendMode(103);
-    EXPECT_FALSE(doc.GetFloatingLayer().m_bVisible);
-    EXPECT_EQ(doc.GetFloatingLayer().m_nBlendMode, 103);
-    EXPECT_EQ(doc.GetCurrentLayer()->m_nBlendMode, 103);
+    EXPECT_FALSE(doc.GetFloatingLayer().IsVisible());
+    EXPECT_EQ(doc.GetFloatingLayer().GetBlendMode(), 103);
+    EXPECT_EQ(doc.GetCurrentLayer()->GetBlendMode(), 103);
     EXPECT_TRUE(doc.IsModified());
     // A stroke paints on the floating layer, its buffer above the current layer.
     doc.InsertToolLayer(0);
@@ -399,7 +399,7 @@ TEST_P(CommitStroke, GoesToTheCurrentLayerOrTheChannelInUse)
     doc.RemoveToolLayer();
     const layertest::Bgr expected = GetParam().layerPainted ? layertest::Bgr{0, 0, 0} : layertest::Bgr{255, 255, 255};
     EXPECT_EQ(layertest::ColourAt(*doc.GetCurrentLayer(), 4, 4), expected);
-    EXPECT_EQ(doc.GetMaskChannel().m_pMask->Row(4)[4], GetParam().channelPainted ? 255 : 0);
+    EXPECT_EQ(doc.GetMaskChannel().GetMask()->Row(4)[4], GetParam().channelPainted ? 255 : 0);
     EXPECT_EQ(layertest::ColourAt(*doc.GetCurrentLayer(), 0, 0), (layertest::Bgr{255, 255, 255}));
 }
 

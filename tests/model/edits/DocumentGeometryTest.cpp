@@ -52,11 +52,11 @@ CPoint FindMark(CPhotoDoc& doc, COLORREF colour)
     for (auto pos = doc.GetHeadPosition(); CLayer* layer = doc.GetNextUserLayer(pos);) {
         if (!layer->HasPixels())
             continue;
-        for (int y = 0; y < layer->m_nHeight; ++y)
-            for (int x = 0; x < layer->m_nWidth; ++x) {
-                const BYTE* p = layer->m_pImage->Row(y) + 3 * x;
-                if (RGB(p[2], p[1], p[0]) == colour && layer->m_pMask->Row(y)[x] == 255)
-                    return {layer->m_nX + x, layer->m_nY + y};
+        for (int y = 0; y < layer->GetHeight(); ++y)
+            for (int x = 0; x < layer->GetWidth(); ++x) {
+                const BYTE* p = layer->GetImage()->Row(y) + 3 * x;
+                if (RGB(p[2], p[1], p[0]) == colour && layer->GetMask()->Row(y)[x] == 255)
+                    return {layer->GetX() + x, layer->GetY() + y};
             }
     }
     return kGone;
@@ -66,9 +66,9 @@ CPoint FindChannelMark(const CMaskLayer& channel)
 {
     if (!channel.HasChannel())
         return kGone;
-    for (int y = 0; y < channel.m_nHeight; ++y)
-        for (int x = 0; x < channel.m_nWidth; ++x)
-            if (channel.m_pMask->Row(y)[x] == kChannelMark)
+    for (int y = 0; y < channel.GetHeight(); ++y)
+        for (int x = 0; x < channel.GetWidth(); ++x)
+            if (channel.GetMask()->Row(y)[x] == kChannelMark)
                 return {x, y};
     return kGone;
 }
@@ -84,8 +84,8 @@ void ExpectInStep(GeometryDocument& f, CSize canvas)
     CPhotoDoc& doc = f.doc;
     EXPECT_EQ(CSize(doc.GetWidth(), doc.GetHeight()), canvas);
     EXPECT_TRUE(doc.GetMaskChannel().HasChannel());
-    EXPECT_EQ(SizeOf(doc.GetMaskChannel().m_pMask), canvas) << "mask channel";
-    EXPECT_EQ(SizeOf(doc.GetToolLayer().m_pMask), canvas) << "stroke buffer";
+    EXPECT_EQ(SizeOf(doc.GetMaskChannel().GetMask()), canvas) << "mask channel";
+    EXPECT_EQ(SizeOf(doc.GetToolLayer().GetMask()), canvas) << "stroke buffer";
     EXPECT_EQ(SizeOf(doc.GetDisplayCache().GetDisplayBitmap()), canvas) << "display";
     EXPECT_EQ(SizeOf(doc.GetRegion().GetGateMask()), canvas) << "gate mask";
     EXPECT_EQ(f.regionHost.gate, doc.GetRegion().GetGateMask()) << "the stroke buffer was not given the new gate";
@@ -241,11 +241,11 @@ TEST(DocumentGeometryCrop, RefusesAFrameOutsideTheCanvas)
 TEST(DocumentGeometryReplace, KeepsHiddenLayersHiddenAndTheOrder)
 {
     GeometryDocument f;
-    f.layerL->m_bVisible = FALSE;
+    f.layerL->SetVisible(false);
     ASSERT_TRUE(FlipCanvas(f.doc, 1.0, 1, &f.manager));
     ASSERT_TRUE(FlipCanvas(f.doc, 1.0, 1, &f.manager));
     ASSERT_EQ(f.doc.GetLayerCount(), 3);
-    EXPECT_FALSE(f.doc.GetUserLayerAt(1)->m_bVisible);
+    EXPECT_FALSE(f.doc.GetUserLayerAt(1)->IsVisible());
     EXPECT_EQ(FindMark(f.doc, kMarkL), CPoint(3, 4));
     EXPECT_EQ(FindMark(f.doc, kMarkM), CPoint(25, 20));
     // The replaced layers stay in the list, excluded, for undo.
@@ -295,10 +295,10 @@ TEST(DocumentGeometryCanvasSize, GrowsALayerOfFillKindOneAroundTheOldCanvas)
     ASSERT_TRUE(ResizeCanvas(f.doc, 40, 30, 4, &f.manager));
     const CLayer* layer = f.doc.GetUserLayerAt(1);
     ASSERT_EQ(layer->GetRect(), CRect(0, 0, 40, 30));
-    auto coverage = [&](int x, int y) { return layer->m_pMask->Row(y)[x]; };
+    auto coverage = [&](int x, int y) { return layer->GetMask()->Row(y)[x]; };
     EXPECT_EQ(coverage(5, 25), 0) << "inside the old canvas, outside L";
     EXPECT_EQ(coverage(1, 1), 255) << "growth";
-    const BYTE* growth = layer->m_pImage->Row(1) + 3;
+    const BYTE* growth = layer->GetImage()->Row(1) + 3;
     EXPECT_EQ(RGB(growth[2], growth[1], growth[0]), f.colours.background);
     EXPECT_EQ(FindMark(f.doc, kMarkL), CPoint(7, 7));
 }

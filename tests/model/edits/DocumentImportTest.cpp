@@ -98,7 +98,7 @@ struct Import : testing::Test {
         EXPECT_EQ(doc.GetWidth(), width);
         EXPECT_EQ(doc.GetHeight(), height);
         ASSERT_TRUE(doc.GetMaskChannel().HasChannel());
-        EXPECT_EQ(doc.GetMaskChannel().m_nWidth, width);
+        EXPECT_EQ(doc.GetMaskChannel().GetWidth(), width);
         const KitBitmapHandle* display = doc.GetDisplayCache().GetDisplayBitmap();
         ASSERT_NE(display, nullptr);
         EXPECT_EQ(display->Width, width);
@@ -140,11 +140,11 @@ TEST_P(ImportFormat, OpensAsOneLayer)
     EXPECT_GT(doc.GetResolution(), 0);
     ASSERT_EQ(doc.GetLayerCount(), 1);
     const CLayer* layer = doc.GetUserLayerAt(0);
-    EXPECT_EQ(layer->m_strName, QStringLiteral("picture"));
+    EXPECT_EQ(layer->GetName(), QStringLiteral("picture"));
     ASSERT_TRUE(layer->HasPixels());
-    EXPECT_EQ(layer->m_pImage->BitsPerPixel, 24);
+    EXPECT_EQ(layer->GetImage()->BitsPerPixel, 24);
     for (int y = 0; writer->Lossless && c.colorMode == 0 && y < 7; ++y)
-        ASSERT_EQ(0, std::memcmp(layer->m_pImage->Row(y), source.handle.Row(y), 27)) << "row " << y;
+        ASSERT_EQ(0, std::memcmp(layer->GetImage()->Row(y), source.handle.Row(y), 27)) << "row " << y;
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
@@ -193,7 +193,7 @@ TEST_P(ImportDepth, SetsModeAndPalette)
     const CLayer* layer = doc.GetUserLayerAt(0);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x)
-            ASSERT_EQ(KitGetPixel(layer->m_pImage, x, y), KitGetPixel(indexed.get(), x, y)) << x << "," << y;
+            ASSERT_EQ(KitGetPixel(layer->GetImage(), x, y), KitGetPixel(indexed.get(), x, y)) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -263,9 +263,9 @@ TEST_F(Import, AlphaGoesIntoTheMaskChannel)
     ExpectSetUp(4, 1);
     EXPECT_EQ(doc.GetColorMode(), 0);
     EXPECT_EQ(doc.GetFileDepth(), 32);
-    EXPECT_EQ(doc.GetUserLayerAt(0)->m_strName, QStringLiteral("a"));
+    EXPECT_EQ(doc.GetUserLayerAt(0)->GetName(), QStringLiteral("a"));
     for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(doc.GetMaskChannel().m_pMask->Row(0)[x], 255 - alphas[size_t(x)]) << x;
+        EXPECT_EQ(doc.GetMaskChannel().GetMask()->Row(0)[x], 255 - alphas[size_t(x)]) << x;
 }
 
 TEST_F(Import, ConstantAlphaGivesAnEmptyChannel)
@@ -274,7 +274,7 @@ TEST_F(Import, ConstantAlphaGivesAnEmptyChannel)
     ASSERT_TRUE(Open("flat.png"));
     ExpectSetUp(3, 1);
     for (int x = 0; x < 3; ++x)
-        EXPECT_EQ(doc.GetMaskChannel().m_pMask->Row(0)[x], 0) << x;
+        EXPECT_EQ(doc.GetMaskChannel().GetMask()->Row(0)[x], 0) << x;
 }
 
 // Later unit conversions divide by the resolution.
@@ -350,7 +350,7 @@ TEST_F(Import, GifOpensTheChosenPage)
         request.m_nOpenFrame = page;
         ASSERT_TRUE(OnOpenDocument(opened, Path("anim.gif"), request)) << page;
         const int n = page - 1;
-        EXPECT_EQ(KitGetPixel(opened.GetUserLayerAt(0)->m_pImage, 2, 2), RGB(n * 100, 50, 255 - n * 100)) << page;
+        EXPECT_EQ(KitGetPixel(opened.GetUserLayerAt(0)->GetImage(), 2, 2), RGB(n * 100, 50, 255 - n * 100)) << page;
     }
 }
 
@@ -428,7 +428,7 @@ TEST_F(Import, NativeFileOpensThroughItsReader)
     ExpectSetUp(5, 4);
     EXPECT_TRUE(doc.NeedsNative());
     EXPECT_EQ(doc.GetLayerCount(), 2);
-    EXPECT_EQ(doc.GetCurrentLayer()->m_strName, QStringLiteral("上"));
+    EXPECT_EQ(doc.GetCurrentLayer()->GetName(), QStringLiteral("上"));
 }
 
 struct NewCase {
@@ -458,10 +458,10 @@ TEST_P(NewDocument, FromValues)
     EXPECT_EQ(doc.GetCleanTitle(), QStringLiteral("新規"));
     ASSERT_EQ(doc.GetLayerCount(), 1);
     const CLayer* layer = doc.GetUserLayerAt(0);
-    EXPECT_EQ(layer->m_strName, QString::fromUtf8(c.layerName));
-    EXPECT_EQ(layer->m_nWidth, c.layerWidth);
+    EXPECT_EQ(layer->GetName(), QString::fromUtf8(c.layerName));
+    EXPECT_EQ(layer->GetWidth(), c.layerWidth);
     if (c.layerWidth > 0) {
-        EXPECT_EQ(KitGetPixel(layer->m_pImage, 0, 0), c.pixel);
+        EXPECT_EQ(KitGetPixel(layer->GetImage(), 0, 0), c.pixel);
     }
     EXPECT_TRUE(request.m_bNewFromValues);
 }
@@ -487,9 +487,9 @@ TEST_F(Import, NewDocumentFromBitmapThenBackToValues)
     EXPECT_FALSE(doc.NeedsNative());
     EXPECT_EQ(doc.GetCleanTitle(), QStringLiteral("取り込み"));
     const CLayer* layer = doc.GetUserLayerAt(0);
-    EXPECT_EQ(layer->m_strName, QStringLiteral("背景"));
+    EXPECT_EQ(layer->GetName(), QStringLiteral("背景"));
     for (int y = 0; y < 3; ++y)
-        EXPECT_EQ(0, std::memcmp(layer->m_pImage->Row(y), source.handle.Row(y), 12)) << y;
+        EXPECT_EQ(0, std::memcmp(layer->GetImage()->Row(y), source.handle.Row(y), 12)) << y;
     EXPECT_TRUE(request.m_bNewFromValues);
     EXPECT_TRUE(request.m_strNewTitle.isEmpty());
 }

@@ -24,12 +24,12 @@ std::string Flattened(std::initializer_list<CLayer*> layers, CRect rect)
     CLayer expected;
     expected.CreateFromRect(&rect, FILL_TRANSPARENT, 0);
     expected.Flatten(CLayerList(layers), nullptr);
-    return undotest::Bytes(expected.m_pImage) + undotest::Bytes(expected.m_pMask);
+    return undotest::Bytes(expected.GetImage()) + undotest::Bytes(expected.GetMask());
 }
 
 std::string Pixels(const CLayer* layer)
 {
-    return undotest::Bytes(layer->m_pImage) + undotest::Bytes(layer->m_pMask);
+    return undotest::Bytes(layer->GetImage()) + undotest::Bytes(layer->GetMask());
 }
 
 const CUndoRecord* Newest(UndoDocument& f)
@@ -52,18 +52,18 @@ class MergeDownBlend : public testing::TestWithParam<BlendCase> {};
 TEST_P(MergeDownBlend, EqualsTheFlattenOfBothLayersAndUndoes)
 {
     UndoDocument f;
-    f.layerL->m_nOpacity = 70;
-    f.layerM->m_nBlendMode = GetParam().mode;
-    f.layerM->m_nOpacity = GetParam().opacity;
+    f.layerL->SetOpacity(70);
+    f.layerM->SetBlendMode(GetParam().mode);
+    f.layerM->SetOpacity(GetParam().opacity);
     const std::string expected = Flattened({f.layerL, f.layerM}, CRect(2, 2, 30, 22));
     CLayer* merged = nullptr;
     undotest::ExpectRoundTrip(f, [&] { ASSERT_TRUE(docmerge::MergeDown(f.doc, &f.manager)); }, [&] {
         merged = f.doc.GetCurrentLayer();
         EXPECT_EQ(merged->GetRect(), CRect(2, 2, 30, 22));
         EXPECT_EQ(Pixels(merged), expected);
-        EXPECT_EQ(merged->m_strName, QStringLiteral("L"));
-        EXPECT_EQ(merged->m_nBlendMode, BLEND_NORMAL);
-        EXPECT_EQ(merged->m_nFillKind, FILL_COLOR);
+        EXPECT_EQ(merged->GetName(), QStringLiteral("L"));
+        EXPECT_EQ(merged->GetBlendMode(), BLEND_NORMAL);
+        EXPECT_EQ(merged->GetFillKind(), FILL_COLOR);
         EXPECT_EQ(doctest::UserLayerNames(f.doc), (std::vector<std::string>{"背景", "L"}));
         const CUndoRecord* record = Newest(f);
         EXPECT_EQ(record->m_nAction, 57);
@@ -85,14 +85,14 @@ TEST(MergeDown, OntoTheBackgroundTakesItsNameAndMode)
 {
     UndoDocument f;
     DocumentEdit(f.doc).SetCurrentLayer(f.layerL);
-    f.layerL->m_nBlendMode = BLEND_MULTIPLY;
+    f.layerL->SetBlendMode(BLEND_MULTIPLY);
     ASSERT_TRUE(docmerge::MergeDown(f.doc, &f.manager));
     const CLayer* merged = f.doc.GetCurrentLayer();
-    EXPECT_EQ(merged->m_strName, QStringLiteral("背景"));
-    EXPECT_EQ(merged->m_nBlendMode, BLEND_NORMAL);
-    EXPECT_EQ(merged->m_nFillKind, FILL_WHITE);
+    EXPECT_EQ(merged->GetName(), QStringLiteral("背景"));
+    EXPECT_EQ(merged->GetBlendMode(), BLEND_NORMAL);
+    EXPECT_EQ(merged->GetFillKind(), FILL_WHITE);
     // Red multiplied onto white is red.
-    const BYTE* p = merged->m_pImage->Row(5) + 5 * 3;
+    const BYTE* p = merged->GetImage()->Row(5) + 5 * 3;
     EXPECT_EQ(RGB(p[2], p[1], p[0]), RGB(200, 10, 10));
     EXPECT_TRUE(f.background->IsExcluded());
     EXPECT_TRUE(f.layerL->IsExcluded());
@@ -110,7 +110,7 @@ class MergeDownPastEdge : public testing::TestWithParam<Answer> {};
 TEST_P(MergeDownPastEdge, AsksAndOnlyYesMergesCutToTheCanvas)
 {
     UndoDocument f;
-    f.layerM->m_nX = 20;  // reaches x = 42 on a 32-wide canvas
+    f.layerM->SetPosition(20, f.layerM->GetY());  // reaches x = 42 on a 32-wide canvas
     f.manager.RecordAction(4);
     MessageBoxHook boxes;
     boxes.Answer(GetParam().answer);
@@ -148,13 +148,13 @@ TEST(MergeDown, NothingBelowTheBottomLayer)
 TEST(MergeVisible, OpaqueBottomNamesTheResultAndHiddenLayersStay)
 {
     UndoDocument f;
-    f.layerL->m_bVisible = FALSE;
-    f.layerM->m_nBlendMode = BLEND_SCREEN;
+    f.layerL->SetVisible(false);
+    f.layerM->SetBlendMode(BLEND_SCREEN);
     const std::string expected = Flattened({f.background, f.layerL, f.layerM}, CRect(0, 0, 32, 24));
     undotest::ExpectRoundTrip(f, [&] { ASSERT_TRUE(docmerge::MergeVisibleLayers(f.doc, &f.manager)); }, [&] {
         const CLayer* merged = f.doc.GetCurrentLayer();
         EXPECT_EQ(Pixels(merged), expected);
-        EXPECT_EQ(merged->m_strName, QStringLiteral("背景"));
+        EXPECT_EQ(merged->GetName(), QStringLiteral("背景"));
         EXPECT_EQ(doctest::UserLayerNames(f.doc), (std::vector<std::string>{"背景", "L"}));
         EXPECT_FALSE(f.layerL->IsExcluded());
         EXPECT_EQ(Newest(f)->m_nAction, 58);
@@ -176,21 +176,21 @@ TEST_P(MergeVisibleReference, TakesTheCurrentLayersNameModeAndPlace)
 {
     UndoDocument f;
     CLayer* top = doctest::AddPlainLayer(f.doc, "N", CRect(0, 0, 6, 6), RGB(9, 90, 9));
-    f.background->m_bVisible = FALSE;
-    f.layerL->m_nFillKind = FILL_TRANSPARENT;
-    f.layerM->m_nBlendMode = BLEND_DARKEN;
+    f.background->SetVisible(false);
+    f.layerL->SetFillKind(FILL_TRANSPARENT);
+    f.layerM->SetBlendMode(BLEND_DARKEN);
     CLayer* reference = f.layerM;
     if (GetParam().currentHidden) {
         // The hidden background is current: the result goes above the topmost merged layer.
-        f.background->m_nBlendMode = BLEND_LIGHTEN;
+        f.background->SetBlendMode(BLEND_LIGHTEN);
         reference = f.background;
     }
     f.doc.SelectLayer(reference);
     const CLayer* after = GetParam().currentHidden ? top : f.layerM;
     ASSERT_TRUE(docmerge::MergeVisibleLayers(f.doc, &f.manager));
     const CLayer* merged = f.doc.GetCurrentLayer();
-    EXPECT_EQ(merged->m_strName, reference->m_strName);
-    EXPECT_EQ(merged->m_nBlendMode, reference->m_nBlendMode);
+    EXPECT_EQ(merged->GetName(), reference->GetName());
+    EXPECT_EQ(merged->GetBlendMode(), reference->GetBlendMode());
     EXPECT_EQ(merged->GetRect(), CRect(0, 0, 30, 22));
     EXPECT_EQ(*std::next(std::find(f.doc.GetLayers().begin(), f.doc.GetLayers().end(), after)), merged);
     EXPECT_EQ(doctest::UserLayerNames(f.doc), GetParam().names);
@@ -206,7 +206,7 @@ TEST(MergeVisible, NothingWithoutAVisibleLayer)
 {
     UndoDocument f;
     for (CLayer* layer : {f.background, f.layerL, f.layerM})
-        layer->m_bVisible = FALSE;
+        layer->SetVisible(false);
     EXPECT_FALSE(docmerge::MergeVisibleLayers(f.doc, &f.manager));
     EXPECT_EQ(f.doc.GetLayerCount(), 3);
 }
@@ -214,9 +214,9 @@ TEST(MergeVisible, NothingWithoutAVisibleLayer)
 TEST(MergeAll, FlattensOverWhiteIntoOneOpaqueLayerAndUndoes)
 {
     UndoDocument f;
-    f.layerL->m_bVisible = FALSE;
-    f.layerM->m_nOpacity = 40;
-    f.background->m_nFillKind = FILL_TRANSPARENT;
+    f.layerL->SetVisible(false);
+    f.layerM->SetOpacity(40);
+    f.background->SetFillKind(FILL_TRANSPARENT);
     undotest::Paint(f.background, CRect(0, 0, 32, 24), RGB(0, 0, 0), 0);
     CLayer white;
     white.Create(32, 24, FILL_COLOR, RGB(255, 255, 255));
@@ -226,9 +226,9 @@ TEST(MergeAll, FlattensOverWhiteIntoOneOpaqueLayerAndUndoes)
         const CLayer* merged = f.doc.GetUserLayerAt(0);
         EXPECT_EQ(merged, f.doc.GetCurrentLayer());
         EXPECT_EQ(Pixels(merged), expected);
-        EXPECT_EQ(undotest::Bytes(merged->m_pMask), std::to_string(32) + "x24:" + std::string(32 * 24, '\xff'));
+        EXPECT_EQ(undotest::Bytes(merged->GetMask()), std::to_string(32) + "x24:" + std::string(32 * 24, '\xff'));
         // A transparent bottom layer gives the name 背景 whatever it was called.
-        EXPECT_EQ(merged->m_strName, QStringLiteral("背景"));
+        EXPECT_EQ(merged->GetName(), QStringLiteral("背景"));
         EXPECT_TRUE(f.layerL->IsExcluded()) << "hidden layers go too";
         EXPECT_EQ(std::get_if<UndoLayers>(&Newest(f)->m_Extra)->size(), 3u);
     });
@@ -238,10 +238,10 @@ TEST(MergeAll, NamedAfterTheBottomUserLayerNotAnExcludedOne)
 {
     UndoDocument f;
     f.doc.DeleteLayer(0, FALSE);  // the background, kept in the list for undo
-    f.layerL->m_nFillKind = FILL_WHITE;
+    f.layerL->SetFillKind(FILL_WHITE);
     DocumentEdit(f.doc).SetCurrentLayer(f.layerM);
     ASSERT_TRUE(docmerge::MergeAll(f.doc, &f.manager));
-    EXPECT_EQ(f.doc.GetCurrentLayer()->m_strName, QStringLiteral("L"));
+    EXPECT_EQ(f.doc.GetCurrentLayer()->GetName(), QStringLiteral("L"));
 }
 
 template <class TextLayer>
@@ -249,9 +249,8 @@ CLayer* AddText(UndoDocument& f, int code)
 {
     auto* text = new TextLayer;
     text->Create(12, 8, FILL_TRANSPARENT, 0);
-    text->m_nX = 5;
-    text->m_nY = 4;
-    text->m_strName = QStringLiteral("文字");
+    text->SetPosition(5, 4);
+    text->SetName(QStringLiteral("文字"));
     undotest::Paint(text, CRect(6, 5, 12, 9), RGB(7, 7, 70));
     f.doc.AddLayer(text, -1);
     EXPECT_TRUE(f.manager.RecordAction(code));
@@ -281,7 +280,7 @@ TEST_P(FlattenText, BecomesAPlainLayerBelowTheTextAndUndoes)
         const CLayer* flat = f.doc.GetCurrentLayer();
         EXPECT_EQ(CPhotoDoc::GetLayerKind(flat), LAYER_KIND_PLAIN);
         EXPECT_EQ(Pixels(flat), pixels);
-        EXPECT_EQ(flat->m_strName, QStringLiteral("文字"));
+        EXPECT_EQ(flat->GetName(), QStringLiteral("文字"));
         EXPECT_TRUE(text->IsExcluded());
         EXPECT_EQ(*std::next(std::find(f.doc.GetLayers().begin(), f.doc.GetLayers().end(), flat)), text);
         EXPECT_EQ(Newest(f)->m_nAction, GetParam().code);

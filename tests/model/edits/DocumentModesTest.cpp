@@ -24,8 +24,8 @@ COLORREF PixelAt(const KitBitmapHandle& bitmap, int x, int y)
 TEST(PrintBitmap, IsTheVisibleImageOverWhite)
 {
     UndoDocument f;
-    f.background->m_bVisible = FALSE;
-    f.layerM->m_nOpacity = 50;
+    f.background->SetVisible(false);
+    f.layerM->SetOpacity(50);
     ASSERT_TRUE(docmodes::CreatePrintBitmap(f.doc));
     const KitBitmapHandle& print = f.doc.GetPrintBitmap();
     ASSERT_EQ(CSize(print.Width, print.Height), CSize(32, 24));
@@ -59,7 +59,7 @@ TEST(DragCopy, StandsAboveTheDraggedLayerWhileDragging)
     EXPECT_TRUE(f.doc.IsDragCopy());
     EXPECT_EQ(ListOrder(f.doc),
               (std::vector<const CLayer*>{f.background, &f.doc.GetDragCopyLayer(), f.layerL, f.layerM}));
-    EXPECT_EQ(f.doc.GetDragCopyLayer().m_strName, QStringLiteral("背景"));
+    EXPECT_EQ(f.doc.GetDragCopyLayer().GetName(), QStringLiteral("背景"));
     EXPECT_FALSE(docmodes::BeginDragCopy(f.doc, f.layerL)) << "one drag copy at a time";
     docmodes::EndDragCopy(f.doc, FALSE, nullptr);
 }
@@ -82,7 +82,7 @@ TEST_P(DragCopyEnd, LeavesTheListAndKeepsANamedCopyOnlyWhenAsked)
         EXPECT_EQ(kept, GetParam().keep);
         EXPECT_FALSE(f.doc.IsDragCopy());
         EXPECT_EQ(std::count(f.doc.GetLayers().begin(), f.doc.GetLayers().end(), &f.doc.GetDragCopyLayer()), 0);
-        EXPECT_EQ(f.doc.GetDragCopyLayer().m_pImage, nullptr) << "the drag copy's bitmaps are freed";
+        EXPECT_EQ(f.doc.GetDragCopyLayer().GetImage(), nullptr) << "the drag copy's bitmaps are freed";
     }
     if (!GetParam().keep) {
         EXPECT_EQ(ListOrder(f.doc), (std::vector<const CLayer*>{f.background, f.layerL, f.layerM}));
@@ -125,7 +125,7 @@ TEST(LayerResize, TheWorkLayerStandsInForTheCurrentLayer)
     EXPECT_EQ(host.frame, CRect(8, 6, 30, 22));
     EXPECT_EQ(ListOrder(f.doc), (std::vector<const CLayer*>{f.background, f.layerL, &f.doc.GetResizeLayer()}));
     EXPECT_EQ(f.doc.GetCurrentLayer(), f.layerM) << "the current layer stays current out of the list";
-    EXPECT_EQ(undotest::Bytes(f.doc.GetResizeLayer().m_pImage), undotest::Bytes(f.layerM->m_pImage));
+    EXPECT_EQ(undotest::Bytes(f.doc.GetResizeLayer().GetImage()), undotest::Bytes(f.layerM->GetImage()));
     EXPECT_FALSE(docmodes::BeginLayerResize(f.doc, &host)) << "already resizing";
     EXPECT_FALSE(docmodes::BeginDragCopy(f.doc, f.layerL));
 

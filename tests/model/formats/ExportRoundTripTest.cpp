@@ -78,7 +78,7 @@ void MakeModeDocument(CPhotoDoc& doc, int mode)
             DocumentEdit(doc).Palette()[i] = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
         }
     }
-    KitBitmapHandle* image = doc.GetUserLayerAt(0)->m_pImage;
+    KitBitmapHandle* image = doc.GetUserLayerAt(0)->Image();
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const COLORREF c = colours[size_t((x / 2 + (y / 2) * 8) % int(colours.size()))];
@@ -115,7 +115,7 @@ TEST_P(ExportRoundTripTest, ReadsBackThePicture)
     ASSERT_EQ(back.result, 1);
     ASSERT_EQ(back.h.Width, kWidth);
     ASSERT_EQ(back.h.Height, kHeight);
-    const KitBitmapHandle* source = doc.GetUserLayerAt(0)->m_pImage;
+    const KitBitmapHandle* source = doc.GetUserLayerAt(0)->GetImage();
     long total = 0;
     int worst = 0;
     for (int y = 0; y < kHeight; ++y)
@@ -155,7 +155,7 @@ TEST(ExportPaletteTest, IndexedModesSnapToTheDocumentPalette)
         CPhotoDoc doc;
         MakeModeDocument(doc, 4);
         const COLORREF near = ModeColours(4)[1];
-        BYTE* p = doc.GetUserLayerAt(0)->m_pImage->Row(0);
+        BYTE* p = doc.GetUserLayerAt(0)->GetImage()->Row(0);
         p[0] = BYTE(GetBValue(near) - 4);
         p[1] = BYTE(GetGValue(near) + 3);
         p[2] = BYTE(GetRValue(near) - 2);
@@ -180,7 +180,7 @@ TEST(ExportAlphaTest, TgaAndTiffAlphaIsTheInvertedChannel)
             CPhotoDoc doc;
             MakeModeDocument(doc, 0);
             DocumentEdit(doc).MaskChannel().m_bInUse = inUse;
-            KitBitmapHandle* coverage = doc.GetMaskChannel().m_pMask;
+            KitBitmapHandle* coverage = DocumentEdit(doc).MaskChannel().Mask();
             ASSERT_TRUE(coverage && coverage->Data);
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)

@@ -149,24 +149,25 @@ struct RichDocument {
         std::mt19937 rng(7);
         plain = doctest::AddPlainLayer(doc, QStringLiteral("ﾚｲﾔー 1"), CRect(1, 1, 4, 3), 0);
         layertest::FillRandom(*plain, rng);
-        plain->m_nBlendMode = 103;
-        plain->m_nOpacity = 40;
-        plain->m_bVisible = FALSE;
-        plain->m_nFillKind = FILL_TRANSPARENT;
-        plain->m_nID = 7;
+        plain->SetBlendMode(103);
+        plain->SetOpacity(40);
+        plain->SetVisible(false);
+        plain->SetFillKind(FILL_TRANSPARENT);
+        plain->SetID(7);
 
         text = new CTextLayer;
         layertest::MakeLayer(*text, 2, 0, 2, 2, {10, 20, 30}, 200);
-        text->m_nFlag = 0;
-        text->m_strName = QStringLiteral("文字");
+        text->SetFlag(0);
+        text->SetName(QStringLiteral("文字"));
         text->m_strRTF = QStringLiteral("{\\rtf1\\ansicpg932 \\'82\\'a0}");
         text->m_bAntiAlias = 1;
         doc.AddLayer(text, -1);
 
         threeD = new C3DTextLayer;
         layertest::MakeLayer(*threeD, 0, 1, 4, 4, {1, 2, 3}, 255);
-        threeD->m_nFlag = 0;
-        threeD->m_strName = threeD->m_strText = QStringLiteral("立体");
+        threeD->SetFlag(0);
+        threeD->m_strText = QStringLiteral("立体");
+        threeD->SetName(threeD->m_strText);
         threeD->m_strFaceName = QStringLiteral("IPAGothic");
         threeD->m_bBold = TRUE;
         threeD->m_dHalfWidth = 1.25;
@@ -183,8 +184,8 @@ struct RichDocument {
         DocumentEdit(doc).Palette()[5] = RGBQUAD{1, 2, 3, 0};
         DocumentEdit(doc).Palette()[255] = RGBQUAD{250, 251, 252, 0};
         DocumentEdit(doc).SetReserved(QStringLiteral("予約"));
-        doc.GetMaskChannel().m_pMask->Row(2)[3] = 77;
-        DocumentEdit(doc).MaskChannel().m_nOpacity = 60;
+        doc.GetMaskChannel().GetMask()->Row(2)[3] = 77;
+        DocumentEdit(doc).MaskChannel().SetOpacity(60);
         DocumentEdit(doc).MaskChannel().m_bInUse = TRUE;
         rulers.top = {1, 5};
         rulers.left = {2};
@@ -217,10 +218,10 @@ TEST_F(NativeFormat, RoundTripKeepsEveryLayerKindGuidesPaletteAndChannel)
     EXPECT_EQ(CPhotoDoc::GetLayerKind(plain), LAYER_KIND_PLAIN);
     EXPECT_TRUE(layertest::SamePixels(*plain, *rich.plain));
     EXPECT_EQ(plain->GetRect(), rich.plain->GetRect());
-    EXPECT_EQ(plain->m_nBlendMode, 103);
-    EXPECT_EQ(plain->m_nOpacity, 40);
-    EXPECT_FALSE(plain->m_bVisible);
-    EXPECT_EQ(plain->m_nID, 7);
+    EXPECT_EQ(plain->GetBlendMode(), 103);
+    EXPECT_EQ(plain->GetOpacity(), 40);
+    EXPECT_FALSE(plain->IsVisible());
+    EXPECT_EQ(plain->GetID(), 7);
 
     const auto* text = dynamic_cast<const CTextLayer*>(read.GetUserLayerAt(2));
     ASSERT_NE(text, nullptr);
@@ -249,8 +250,8 @@ TEST_F(NativeFormat, RoundTripKeepsEveryLayerKindGuidesPaletteAndChannel)
     EXPECT_EQ(read.GetResolution(), 150);
     EXPECT_EQ(std::memcmp(read.GetPalette(), rich.doc.GetPalette(), sizeof read.GetPalette()), 0);
     EXPECT_EQ(read.GetReserved(), QStringLiteral("予約"));
-    EXPECT_EQ(read.GetMaskChannel().m_pMask->Row(2)[3], 77);
-    EXPECT_EQ(read.GetMaskChannel().m_nOpacity, 60);
+    EXPECT_EQ(read.GetMaskChannel().GetMask()->Row(2)[3], 77);
+    EXPECT_EQ(read.GetMaskChannel().GetOpacity(), 60);
     EXPECT_TRUE(read.GetMaskChannel().m_bInUse);
     EXPECT_EQ(read.GetGuides(1), (std::vector<int>{1, 5}));
     EXPECT_EQ(read.GetGuides(0), (std::vector<int>{2}));
@@ -295,12 +296,12 @@ TEST_P(FloatingWrite, MergesTheSelectionIntoItsLayerAndLeavesTheDocumentAlone)
     DocumentEdit(doc).Region().CreateRect(1, 1, 4, 4, 0.0, REGION_NEW);
     doc.FloatSelectionForMove(FALSE);
     ASSERT_TRUE(doc.IsFloating());
-    layerbits::Fill(doc.GetFloatingLayer().m_pImage, RGB(0, 255, 0), CRect(0, 0, 3, 3));
+    layerbits::Fill(DocumentEdit(doc).FloatingLayer().Image(), RGB(0, 255, 0), CRect(0, 0, 3, 3));
     DocumentEdit(doc).FloatingLayer().Offset(3, 3);
     if (hidden)
         doc.SetLayerVisible(1, FALSE);
     CLayer before;
-    before.CopyFrom(layer, layer->m_strName);
+    before.CopyFrom(layer, layer->GetName());
     CLayer floatingBefore;
     floatingBefore.CopyFrom(&doc.GetFloatingLayer(), QString());
     const std::vector<CLayer*> listBefore(doc.GetLayers().begin(), doc.GetLayers().end());
@@ -318,7 +319,7 @@ TEST_P(FloatingWrite, MergesTheSelectionIntoItsLayerAndLeavesTheDocumentAlone)
     ASSERT_TRUE(LoadFromBytes(read, file));
     ASSERT_EQ(read.GetLayers().size(), 2u);
     const CLayer* saved = read.GetUserLayerAt(1);
-    EXPECT_EQ(saved->m_bVisible, !hidden);
+    EXPECT_EQ(saved->IsVisible(), !hidden);
     EXPECT_EQ(layertest::ColourAt(*saved, 5, 5), (layertest::Bgr{0, 255, 0}));
     EXPECT_EQ(layertest::ColourAt(*saved, 2, 2), (layertest::Bgr{255, 0, 0}));
     // The file holds what dropping the selection gives.
@@ -338,10 +339,10 @@ TEST_F(NativeFormat, OlderFileWithAHiddenFloatingLayerOpensWithoutAGhostLayer)
     CLayer background, source;
     background.Create(4, 4, FILL_WHITE, 0);
     source.Create(4, 4, FILL_COLOR, RGB(0, 0, 255));
-    source.m_bVisible = FALSE;
+    source.SetVisible(false);
     CRgnLayer floating;
     layertest::MakeLayer(floating, 1, 1, 2, 2, {0, 255, 0}, 255);
-    floating.m_bVisible = FALSE;
+    floating.SetVisible(false);
     QByteArray list;
     {
         QBuffer buffer(&list);
@@ -516,7 +517,7 @@ TEST_F(NativeFormat, CanvasesUpToTheSizeLimitReopen)
         ASSERT_TRUE(LoadFromBytes(read, SaveToBytes(doc))) << width;
         EXPECT_EQ(read.GetWidth(), width);
         ASSERT_EQ(read.GetLayerCount(), 1);
-        EXPECT_EQ(read.GetUserLayerAt(0)->m_nWidth, width);
+        EXPECT_EQ(read.GetUserLayerAt(0)->GetWidth(), width);
         EXPECT_EQ(boxes.Count(), 0u);
     }
 }
@@ -539,7 +540,7 @@ TEST_F(NativeFormat, LayerWhoseRectangleLeavesIntIsRefused)
     for (const int x : {INT_MAX - 10, INT_MIN + 1}) {
         CPhotoDoc doc;
         doctest::MakeNewDocument(doc, 4, 4);
-        doc.GetUserLayerAt(0)->m_nX = x;
+        doc.GetUserLayerAt(0)->SetPosition(x, doc.GetUserLayerAt(0)->GetY());
         boxes.Clear();
         CPhotoDoc read;
         EXPECT_FALSE(LoadFromBytes(read, SaveToBytes(doc))) << x;
@@ -562,14 +563,13 @@ TEST_F(NativeFormat, EmptyMaskChannelComesBackAtCanvasSize)
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 3, 2);
     DocumentEdit(doc).MaskChannel().FreeBitmaps();
-    DocumentEdit(doc).MaskChannel().m_nWidth = DocumentEdit(doc).MaskChannel().m_nHeight = 0;
-    DocumentEdit(doc).MaskChannel().m_nOpacity = 30;
+    DocumentEdit(doc).MaskChannel().SetOpacity(30);
     CPhotoDoc read;
     ASSERT_TRUE(LoadFromBytes(read, SaveToBytes(doc)));
     ASSERT_TRUE(read.GetMaskChannel().HasChannel());
-    EXPECT_EQ(read.GetMaskChannel().m_nWidth, 3);
-    EXPECT_EQ(read.GetMaskChannel().m_nHeight, 2);
-    EXPECT_EQ(read.GetMaskChannel().m_nOpacity, 30);
+    EXPECT_EQ(read.GetMaskChannel().GetWidth(), 3);
+    EXPECT_EQ(read.GetMaskChannel().GetHeight(), 2);
+    EXPECT_EQ(read.GetMaskChannel().GetOpacity(), 30);
 }
 
 TEST_F(NativeFormat, GuideCountsAbove200KeepTheFirst200AndStayAligned)
@@ -619,9 +619,9 @@ TEST_F(NativeFormat, SaveIsAtomicAndReportsFailure)
 
     // A layer whose pixels cannot be encoded fails the write half-way.
     CLayer* broken = doctest::AddPlainLayer(doc, QStringLiteral("x"), CRect(0, 0, 2, 2), 0);
-    broken->m_pImage->BitsPerPixel = 13;
+    broken->Image()->BitsPerPixel = 13;
     EXPECT_FALSE(doc.SaveNativeFile(path));
-    broken->m_pImage->BitsPerPixel = 24;
+    broken->Image()->BitsPerPixel = 24;
     EXPECT_EQ(boxes.Count(), 1u);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), good);
@@ -635,7 +635,7 @@ TEST_F(NativeFormat, PreviewReaderGivesThePreviewOrTheChannelCoverage)
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 3, 2);
     doctest::AddPlainLayer(doc, QStringLiteral("red"), CRect(0, 0, 1, 1), RGB(255, 0, 0));
-    doc.GetMaskChannel().m_pMask->Row(1)[2] = 99;
+    doc.GetMaskChannel().GetMask()->Row(1)[2] = 99;
     const QByteArray file = SaveToBytes(doc);
     const qsizetype preview = TagOffset(file, "Prev_Sec") + 9;
     std::uint32_t length = 0;

@@ -31,11 +31,11 @@ const Seed kSeeds[] = {
      [](CPhotoDoc& doc) {
          doctest::MakeNewDocument(doc, 4, 3);
          CLayer* layer = doctest::AddPlainLayer(doc, QStringLiteral("ﾚｲﾔー 1"), CRect(1, 0, 3, 2), RGB(1, 2, 3));
-         layer->m_nBlendMode = 105;
-         layer->m_nOpacity = 50;
+         layer->SetBlendMode(105);
+         layer->SetOpacity(50);
          DocumentEdit(doc).SetColorMode(1);
          DocumentEdit(doc).Palette()[1] = RGBQUAD{9, 8, 7, 0};
-         doc.GetMaskChannel().m_pMask->Row(1)[1] = 128;
+         doc.GetMaskChannel().GetMask()->Row(1)[1] = 128;
          DocumentEdit(doc).SetStoredGuides(1, {1, 3});
          DocumentEdit(doc).SetStoredGuides(0, {2});
      }},

@@ -11,8 +11,8 @@ using namespace layertest;
 
 namespace {
 
-int At(const CMaskLayer& m, int c, int r) { return m.m_pMask->Row(r)[c]; }
-void Put(CMaskLayer& m, int c, int r, int v) { m.m_pMask->Row(r)[c] = BYTE(v); }
+int At(const CMaskLayer& m, int c, int r) { return m.GetMask()->Row(r)[c]; }
+void Put(CMaskLayer& m, int c, int r, int v) { m.GetMask()->Row(r)[c] = BYTE(v); }
 
 struct Picture {
     KitBitmapHandle bitmap;
@@ -46,7 +46,7 @@ TEST(MaskChannelOverlay, EmptyFullAndOpacity)
         for (int r = 0; r < 4; ++r)
             for (int col = 0; col < 8; ++col)
                 Put(channel, col, r, c.coverage);
-        channel.m_nOpacity = c.opacity;
+        channel.SetOpacity(c.opacity);
         channel.m_bChannelMode = c.channelMode;
         Picture picture(8, 4, 80);
         channel.DrawOverCheckerboard(&picture.bitmap, 2, nullptr);
@@ -128,21 +128,21 @@ TEST(MaskChannelRecord, RoundTripEmptyAndRefusal)
     CMaskLayer channel;
     channel.CreateMask(6, 3);
     Put(channel, 5, 2, 77);
-    channel.m_nOpacity = 40;
+    channel.SetOpacity(40);
     channel.m_bInUse = TRUE;
     channel.m_bChannelMode = TRUE;
     CMaskLayer back;
     Load(back, Store(channel));
     EXPECT_EQ(back.GetRect(), CRect(0, 0, 6, 3));
     EXPECT_EQ(At(back, 5, 2), 77);
-    EXPECT_EQ(back.m_nOpacity, 40);
+    EXPECT_EQ(back.GetOpacity(), 40);
     EXPECT_TRUE(back.m_bInUse);
     EXPECT_TRUE(back.m_bChannelMode);
 
     CMaskLayer none;  // no bitmap, size 0: reads back without one
     CMaskLayer noneBack;
     Load(noneBack, Store(none));
-    EXPECT_EQ(noneBack.m_pMask, nullptr);
+    EXPECT_EQ(noneBack.GetMask(), nullptr);
 
     // A recorded size that the stored bitmap does not have is refused.
     QByteArray bytes = Store(channel);
@@ -150,7 +150,7 @@ TEST(MaskChannelRecord, RoundTripEmptyAndRefusal)
     bytes[sizeAt] = char(7);
     CMaskLayer bad;
     EXPECT_THROW(Load(bad, bytes), CArchiveException);
-    EXPECT_EQ(bad.m_pMask, nullptr);
+    EXPECT_EQ(bad.GetMask(), nullptr);
 }
 
 TEST(MaskChannel, ThumbnailScalesTheChannel)
@@ -174,15 +174,15 @@ TEST(MaskChannel, CropRotatedTurnsTheChannelToTheFrame)
     // lands at (2, 0) of the crop.
     CMaskLayer channel;
     ASSERT_TRUE(channel.CreateMask(60, 40));
-    channel.m_pMask->Row(17)[39] = 200;
-    channel.m_pMask->Row(24)[20] = 77;
+    channel.GetMask()->Row(17)[39] = 200;
+    channel.GetMask()->Row(24)[20] = 77;
     const CropFrame frame{{{20, 15}, {40, 15}, {40, 25}, {20, 25}}, 10, 20};
     ASSERT_TRUE(channel.CropRotated(nullptr, 1.5707963267948966, frame));
     ASSERT_TRUE(channel.HasChannel());
     EXPECT_EQ(CRect(channel.GetRect()), CRect(0, 0, 10, 20));
-    EXPECT_EQ(channel.m_pMask->Row(0)[2], 200);
-    EXPECT_EQ(channel.m_pMask->Row(19)[9], 77);
-    EXPECT_EQ(channel.m_pMask->Row(5)[5], 0);
+    EXPECT_EQ(channel.GetMask()->Row(0)[2], 200);
+    EXPECT_EQ(channel.GetMask()->Row(19)[9], 77);
+    EXPECT_EQ(channel.GetMask()->Row(5)[5], 0);
 }
 
 } // namespace

@@ -34,12 +34,12 @@ void MakeSource(CLayer& layer, CRect rect, int fillKind, bool opaque, unsigned s
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> byte(0, 255), cover(1, 255);
     MakeLayer(layer, rect.left, rect.top, rect.Width(), rect.Height(), {0, 0, 0}, 255);
-    for (int r = 0; r < layer.m_nHeight; ++r)
-        for (int c = 0; c < layer.m_nWidth; ++c)
+    for (int r = 0; r < layer.GetHeight(); ++r)
+        for (int c = 0; c < layer.GetWidth(); ++c)
             SetPixel(layer, c, r, {BYTE(byte(rng)), BYTE(byte(rng)), BYTE(byte(rng))}, opaque ? 255 : cover(rng));
-    layer.m_nFillKind = fillKind;
-    layer.m_nBlendMode = 109;
-    layer.m_nOpacity = 70;
+    layer.SetFillKind(fillKind);
+    layer.SetBlendMode(109);
+    layer.SetOpacity(70);
 }
 
 struct RoundTripCase {
@@ -67,8 +67,8 @@ TEST_P(LiftAndMergeBack, LeavesTheLayerAsItWas)
     ASSERT_TRUE(floating.LiftFromLayer(&source, &bounds, c.wholeLayer ? nullptr : mask.get(), kDocW, kDocH, c.cut,
                                        kBackground));
     EXPECT_EQ(floating.GetRect(), bounds);
-    EXPECT_EQ(floating.m_nOpacity, 70);
-    EXPECT_EQ(floating.m_nBlendMode, 109);
+    EXPECT_EQ(floating.GetOpacity(), 70);
+    EXPECT_EQ(floating.GetBlendMode(), 109);
     EXPECT_EQ(floating.GetSourceLayer(), &source);
     floating.MergeBack(TRUE);
 
@@ -76,8 +76,8 @@ TEST_P(LiftAndMergeBack, LeavesTheLayerAsItWas)
     EXPECT_TRUE(SamePixels(source, original));
     EXPECT_FALSE(floating.IsActive());
     EXPECT_EQ(floating.GetSourceLayer(), nullptr);
-    EXPECT_EQ(floating.m_pImage, nullptr);
-    EXPECT_EQ(floating.m_pMask, nullptr);
+    EXPECT_EQ(floating.GetImage(), nullptr);
+    EXPECT_EQ(floating.GetMask(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +138,7 @@ TEST(CRgnLayerCut, PartialSelectionMixesInWhite)
 {
     CLayer source;
     MakeLayer(source, 0, 0, 256, 2, {255, 255, 255}, 255);
-    source.m_nFillKind = FILL_WHITE;
+    source.SetFillKind(FILL_WHITE);
     for (int c = 0; c < 256; ++c)
         SetPixel(source, c, 1, {0, 100, 200}, 255);
     KitBitmapHandle* ramp = layerbits::NewBitmap(256, 2, 8);
@@ -174,7 +174,7 @@ TEST(CRgnLayerLift, SecondLiftIsIgnoredAndDiscardKeepsTheHole)
 
     const CRect elsewhere(20, 20, 30, 30);
     EXPECT_FALSE(floating.LiftFromLayer(&other, &elsewhere, nullptr, kDocW, kDocH, TRUE, kBackground));
-    EXPECT_FALSE(floating.LiftFromBitmap(other.m_pImage, other.m_pMask, &other, kDocW, kDocH, 0, 0));
+    EXPECT_FALSE(floating.LiftFromBitmap(other.GetImage(), other.GetMask(), &other, kDocW, kDocH, 0, 0));
     EXPECT_EQ(floating.GetRect(), bounds);
     EXPECT_EQ(floating.GetSourceLayer(), &source);
     EXPECT_TRUE(SamePixels(other, otherBefore));
@@ -200,14 +200,14 @@ TEST(CRgnLayerMerge, ClipsToTheCanvasAndGrowsTheSource)
         for (int c = 0; c < 10; ++c)
             SetPixel(floating, c, r, {200, 100, 50}, 255);
     floating.Offset(-12, 10);  // now (-4, 18) .. (6, 28)
-    floating.m_nOpacity = 10;
-    floating.m_nBlendMode = 102;
+    floating.SetOpacity(10);
+    floating.SetBlendMode(102);
     floating.MergeBack(TRUE);
 
     EXPECT_EQ(source.GetRect(), CRect(0, 5, 25, 28));
     for (int r = 5; r < 28; ++r)
         for (int c = 0; c < 25; ++c) {
-            const int u = c - source.m_nX, v = r - source.m_nY;
+            const int u = c - source.GetX(), v = r - source.GetY();
             const bool merged = c < 6 && r >= 18;
             const bool old = c >= 5 && r < 25;
             if (merged) {
@@ -282,22 +282,22 @@ TEST(CRgnLayerLift, FromBitmapTakesCopiesAndRefusesUnfitBitmaps)
 {
     CLayer source;
     MakeLayer(source, 0, 0, 8, 8, {0, 0, 0}, 255);
-    source.m_nBlendMode = 111;
+    source.SetBlendMode(111);
     KitBitmapHandle* image = layerbits::NewBitmap(4, 3, 24);
     KitBitmapHandle* mask = layerbits::NewBitmap(4, 3, 8);
     KitBitmapHandle* wrongMask = layerbits::NewBitmap(4, 4, 8);
     CRgnLayer floating;
-    floating.m_nOpacity = 40;
+    floating.SetOpacity(40);
     EXPECT_FALSE(floating.LiftFromBitmap(image, wrongMask, &source, 8, 8, 1, 2));
     EXPECT_FALSE(floating.LiftFromBitmap(mask, mask, &source, 8, 8, 1, 2));
     EXPECT_FALSE(floating.IsActive());
     ASSERT_TRUE(floating.LiftFromBitmap(image, mask, &source, 8, 8, 1, 2));
-    EXPECT_NE(floating.m_pImage, image);
-    EXPECT_NE(floating.m_pMask, mask);
+    EXPECT_NE(floating.GetImage(), image);
+    EXPECT_NE(floating.GetMask(), mask);
     EXPECT_TRUE(floating.HasPixels());
     EXPECT_EQ(floating.GetRect(), CRect(1, 2, 5, 5));
-    EXPECT_EQ(floating.m_nBlendMode, 111);
-    EXPECT_EQ(floating.m_nOpacity, 40);
+    EXPECT_EQ(floating.GetBlendMode(), 111);
+    EXPECT_EQ(floating.GetOpacity(), 40);
     layerbits::DeleteBitmap(image);
     layerbits::DeleteBitmap(mask);
     layerbits::DeleteBitmap(wrongMask);

@@ -21,8 +21,8 @@ std::string ModeName(int mode)
 compositor::Job JobFor(const CLayer& s, CLayer& t, int mode, int opacity, CRect area)
 {
     compositor::Job job;
-    job.source = {s.m_pImage, s.m_pMask, s.m_nX, s.m_nY};
-    job.target = {t.m_pImage, t.m_pMask, t.m_nX, t.m_nY};
+    job.source = {s.GetImage(), s.GetMask(), s.GetX(), s.GetY()};
+    job.target = {t.Image(), t.Mask(), t.GetX(), t.GetY()};
     job.area = area;
     job.opacity = compositor::OpacityFactor(opacity);
     job.mode = mode;
@@ -72,8 +72,8 @@ TEST(LayerComposite, DissolveSameWholeOrInTiles)
     CLayer layer, whole, tiled;
     MakeLayer(layer, 3, 5, 40, 30, {0, 0, 0}, 0);
     FillRandom(layer, rng);
-    layer.m_nBlendMode = BLEND_DISSOLVE;
-    layer.m_nOpacity = 60;
+    layer.SetBlendMode(BLEND_DISSOLVE);
+    layer.SetOpacity(60);
     MakeLayer(whole, 0, 0, 48, 40, {10, 20, 30}, 255);
     tiled.CopyFrom(&whole, QString());
     layer.Composite(&whole, nullptr);
@@ -122,8 +122,8 @@ TEST_P(CompositeOffsets, ChangesOnlyTheOverlap)
     CLayer source, target;
     MakeLayer(source, c.x, c.y, 4, 3, {10, 20, 30}, 200);
     MakeLayer(target, 0, 0, 6, 5, {90, 80, 70}, 100);
-    target.m_nOpacity = 50;  // must not count: the target's coverage enters as stored
-    source.m_nOpacity = 60;
+    target.SetOpacity(50);  // must not count: the target's coverage enters as stored
+    source.SetOpacity(60);
     source.CompositeNormal(&target, c.useClip ? &c.clip : nullptr);
 
     float sa = compositor::SourceAlpha(200, 0.6f), da = 100 / 255.0f, oa;
@@ -155,13 +155,13 @@ TEST(LayerComposite, DispatchByModeAndErase)
     MakeLayer(source, 0, 0, 2, 1, {0, 0, 255}, 255);
     for (int mode : {118, 121, 99}) {
         MakeLayer(target, 0, 0, 2, 1, {1, 2, 3}, 40);
-        source.m_nBlendMode = mode;
+        source.SetBlendMode(mode);
         source.Composite(&target, nullptr);
         EXPECT_EQ(ColourAt(target, 0, 0), (Bgr{1, 2, 3})) << mode;
         EXPECT_EQ(CoverageAt(target, 0, 0), 40) << mode;
     }
     // Erase: full coverage clears; coverage 128 takes 255 down to 127.
-    source.m_nBlendMode = BLEND_ERASE;
+    source.SetBlendMode(BLEND_ERASE);
     SetPixel(source, 1, 0, {0, 0, 255}, 128);
     MakeLayer(target, 0, 0, 2, 1, {1, 2, 3}, 255);
     source.Composite(&target, nullptr);
@@ -169,7 +169,7 @@ TEST(LayerComposite, DispatchByModeAndErase)
     EXPECT_EQ(CoverageAt(target, 1, 0), 127);
     EXPECT_EQ(ColourAt(target, 1, 0), (Bgr{1, 2, 3}));
     // An eraser away from the origin reaches its last column too.
-    source.m_nX = 1;
+    source.SetPosition(1, source.GetY());
     MakeLayer(target, 0, 0, 3, 1, {1, 2, 3}, 255);
     source.Composite(&target, nullptr);
     EXPECT_EQ(CoverageAt(target, 0, 0), 255);
@@ -183,7 +183,7 @@ TEST(LayerComposite, TargetOpacityIsNotCountedTwice)
     CLayer floating, layer;
     MakeLayer(floating, 2, 2, 3, 3, {5, 5, 5}, 0);
     MakeLayer(layer, 0, 0, 8, 8, {50, 60, 70}, 255);
-    layer.m_nOpacity = 50;
+    layer.SetOpacity(50);
     floating.Composite(&layer, nullptr);
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c)
@@ -195,12 +195,12 @@ TEST(LayerComposite, CopyToScalesCoverageByOpacity)
     CLayer source, target;
     MakeLayer(source, 1, 0, 3, 2, {9, 8, 7}, 201);
     MakeLayer(target, 0, 0, 3, 2, {0, 0, 0}, 0);
-    source.m_nOpacity = 50;
+    source.SetOpacity(50);
     source.CopyTo(&target, nullptr);
     EXPECT_EQ(CoverageAt(target, 0, 0), 0);
     EXPECT_EQ(CoverageAt(target, 1, 0), 100);
     EXPECT_EQ(ColourAt(target, 2, 1), (Bgr{9, 8, 7}));
-    source.m_nOpacity = 100;
+    source.SetOpacity(100);
     const CRect only(2, 1, 3, 2);
     MakeLayer(target, 0, 0, 3, 2, {0, 0, 0}, 0);
     source.CopyTo(&target, &only);
@@ -237,8 +237,8 @@ TEST(LayerFlatten, BottomFirstAndHiddenLayers)
     EXPECT_EQ(ColourAt(composite, 3, 0), (Bgr{0, 200, 0}));
     EXPECT_EQ(CoverageAt(composite, 3, 0), 255);
 
-    bottom.m_bVisible = FALSE;
-    top.m_bExcluded = TRUE;
+    bottom.SetVisible(false);
+    top.SetExcluded(TRUE);
     const CRect clip(1, 0, 3, 1);
     MakeLayer(composite, 0, 0, 4, 1, {1, 1, 1}, 255);
     composite.Flatten(list, &clip);
@@ -256,7 +256,7 @@ TEST(LayerFlatten, SuccessorsAreConsumed)
     MakeLayer(layer, 0, 0, 2, 1, {0, 0, 100}, 255);
     MakeLayer(floating, 0, 0, 1, 1, {200, 0, 0}, 255);
     MakeLayer(stroke, 0, 0, 2, 1, {0, 0, 0}, 0);
-    stroke.m_pMask->Row(0)[1] = 255;
+    stroke.GetMask()->Row(0)[1] = 255;
 
     // A visible floating selection is laid over the layer below it.
     MakeLayer(composite, 0, 0, 2, 1, {0, 0, 0}, 0);
@@ -265,7 +265,7 @@ TEST(LayerFlatten, SuccessorsAreConsumed)
     EXPECT_EQ(ColourAt(composite, 1, 0), (Bgr{0, 0, 100}));
 
     // Hidden, it is not consumed and skipped on its own turn.
-    floating.m_bVisible = FALSE;
+    floating.SetVisible(false);
     MakeLayer(composite, 0, 0, 2, 1, {0, 0, 0}, 0);
     composite.Flatten(CLayerList{&layer, &floating}, nullptr);
     EXPECT_EQ(ColourAt(composite, 0, 0), (Bgr{0, 0, 100}));
@@ -277,7 +277,7 @@ TEST(LayerFlatten, SuccessorsAreConsumed)
     EXPECT_EQ(ColourAt(composite, 1, 0), (Bgr{0, 0, 255}));
 
     // In erase mode it takes the layer's coverage away instead.
-    stroke.m_nBlendMode = BLEND_ERASE;
+    stroke.SetBlendMode(BLEND_ERASE);
     MakeLayer(composite, 0, 0, 2, 1, {0, 0, 0}, 0);
     composite.Flatten(CLayerList{&layer, &stroke}, nullptr);
     EXPECT_EQ(CoverageAt(composite, 0, 0), 255);
@@ -294,10 +294,10 @@ TEST(LayerComposite, StrokeAtZeroStrengthMatchesPlainComposite)
     FakeStroke stroke;
     MakeLayer(layer, 1, 1, 6, 5, {0, 0, 0}, 0);
     FillRandom(layer, rng);
-    layer.m_nBlendMode = BLEND_MULTIPLY;
-    layer.m_nOpacity = 70;
+    layer.SetBlendMode(BLEND_MULTIPLY);
+    layer.SetOpacity(70);
     MakeLayer(stroke, 0, 0, 8, 8, {0, 0, 0}, 255);
-    stroke.m_nOpacity = 0;
+    stroke.SetOpacity(0);
     MakeLayer(viaStroke, 0, 0, 8, 8, {0, 0, 0}, 0);
     FillRandom(viaStroke, rng);
     plain.CopyFrom(&viaStroke, QString());
@@ -339,7 +339,7 @@ TEST(LayerCheckerboard, CellPhaseAndOpacity)
     solid.DrawOverCheckerboard(&dst, 16, &part);
     EXPECT_EQ(dst.Row(0)[10 * 3 + 2], 30);
     EXPECT_EQ(at(5, 0), 255);  // outside the rectangle: untouched
-    solid.m_nOpacity = 50;
+    solid.SetOpacity(50);
     solid.DrawOverCheckerboard(&dst, 16, nullptr);
     EXPECT_EQ(at(16, 0), g_GreyBlendTables[GREY_TABLE_191][10 * 256 + 127]);
     KitFreeBitmap(&dst);

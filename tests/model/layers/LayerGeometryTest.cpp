@@ -15,17 +15,17 @@ constexpr Bgr kMark{1, 2, 3};
 void MarkedLayer(CLayer& layer, int x, int y, int fillKind = FILL_TRANSPARENT)
 {
     MakeLayer(layer, x, y, 5, 3, {100, 100, 100}, 255);
-    layer.m_nFillKind = fillKind;
+    layer.SetFillKind(fillKind);
     SetPixel(layer, 1, 0, kMark, 200);
 }
 
 // Canvas position of the marked pixel, or (-999, -999) when it is gone.
 CPoint MarkOnCanvas(const CLayer& layer)
 {
-    for (int r = 0; r < layer.m_nHeight; ++r)
-        for (int c = 0; c < layer.m_nWidth; ++c)
+    for (int r = 0; r < layer.GetHeight(); ++r)
+        for (int c = 0; c < layer.GetWidth(); ++c)
             if (ColourAt(layer, c, r) == kMark && CoverageAt(layer, c, r) == 200)
-                return {layer.m_nX + c, layer.m_nY + r};
+                return {layer.GetX() + c, layer.GetY() + r};
     return {-999, -999};
 }
 
@@ -44,13 +44,13 @@ TEST_P(LayerFlip, MovesLayerAndPixelWithinCanvas)
     CLayer layer;
     MarkedLayer(layer, 10, 4);  // mark at canvas (11, 4); canvas 100 x 20
     ASSERT_TRUE(layer.Flip(100, 20, c.kind));
-    EXPECT_EQ(CPoint(layer.m_nX, layer.m_nY), c.position);
-    EXPECT_EQ(layer.m_nWidth, 5);
-    EXPECT_EQ(layer.m_nHeight, 3);
+    EXPECT_EQ(CPoint(layer.GetX(), layer.GetY()), c.position);
+    EXPECT_EQ(layer.GetWidth(), 5);
+    EXPECT_EQ(layer.GetHeight(), 3);
     EXPECT_EQ(MarkOnCanvas(layer), c.mark);
     ASSERT_TRUE(layer.Flip(100, 20, c.kind));
     EXPECT_EQ(MarkOnCanvas(layer), CPoint(11, 4));
-    EXPECT_EQ(CPoint(layer.m_nX, layer.m_nY), CPoint(10, 4));
+    EXPECT_EQ(CPoint(layer.GetX(), layer.GetY()), CPoint(10, 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LayerFlip,
@@ -72,10 +72,10 @@ TEST(LayerGeometry, RotateQuarterAboutOwnCentreKeepsCentre)
     MakeLayer(layer, 30, 50, 40, 20, {0, 0, 0}, 255);
     const CPoint centre(30 + 20, 50 + 10);
     EXPECT_TRUE(layer.Rotate(9000, centre.x, centre.y, centre.x, centre.y, TRUE, 0));
-    EXPECT_EQ(layer.m_nWidth, 20);
-    EXPECT_EQ(layer.m_nHeight, 40);
-    EXPECT_EQ(layer.m_pMask->Width, 20);
-    EXPECT_EQ(CPoint(layer.m_nX + layer.m_nWidth / 2, layer.m_nY + layer.m_nHeight / 2), centre);
+    EXPECT_EQ(layer.GetWidth(), 20);
+    EXPECT_EQ(layer.GetHeight(), 40);
+    EXPECT_EQ(layer.GetMask()->Width, 20);
+    EXPECT_EQ(CPoint(layer.GetX() + layer.GetWidth() / 2, layer.GetY() + layer.GetHeight() / 2), centre);
 }
 
 struct AnchorCase {
@@ -91,17 +91,17 @@ TEST_P(LayerAnchoredResize, TransparentMovesBackgroundRebuilds)
     CLayer layer;
     MarkedLayer(layer, 7, 8);
     ASSERT_TRUE(layer.ResizeCanvasAnchored(100, 100, 120, 80, RGB(9, 9, 9), c.anchor));
-    EXPECT_EQ(CPoint(layer.m_nX, layer.m_nY), CPoint(7 + c.dx, 8 + c.dy));
-    EXPECT_EQ(layer.m_nWidth, 5);
+    EXPECT_EQ(CPoint(layer.GetX(), layer.GetY()), CPoint(7 + c.dx, 8 + c.dy));
+    EXPECT_EQ(layer.GetWidth(), 5);
 
     // The background: a 100 x 100 layer of colour kind, rebuilt at 120 x 80.
     CLayer background;
     background.Create(100, 100, FILL_COLOR, RGB(200, 0, 0));
     SetPixel(background, 50, 50, kMark, 200);
     ASSERT_TRUE(background.ResizeCanvasAnchored(100, 100, 120, 80, RGB(0, 0, 77), c.anchor));
-    EXPECT_EQ(background.m_nWidth, 120);
-    EXPECT_EQ(background.m_nHeight, 80);
-    EXPECT_EQ(background.m_pImage->Width, 120);
+    EXPECT_EQ(background.GetWidth(), 120);
+    EXPECT_EQ(background.GetHeight(), 80);
+    EXPECT_EQ(background.GetImage()->Width, 120);
     EXPECT_EQ(MarkOnCanvas(background), CPoint(50 + c.dx, 50 + c.dy));
     const int uncovered = c.dx > 0 ? 0 : 119;
     EXPECT_EQ(ColourAt(background, uncovered, 40), (Bgr{77, 0, 0}));
@@ -121,7 +121,7 @@ TEST(LayerGeometry, AnchoredResizeEdgeCases)
     CLayer layer;
     MarkedLayer(layer, 0, 0);
     layer.ResizeCanvasAnchored(101, 100, 100, 100, 0, 4);  // the half of -1 truncates to 0
-    EXPECT_EQ(layer.m_nX, 0);
+    EXPECT_EQ(layer.GetX(), 0);
     // A background smaller than the old canvas: the copy clips to its pixels.
     CLayer small;
     MarkedLayer(small, 0, 0, FILL_WHITE);
@@ -155,8 +155,8 @@ TEST(LayerGeometry, TrimToContent)
     EXPECT_EQ(layer.GetRect(), CRect(12, 21, 14, 23));
     EXPECT_EQ(MarkOnCanvas(layer), CPoint(12, 21));
 
-    for (int r = 0; r < layer.m_nHeight; ++r)
-        for (int c = 0; c < layer.m_nWidth; ++c)
+    for (int r = 0; r < layer.GetHeight(); ++r)
+        for (int c = 0; c < layer.GetWidth(); ++c)
             SetPixel(layer, c, r, {0, 0, 0}, 0);
     EXPECT_TRUE(layer.TrimToContent(RECT{0, 0, 100, 100}, canvas));
     EXPECT_EQ(layer.GetRect(), CRect(0, 0, 0, 0));
@@ -193,7 +193,7 @@ TEST(LayerGeometry, ScaleAndStretch)
 
     ASSERT_TRUE(layer.Stretch(4, 4, 4, 9));  // zero width: an empty layer, never out of step
     EXPECT_TRUE(layer.HasPixels());
-    EXPECT_EQ(layer.m_nWidth * layer.m_nHeight, 0);
+    EXPECT_EQ(layer.GetWidth() * layer.GetHeight(), 0);
     EXPECT_FALSE(layer.Stretch(0, 0, 5, 5));
 }
 

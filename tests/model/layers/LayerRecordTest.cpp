@@ -17,24 +17,24 @@ TEST(LayerRecord, RoundTrip)
     CLayer layer;
     MakeLayer(layer, -4, 9, 7, 5, {0, 0, 0}, 0);
     FillRandom(layer, rng);
-    layer.m_strName = QString::fromUtf8("ﾚｲﾔー 2");
-    layer.m_nID = 41;
-    layer.m_nBlendMode = BLEND_SCREEN;
-    layer.m_nOpacity = 63;
-    layer.m_bVisible = FALSE;
-    layer.m_nFillKind = FILL_WHITE;
-    layer.m_nFlag = 0;
+    layer.SetName(QString::fromUtf8("ﾚｲﾔー 2"));
+    layer.SetID(41);
+    layer.SetBlendMode(BLEND_SCREEN);
+    layer.SetOpacity(63);
+    layer.SetVisible(false);
+    layer.SetFillKind(FILL_WHITE);
+    layer.SetFlag(0);
     CLayer back;
     Load(back, Store(layer));
     EXPECT_TRUE(SamePixels(layer, back));
-    EXPECT_EQ(back.m_strName, layer.m_strName);
+    EXPECT_EQ(back.GetName(), layer.GetName());
     EXPECT_EQ(back.GetRect(), layer.GetRect());
-    EXPECT_EQ(back.m_nID, 41);
-    EXPECT_EQ(back.m_nBlendMode, BLEND_SCREEN);
-    EXPECT_EQ(back.m_nOpacity, 63);
-    EXPECT_FALSE(back.m_bVisible);
-    EXPECT_EQ(back.m_nFillKind, FILL_WHITE);
-    EXPECT_EQ(back.m_nFlag, 0);
+    EXPECT_EQ(back.GetID(), 41);
+    EXPECT_EQ(back.GetBlendMode(), BLEND_SCREEN);
+    EXPECT_EQ(back.GetOpacity(), 63);
+    EXPECT_FALSE(back.IsVisible());
+    EXPECT_EQ(back.GetFillKind(), FILL_WHITE);
+    EXPECT_EQ(back.GetFlag(), 0);
 }
 
 TEST(LayerRecord, EmptyLayerAndExcludedLayer)
@@ -48,7 +48,7 @@ TEST(LayerRecord, EmptyLayerAndExcludedLayer)
     CLayer back;
     Load(back, bytes);
     EXPECT_TRUE(back.HasPixels());
-    EXPECT_EQ(back.m_nWidth, 0);
+    EXPECT_EQ(back.GetWidth(), 0);
 
     CLayer excluded;
     MakeLayer(excluded, 0, 0, 2, 2, {1, 1, 1}, 255);
@@ -100,8 +100,8 @@ TEST(LayerRecord, RefusesBlocksThatDisagreeWithTheSize)
         }
         CLayer layer;
         EXPECT_THROW(Load(layer, bytes), CArchiveException) << c.what;
-        EXPECT_FALSE(layer.m_pImage) << c.what;
-        EXPECT_EQ(layer.m_nWidth, 0) << c.what;
+        EXPECT_FALSE(layer.GetImage()) << c.what;
+        EXPECT_EQ(layer.GetWidth(), 0) << c.what;
         CLayer target;
         MakeLayer(target, 0, 0, 8, 8, {0, 0, 0}, 0);
         layer.Composite(&target, nullptr);  // harmless after the refusal
@@ -121,13 +121,13 @@ TEST(LayerRecord, ShortRecordThrows)
 TEST(LayerLifecycle, CreateCopyAndBitmaps)
 {
     CLayer layer;
-    layer.m_nBlendMode = BLEND_OVERLAY;
-    layer.m_strName = "keep";
+    layer.SetBlendMode(BLEND_OVERLAY);
+    layer.SetName("keep");
     ASSERT_TRUE(layer.Create(3, 2, FILL_COLOR, RGB(10, 20, 30)));
     EXPECT_EQ(ColourAt(layer, 2, 1), (Bgr{30, 20, 10}));
     EXPECT_EQ(CoverageAt(layer, 2, 1), 255);
-    EXPECT_EQ(layer.m_nBlendMode, BLEND_OVERLAY);
-    EXPECT_EQ(layer.m_strName, QString("keep"));
+    EXPECT_EQ(layer.GetBlendMode(), BLEND_OVERLAY);
+    EXPECT_EQ(layer.GetName(), QString("keep"));
     ASSERT_TRUE(layer.Create(3, 2, FILL_TRANSPARENT, RGB(10, 20, 30)));
     EXPECT_EQ(ColourAt(layer, 0, 0), (Bgr{0, 0, 0}));
     EXPECT_EQ(CoverageAt(layer, 0, 0), 0);
@@ -138,32 +138,32 @@ TEST(LayerLifecycle, CreateCopyAndBitmaps)
     ASSERT_TRUE(layer.CreateFromRect(&at, FILL_WHITE, 0));
     EXPECT_EQ(layer.GetRect(), CRect(at));
 
-    layer.m_nFillKind = FILL_WHITE;
-    layer.m_nFlag = 0;
-    layer.m_bVisible = FALSE;
-    layer.m_bExcluded = TRUE;
-    layer.m_nID = 8;
+    layer.SetFillKind(FILL_WHITE);
+    layer.SetFlag(0);
+    layer.SetVisible(false);
+    layer.SetExcluded(TRUE);
+    layer.SetID(8);
     CLayer copy;
     ASSERT_TRUE(copy.CopyFrom(&layer, QString()));
-    EXPECT_EQ(copy.m_strName, QString("keep"));
-    EXPECT_TRUE(copy.m_bVisible);
+    EXPECT_EQ(copy.GetName(), QString("keep"));
+    EXPECT_TRUE(copy.IsVisible());
     EXPECT_FALSE(copy.IsExcluded());
-    EXPECT_EQ(copy.m_nFillKind, FILL_TRANSPARENT);
-    EXPECT_EQ(copy.m_nFlag, 1);
-    EXPECT_EQ(copy.m_nID, 8);
+    EXPECT_EQ(copy.GetFillKind(), FILL_TRANSPARENT);
+    EXPECT_EQ(copy.GetFlag(), 1);
+    EXPECT_EQ(copy.GetID(), 8);
     EXPECT_EQ(copy.GetRect(), layer.GetRect());
     EXPECT_TRUE(SamePixels(copy, layer));
     ASSERT_TRUE(copy.CopyFrom(&layer, "other"));
-    EXPECT_EQ(copy.m_strName, QString("other"));
+    EXPECT_EQ(copy.GetName(), QString("other"));
 
     // SetBitmaps replaces only slots that hold a bitmap.
     CLayer bare;
     auto* image = new KitBitmapHandle;
     KitAllocateBitmap(image, 1, 1, 24);
     bare.SetBitmaps(image, nullptr);
-    EXPECT_EQ(bare.m_pImage, nullptr);
-    copy.SetBitmaps(image, copy.m_pMask);
-    EXPECT_EQ(copy.m_pImage, image);
+    EXPECT_EQ(bare.GetImage(), nullptr);
+    copy.SetBitmaps(image, copy.Mask());
+    EXPECT_EQ(copy.GetImage(), image);
 }
 
 TEST(LayerLifecycle, CreateFromBitmapsWithoutMaskIsOpaque)
@@ -174,7 +174,7 @@ TEST(LayerLifecycle, CreateFromBitmapsWithoutMaskIsOpaque)
     ASSERT_TRUE(layer.CreateFromBitmaps(&image, nullptr, FILL_WHITE));
     EXPECT_EQ(layer.GetRect(), CRect(0, 0, 4, 2));
     EXPECT_EQ(CoverageAt(layer, 3, 1), 255);
-    EXPECT_NE(layer.m_pImage->Data, image.Data);
+    EXPECT_NE(layer.GetImage()->Data, image.Data);
     KitFreeBitmap(&image);
 }
 

@@ -17,17 +17,17 @@ struct Bgr {
 
 inline Bgr ColourAt(const CLayer& layer, int c, int r)
 {
-    const BYTE* p = layer.m_pImage->Row(r) + c * 3;
+    const BYTE* p = layer.GetImage()->Row(r) + c * 3;
     return {p[0], p[1], p[2]};
 }
-inline int CoverageAt(const CLayer& layer, int c, int r) { return layer.m_pMask->Row(r)[c]; }
+inline int CoverageAt(const CLayer& layer, int c, int r) { return layer.GetMask()->Row(r)[c]; }
 inline void SetPixel(CLayer& layer, int c, int r, Bgr colour, int coverage)
 {
-    BYTE* p = layer.m_pImage->Row(r) + c * 3;
+    BYTE* p = layer.GetImage()->Row(r) + c * 3;
     p[0] = colour.b;
     p[1] = colour.g;
     p[2] = colour.r;
-    layer.m_pMask->Row(r)[c] = BYTE(coverage);
+    layer.GetMask()->Row(r)[c] = BYTE(coverage);
 }
 
 // A layer of one colour and coverage at (x, y).
@@ -37,17 +37,16 @@ inline void MakeLayer(CLayer& layer, int x, int y, int w, int h, Bgr colour, int
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c)
             SetPixel(layer, c, r, colour, coverage);
-    layer.m_nX = x;
-    layer.m_nY = y;
+    layer.SetPosition(x, y);
 }
 
 // Random colours; coverage mixes runs of 0 and 255 with random values.
 inline void FillRandom(CLayer& layer, std::mt19937& rng)
 {
     std::uniform_int_distribution<int> byte(0, 255), kind(0, 3);
-    for (int r = 0; r < layer.m_nHeight; ++r) {
+    for (int r = 0; r < layer.GetHeight(); ++r) {
         int k = kind(rng);
-        for (int c = 0; c < layer.m_nWidth; ++c) {
+        for (int c = 0; c < layer.GetWidth(); ++c) {
             if (c % 7 == 0)
                 k = kind(rng);
             const int cov = k == 0 ? 0 : k == 1 ? 255 : byte(rng);
@@ -62,20 +61,20 @@ inline void FillRandom(CLayer& layer, std::mt19937& rng)
 inline void FillMostlyUniform(CLayer& layer, std::mt19937& rng, int coverage)
 {
     std::uniform_int_distribution<int> byte(0, 255);
-    for (int r = 0; r < layer.m_nHeight; ++r)
-        for (int c = 0; c < layer.m_nWidth; ++c) {
-            const int every = 2 * r < layer.m_nHeight ? 5 : 97;
+    for (int r = 0; r < layer.GetHeight(); ++r)
+        for (int c = 0; c < layer.GetWidth(); ++c) {
+            const int every = 2 * r < layer.GetHeight() ? 5 : 97;
             SetPixel(layer, c, r, {BYTE(byte(rng)), BYTE(byte(rng)), BYTE(byte(rng))},
-                     (r * layer.m_nWidth + c) % every == 0 ? byte(rng) : coverage);
+                     (r * layer.GetWidth() + c) % every == 0 ? byte(rng) : coverage);
         }
 }
 
 inline bool SamePixels(const CLayer& a, const CLayer& b)
 {
-    if (a.m_nWidth != b.m_nWidth || a.m_nHeight != b.m_nHeight)
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
         return false;
-    for (int r = 0; r < a.m_nHeight; ++r)
-        for (int c = 0; c < a.m_nWidth; ++c)
+    for (int r = 0; r < a.GetHeight(); ++r)
+        for (int c = 0; c < a.GetWidth(); ++c)
             if (!(ColourAt(a, c, r) == ColourAt(b, c, r)) || CoverageAt(a, c, r) != CoverageAt(b, c, r))
                 return false;
     return true;

@@ -109,13 +109,13 @@ TEST(ThreeDTextRecord, CopyTextFromTakesTheTextAsName)
 {
     C3DTextLayer source;
     MakeLayer(source, 1, 1, 2, 2, {5, 6, 7}, 255);
-    source.m_strName = QStringLiteral("old");
+    source.SetName(QStringLiteral("old"));
     source.m_strText = QStringLiteral("ABC");
     source.m_fExtrusion = 3.5f;
     source.m_bItalic = TRUE;
     C3DTextLayer copy;
     ASSERT_TRUE(copy.CopyTextFrom(&source, QStringLiteral("given")));
-    EXPECT_EQ(copy.m_strName, QStringLiteral("ABC"));
+    EXPECT_EQ(copy.GetName(), QStringLiteral("ABC"));
     EXPECT_EQ(copy.m_fExtrusion, 3.5f);
     EXPECT_TRUE(copy.m_bItalic);
     EXPECT_TRUE(layertest::SamePixels(copy, source));
@@ -186,7 +186,7 @@ TEST(TextRecord, LoadingKeepsTheStoredPixelsAndMakesTheBuffer)
 {
     CTextLayer text;
     MakeLayer(text, 3, 4, 3, 2, {40, 50, 60}, 128);
-    text.m_nFlag = 0;
+    text.SetFlag(0);
     text.m_strRTF = QStringLiteral("{\\rtf1 abc}");
     text.m_bAntiAlias = 1;
     CTextLayer read;
@@ -194,7 +194,7 @@ TEST(TextRecord, LoadingKeepsTheStoredPixelsAndMakesTheBuffer)
     EXPECT_TRUE(layertest::SamePixels(read, text));
     EXPECT_EQ(read.m_strRTF, text.m_strRTF);
     EXPECT_EQ(read.m_bAntiAlias, 1);
-    EXPECT_EQ(read.m_nFlag, 0);
+    EXPECT_EQ(read.GetFlag(), 0);
     ASSERT_NE(read.GetSupersamplingBuffer(), nullptr);
     EXPECT_EQ(read.GetSupersamplingBuffer()->Width, 12);
     EXPECT_EQ(read.GetSupersamplingBuffer()->Height, 8);
@@ -205,7 +205,7 @@ TEST(TextRecord, LoadingKeepsTheStoredPixelsAndMakesTheBuffer)
     EXPECT_NE(copy.GetSupersamplingBuffer(), read.GetSupersamplingBuffer());
     copy.FreeBitmaps();
     EXPECT_EQ(copy.GetSupersamplingBuffer(), nullptr);
-    EXPECT_EQ(copy.m_pImage, nullptr);
+    EXPECT_EQ(copy.GetImage(), nullptr);
 }
 
 TEST(TextRecord, CutRecordRaisesAnArchiveError)

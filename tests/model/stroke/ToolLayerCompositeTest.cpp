@@ -30,9 +30,9 @@ void FillBuffer(CToolLayer& buffer, std::mt19937& rng)
     std::uniform_int_distribution<int> byte(0, 255);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            buffer.m_pMask->Row(y)[x] = kEdgeCoverage[(x + 3 * y) % 8];
+            buffer.GetMask()->Row(y)[x] = kEdgeCoverage[(x + 3 * y) % 8];
             for (int b = 0; b < 3; ++b)
-                buffer.m_pImage->Row(y)[x * 3 + b] = BYTE(byte(rng));
+                buffer.GetImage()->Row(y)[x * 3 + b] = BYTE(byte(rng));
         }
 }
 
@@ -59,17 +59,16 @@ TEST_P(StrokeComposite, AppliesTheModesKernelToTheThresholdedCoverage)
             std::mt19937 rng(mode * 7 + st.strength + sourceMode);
             CToolLayer buffer;
             FillBuffer(buffer, rng);
-            buffer.m_nBlendMode = mode;
-            buffer.m_nOpacity = st.strength;
+            buffer.SetBlendMode(mode);
+            buffer.SetOpacity(st.strength);
             buffer.m_nSourceMode = sourceMode;
             buffer.m_crPaint = RGB(200, 90, 30);
             CLayer target, before;
             target.Create(8, 5, FILL_TRANSPARENT, 0);
             layertest::FillRandom(target, rng);
-            target.m_nX = 6;
-            target.m_nY = 3;
+            target.SetPosition(6, 3);
             // The target's opacity takes no part.
-            target.m_nOpacity = 40;
+            target.SetOpacity(40);
             before.CopyFrom(&target, QString());
             const CRect clip(0, 0, 11, kH);
             buffer.Composite(&target, &clip);
@@ -78,11 +77,11 @@ TEST_P(StrokeComposite, AppliesTheModesKernelToTheThresholdedCoverage)
                     const int X = u + 6, Y = v + 3;
                     const Bgr d = layertest::ColourAt(before, u, v);
                     const int dc = layertest::CoverageAt(before, u, v);
-                    const int e = X < 11 && Y < kH ? std::max(0, buffer.m_pMask->Row(Y)[X] - st.threshold) : 0;
+                    const int e = X < 11 && Y < kH ? std::max(0, buffer.GetMask()->Row(Y)[X] - st.threshold) : 0;
                     Bgr want = d;
                     int wantCoverage = dc;
                     if (e > 0) {
-                        const BYTE* img = buffer.m_pImage->Row(Y) + X * 3;
+                        const BYTE* img = buffer.GetImage()->Row(Y) + X * 3;
                         const Bgr s = sourceMode == SOURCE_PAINT ? Bgr{30, 90, 200} : Bgr{img[0], img[1], img[2]};
                         float sa = e * 0.003921569f, da = dc / 255.0f, oa;
                         kernel(s.r, s.g, s.b, d.r, d.g, d.b, &want.r, &want.g, &want.b, &sa, &da, &oa);
@@ -102,7 +101,7 @@ TEST(ToolLayerComposite, FullStrengthNormalPaintsThePaintColourOpaque)
 {
     CToolLayer buffer;
     ASSERT_TRUE(buffer.Allocate(4, 4));
-    KitFillBitmap(buffer.m_pMask, 255);
+    KitFillBitmap(buffer.Mask(), 255);
     buffer.m_crPaint = RGB(10, 20, 30);
     CLayer target;
     layertest::MakeLayer(target, 0, 0, 4, 4, {200, 200, 200}, 64);
@@ -115,9 +114,9 @@ TEST(ToolLayerComposite, EraseLowersTheTargetCoverageByTheStrokesCoverage)
 {
     CToolLayer buffer;
     ASSERT_TRUE(buffer.Allocate(2, 1));
-    buffer.m_pMask->Row(0)[0] = 255;
-    buffer.m_pMask->Row(0)[1] = 128;
-    buffer.m_nBlendMode = BLEND_ERASE;
+    buffer.GetMask()->Row(0)[0] = 255;
+    buffer.GetMask()->Row(0)[1] = 128;
+    buffer.SetBlendMode(BLEND_ERASE);
     CLayer target;
     layertest::MakeLayer(target, 0, 0, 2, 1, {5, 6, 7}, 255);
     buffer.Composite(&target, nullptr);
@@ -145,13 +144,13 @@ TEST(ToolLayerComposite, ExtendTargetLayerGrowsToTheStrokeUnlessErasing)
         layertest::MakeLayer(target, c.layer.left, c.layer.top, c.layer.Width(), c.layer.Height(), {1, 2, 3}, 99);
         CToolLayer buffer;
         ASSERT_TRUE(buffer.Allocate(16, 16));
-        buffer.m_nBlendMode = c.mode;
+        buffer.SetBlendMode(c.mode);
         buffer.m_rcStroke = c.stroke;
         EXPECT_TRUE(buffer.ExtendTargetLayer(&target)) << c.name;
         EXPECT_EQ(target.GetRect(), c.grown) << c.name;
         if (!c.layer.IsRectEmpty()) {
             // Old pixels keep their canvas place.
-            EXPECT_EQ(layertest::CoverageAt(target, c.layer.left - target.m_nX, c.layer.top - target.m_nY), 99)
+            EXPECT_EQ(layertest::CoverageAt(target, c.layer.left - target.GetX(), c.layer.top - target.GetY()), 99)
                 << c.name;
         }
     }
@@ -163,8 +162,8 @@ TEST(ToolLayerComposite, LiveToneStrokeInTheFlattenedViewEqualsTheCommit)
         std::mt19937 rng(mode);
         CToolLayer buffer;
         FillBuffer(buffer, rng);
-        buffer.m_nBlendMode = mode;
-        buffer.m_nOpacity = 70;
+        buffer.SetBlendMode(mode);
+        buffer.SetOpacity(70);
         CLayer layer, live, committed;
         layertest::MakeLayer(layer, 2, 1, 9, 5, {0, 0, 0}, 255);
         layertest::FillRandom(layer, rng);
@@ -270,13 +269,13 @@ struct MaskFixture {
     explicit MaskFixture(int strength, int coverage, int channelValue)
     {
         buffer.Allocate(4, 1);
-        KitFillBitmap(buffer.m_pMask, RGB(coverage, 0, 0));
-        buffer.m_nOpacity = strength;
+        KitFillBitmap(buffer.Mask(), RGB(coverage, 0, 0));
+        buffer.SetOpacity(strength);
         buffer.SetGateMask(gate.get());
         channel.CreateMask(4, 1);
-        KitFillBitmap(channel.m_pMask, RGB(channelValue, 0, 0));
+        KitFillBitmap(channel.Mask(), RGB(channelValue, 0, 0));
     }
-    int Channel(int x) const { return channel.m_pMask->Row(0)[x]; }
+    int Channel(int x) const { return channel.GetMask()->Row(0)[x]; }
 };
 
 TEST(ToolLayerMask, PaintIntoMaskRaisesTheChannelTowardFull)
@@ -308,7 +307,7 @@ TEST(ToolLayerMask, LivePaintingWithTheGateEqualsTheGatedCommit)
     for (int strength : {100, 73, 50}) {
         MaskFixture live(strength, 0, 40), commit(strength, 0, 40);
         for (int x = 0; x < 4; ++x)
-            live.buffer.m_pMask->Row(0)[x] = commit.buffer.m_pMask->Row(0)[x] = BYTE(150 + 30 * x);
+            live.buffer.GetMask()->Row(0)[x] = commit.buffer.GetMask()->Row(0)[x] = BYTE(150 + 30 * x);
         live.buffer.PaintIntoMask(&live.channel, nullptr, TRUE);
         commit.buffer.m_bHasSelection = TRUE;
         commit.buffer.m_rcStroke = CRect(0, 0, 4, 1);
@@ -345,7 +344,7 @@ TEST(ToolLayerMask, CopyMaskToWritesTheCoverageOverTheCommonArea)
     ASSERT_TRUE(buffer.Allocate(6, 4));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
-            buffer.m_pMask->Row(y)[x] = BYTE(10 * x + y);
+            buffer.GetMask()->Row(y)[x] = BYTE(10 * x + y);
     CLayer target;
     layertest::MakeLayer(target, 3, 1, 5, 5, {1, 1, 1}, 7);
     const CRect clip(0, 0, 5, 4);

@@ -134,7 +134,7 @@ TEST(ToolLayerDab, EndStrokeGatesTheCoverageInsideTheStrokeRectangle)
     // Dissolve ignores the gate while laying; fill by hand to know the values.
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            buffer.m_pMask->Row(y)[x] = 200;
+            buffer.GetMask()->Row(y)[x] = 200;
     buffer.m_rcStroke = CRect(0, 0, 8, 4);
     buffer.EndStroke();
     for (int x = 0; x < 8; ++x) {
@@ -213,7 +213,7 @@ TEST_P(DabSource, PatternColoursLieUnderTheirOwnPixels)
     const Bitmap gate = tooltest::RectGate(kW, kH, CRect(0, 0, 10, kH));
     CToolLayer buffer;
     ASSERT_TRUE(buffer.Allocate(kW, kH));
-    KitFillBitmap(buffer.m_pImage, RGB(9, 9, 9));
+    KitFillBitmap(buffer.Image(), RGB(9, 9, 9));
     buffer.m_nSourceMode = SOURCE_PATTERN;
     buffer.SetGateMask(gate.get());
     ASSERT_TRUE(buffer.BeginStroke(tip.get(), 0, 100, mode, TRUE, pattern.get()));
@@ -221,7 +221,7 @@ TEST_P(DabSource, PatternColoursLieUnderTheirOwnPixels)
     buffer.ApplyDab(&centre);
     for (int y = 4; y < 16; ++y)
         for (int x = 4; x < 16; ++x) {
-            const BYTE* px = buffer.m_pImage->Row(y) + x * 3;
+            const BYTE* px = buffer.GetImage()->Row(y) + x * 3;
             const BYTE* pat = pattern.handle.Row(y % 3) + (x % 5) * 3;
             const bool touched = mode == BLEND_DISSOLVE || x < 10;
             if (!touched) {
@@ -239,8 +239,7 @@ TEST_P(DabSource, CloneTakesColourAndLimitsCoverageBySourceAndItsRectangle)
     const int mode = GetParam();
     CLayer source;
     source.Create(6, 6, FILL_TRANSPARENT, 0);
-    source.m_nX = 2;
-    source.m_nY = 1;
+    source.SetPosition(2, 1);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
             layertest::SetPixel(source, x, y, {BYTE(x), BYTE(y), 77}, x == 0 ? 100 : 255);
@@ -255,7 +254,7 @@ TEST_P(DabSource, CloneTakesColourAndLimitsCoverageBySourceAndItsRectangle)
     for (int y = 4; y < 12; ++y)
         for (int x = 5; x < 13; ++x) {
             const int sx = x - 6, sy = y - 5;
-            const BYTE* px = buffer.m_pImage->Row(y) + x * 3;
+            const BYTE* px = buffer.GetImage()->Row(y) + x * 3;
             const bool inside = sx >= 2 && sx < 8 && sy >= 1 && sy < 7;
             if (!inside) {
                 EXPECT_EQ(CoverageAt(buffer, x, y), 0) << x << "," << y;
@@ -288,7 +287,7 @@ TEST(ToolLayerDab, CloneSourcePointsLeftOfOrAboveTheCanvasGiveNothing)
     buffer.ApplyDab(&centre);
     EXPECT_EQ(CoverageAt(buffer, 5, 3), 0);  // source x -1
     EXPECT_EQ(CoverageAt(buffer, 6, 3), 255);  // source x 0
-    EXPECT_EQ(buffer.m_pImage->Row(3)[6 * 3], 50);
+    EXPECT_EQ(buffer.GetImage()->Row(3)[6 * 3], 50);
 }
 
 TEST(ToolLayerDab, StrokesOnABufferThatFailedToAllocateAreRefused)
@@ -298,8 +297,8 @@ TEST(ToolLayerDab, StrokesOnABufferThatFailedToAllocateAreRefused)
     ASSERT_TRUE(buffer.Allocate(8, 8));
     // Too large for the toolkit: the old bitmaps are gone as well.
     EXPECT_FALSE(buffer.ResizeBuffer(40000, 40000));
-    EXPECT_EQ(buffer.m_pImage, nullptr);
-    EXPECT_EQ(buffer.m_pMask, nullptr);
+    EXPECT_EQ(buffer.GetImage(), nullptr);
+    EXPECT_EQ(buffer.GetMask(), nullptr);
     EXPECT_FALSE(buffer.BeginStroke(tip.get(), 0, 100, BLEND_NORMAL, FALSE, nullptr));
     const POINT centre{4, 4};
     buffer.ApplyDab(&centre);

@@ -23,9 +23,9 @@ struct ToneFixture {
     ToneFixture(int mode, int strength, int coverage)
     {
         buffer.Allocate(256, 1);
-        KitFillBitmap(buffer.m_pMask, RGB(coverage, 0, 0));
-        buffer.m_nBlendMode = mode;
-        buffer.m_nOpacity = strength;
+        KitFillBitmap(buffer.Mask(), RGB(coverage, 0, 0));
+        buffer.SetBlendMode(mode);
+        buffer.SetOpacity(strength);
         target.Create(256, 1, FILL_TRANSPARENT, 0);
         for (int v = 0; v < 256; ++v)
             layertest::SetPixel(target, v, 0, {BYTE(v), BYTE(v), BYTE(v)}, 77);
@@ -208,7 +208,7 @@ class InPlacePass : public testing::TestWithParam<int> {};
 TEST_P(InPlacePass, StaysInsideTheWorkCopyWhateverTheClip)
 {
     InPlaceFixture f(GetParam(), 100, 20, 20, 4, 4, [](int x, int y) { return (x * 37 + y * 11) % 256; });
-    KitFillBitmap(f.buffer.m_pMask, RGB(255, 0, 0));
+    KitFillBitmap(f.buffer.Mask(), RGB(255, 0, 0));
     CLayer before;
     before.CopyFrom(&f.target, QString());
     const CRect large(-5, -5, 30, 30);
@@ -230,8 +230,7 @@ TEST_P(InPlacePass, StaysInsideTheWorkCopyWhateverTheClip)
 TEST_P(InPlacePass, DabsAtTheEdgesTouchOnlyTheirOwnPixels)
 {
     InPlaceFixture f(GetParam(), 100, 12, 12, 5, 4, [](int x, int y) { return (x * 53 + y * 29) % 256; });
-    f.target.m_nX = -3;
-    f.target.m_nY = 2;
+    f.target.SetPosition(-3, 2);
     const POINT start{6, 6};
     const CRect first = f.buffer.GetDabRect(&start);
     ASSERT_TRUE(f.buffer.CopyFromLayer(&f.target, &first));
@@ -241,9 +240,9 @@ TEST_P(InPlacePass, DabsAtTheEdgesTouchOnlyTheirOwnPixels)
         before.CopyFrom(&f.target, QString());
         f.Dab(centre.x, centre.y);
         const CRect dab = f.buffer.GetDabRect(&centre) & CRect(0, 0, 12, 12);
-        for (int v = 0; v < f.target.m_nHeight; ++v)
-            for (int u = 0; u < f.target.m_nWidth; ++u) {
-                if (dab.PtInRect(POINT{u + f.target.m_nX, v + f.target.m_nY}))
+        for (int v = 0; v < f.target.GetHeight(); ++v)
+            for (int u = 0; u < f.target.GetWidth(); ++u) {
+                if (dab.PtInRect(POINT{u + f.target.GetX(), v + f.target.GetY()}))
                     continue;
                 ASSERT_EQ(layertest::ColourAt(f.target, u, v), layertest::ColourAt(before, u, v))
                     << "dab at " << centre.x << "," << centre.y << " pixel " << u << "," << v;

@@ -40,6 +40,6 @@ inline Bitmap RectGate(int w, int h, const CRect& rect)
     return Bitmap(w, h, 8, [rect](int x, int y) { return rect.PtInRect(POINT{x, y}) ? 255 : 0; });
 }
 
-inline int CoverageAt(const CToolLayer& buffer, int x, int y) { return buffer.m_pMask->Row(y)[x]; }
+inline int CoverageAt(const CToolLayer& buffer, int x, int y) { return buffer.GetMask()->Row(y)[x]; }
 
 } // namespace tooltest

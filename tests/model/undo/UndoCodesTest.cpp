@@ -27,10 +27,10 @@ CUndoRecord* Built(int code, CLayer* layer)
 CLayer* AddInvertedCopy(CPhotoDoc& doc, CLayer* layer)
 {
     auto* copy = new CLayer;
-    copy->CopyFrom(layer, layer->m_strName);
-    for (int y = 0; y < copy->m_nHeight; ++y)
-        for (int x = 0; x < copy->m_nWidth * 3; ++x)
-            copy->m_pImage->Row(y)[x] = BYTE(255 - copy->m_pImage->Row(y)[x]);
+    copy->CopyFrom(layer, layer->GetName());
+    for (int y = 0; y < copy->GetHeight(); ++y)
+        for (int x = 0; x < copy->GetWidth() * 3; ++x)
+            copy->GetImage()->Row(y)[x] = BYTE(255 - copy->GetImage()->Row(y)[x]);
     DocumentEdit(doc).SetCurrentLayer(layer);
     doc.AddLayer(copy, -1);
     return copy;
@@ -83,9 +83,8 @@ TextLayer* AddTextLayer(UndoDocument& f, int createCode, const QString& text = Q
 {
     auto* layer = new TextLayer;
     layer->Create(12, 8, FILL_TRANSPARENT, 0);
-    layer->m_nX = 5;
-    layer->m_nY = 4;
-    layer->m_strName = QStringLiteral("文字");
+    layer->SetPosition(5, 4);
+    layer->SetName(QStringLiteral("文字"));
     f.doc.AddLayer(layer, -1);
     f.doc.SelectLayer(layer);
     if constexpr (std::is_same_v<TextLayer, CTextLayer>)
@@ -192,7 +191,7 @@ const CodeCase kCases[] = {
     {"LayerRename",
      59,
      [](UndoDocument& f) {
-         f.layerL->m_strName = QStringLiteral("新しい名前");
+         f.layerL->SetName(QStringLiteral("新しい名前"));
          auto* record = Built(59, f.layerL);
          record->m_Extra = QStringLiteral("L");
          ASSERT_TRUE(f.manager.AddRecord(record));
@@ -200,13 +199,13 @@ const CodeCase kCases[] = {
     {"Opacity",
      63,
      [](UndoDocument& f) {
-         f.layerM->m_nOpacity = 40;
+         f.layerM->SetOpacity(40);
          ASSERT_TRUE(f.manager.RecordAction(63));
      }},
     {"BlendMode",
      64,
      [](UndoDocument& f) {
-         f.layerM->m_nBlendMode = 105;
+         f.layerM->SetBlendMode(105);
          ASSERT_TRUE(f.manager.RecordAction(64));
      }},
     {"RectSelection",

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "model/document/DocumentEdit.h"
+#include "model/undo/UndoActions.h"
 #include "model/undo/UndoRoundTrip.h"
 #include "platform/Profile.h"
 
@@ -64,7 +65,7 @@ TEST_P(TrimmedBases, EveryRemainingStepUndoesAndRedoes)
             f.Stroke(f.layerM, Spot(i), Shade(i));
             break;
         case 1:
-            f.layerM->m_nOpacity = 30 + i;
+            f.layerM->SetOpacity(30 + i);
             ASSERT_TRUE(f.manager.RecordAction(63));
             break;
         case 2:
@@ -72,7 +73,7 @@ TEST_P(TrimmedBases, EveryRemainingStepUndoesAndRedoes)
             ASSERT_TRUE(f.manager.RecordAction(29));
             break;
         default:
-            f.layerM->ResizeCanvas(f.layerM->m_nWidth + 1, f.layerM->m_nHeight, 0, 0);
+            f.layerM->ResizeCanvas(f.layerM->GetWidth() + 1, f.layerM->GetHeight(), 0, 0);
             ASSERT_TRUE(f.manager.RecordAction(65));
             break;
         }
@@ -106,7 +107,7 @@ TEST(UndoHistory, TrimmedChannelStrokesSurviveUndo)
     ASSERT_TRUE(mirror.Step(true));
     EXPECT_FALSE(f.manager.Undo());
     // The trimmed first stroke is still there: the channel is not back at its first state.
-    EXPECT_NE(undotest::Bytes(f.doc.GetMaskChannel().m_pMask).find(char(10)), std::string::npos);
+    EXPECT_NE(undotest::Bytes(f.doc.GetMaskChannel().GetMask()).find(char(10)), std::string::npos);
 }
 
 TEST(UndoHistory, LoweringTheLimitWithARedoTail)
@@ -203,7 +204,7 @@ const MergeCase kMergeCases[] = {
     {"OpacityTwiceOnOneLayer",
      [](UndoDocument& f) {
          for (int opacity : {50, 20}) {
-             f.layerM->m_nOpacity = opacity;
+             f.layerM->SetOpacity(opacity);
              ASSERT_TRUE(f.manager.RecordAction(63));
          }
          EXPECT_EQ(f.manager.GetRecord(f.manager.GetUndoCount() - 1)->m_nOpacity, 20);
@@ -213,7 +214,7 @@ const MergeCase kMergeCases[] = {
      [](UndoDocument& f) {
          for (CLayer* layer : {f.layerM, f.layerL}) {
              DocumentEdit(f.doc).SetCurrentLayer(layer);
-             layer->m_nOpacity = 60;
+             layer->SetOpacity(60);
              ASSERT_TRUE(f.manager.RecordAction(63));
          }
      },
@@ -228,6 +229,38 @@ const MergeCase kMergeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Merges, RepeatedSteps, testing::ValuesIn(kMergeCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The view records the deselect before the region clears; redo must still
+// end without a selection, and undo bring the selection back.
+TEST(UndoHistory, ADeselectRecordedBeforeTheRegionClearsRedoesToNoSelection)
+{
+    UndoDocument f(true, 10);
+    f.Select(CRect(2, 2, 9, 8));
+    ASSERT_TRUE(f.manager.RecordAction(29));
+    ASSERT_TRUE(f.manager.RecordAction(36));
+    DocumentEdit(f.doc).Region().Deselect();
+    ASSERT_TRUE(f.manager.Undo());
+    ASSERT_TRUE(f.doc.HasSelection());
+    EXPECT_EQ(f.doc.GetSelectionRect(), CRect(2, 2, 9, 8));
+    ASSERT_TRUE(f.manager.Redo());
+    EXPECT_FALSE(f.doc.HasSelection());
+}
+
+// While the mask channel is edited, a new copy of a layer is still a step
+// of the layer list: its undo takes the copy away again.
+TEST(UndoHistory, ADuplicateInChannelModeUndoesToTheListWithoutTheCopy)
+{
+    UndoDocument f(true, 10);
+    f.doc.SetChannelMode(TRUE);
+    const int before = f.doc.GetLayerCount();
+    ASSERT_TRUE(f.doc.CopyLayer());
+    ASSERT_TRUE(f.manager.RecordAction(UNDO_LAYER_DUPLICATE));
+    ASSERT_EQ(f.doc.GetLayerCount(), before + 1);
+    ASSERT_TRUE(f.manager.Undo());
+    EXPECT_EQ(f.doc.GetLayerCount(), before);
+    ASSERT_TRUE(f.manager.Redo());
+    EXPECT_EQ(f.doc.GetLayerCount(), before + 1);
+}
 
 TEST(UndoHistory, UndoOntoAMoveRegionStepRestoresItsOwnMaskAtItsPlace)
 {
@@ -265,7 +298,7 @@ TEST(UndoHistory, FloatingSelectionOfTheTargetStateComesBack)
     ASSERT_NE(f.doc.FloatSelectionReplace(image, mask, 4, 4), f.doc.NoPosition());
     layerbits::DeleteBitmap(image);
     layerbits::DeleteBitmap(mask);
-    f.layerM->m_nOpacity = 70;
+    f.layerM->SetOpacity(70);
     ASSERT_TRUE(f.manager.RecordAction(63));
     mirror.Recorded();
     f.doc.DropRegionLayer(FALSE);
@@ -278,6 +311,34 @@ TEST(UndoHistory, FloatingSelectionOfTheTargetStateComesBack)
     EXPECT_FALSE(f.doc.IsFloating());
     ASSERT_TRUE(mirror.Step(false));
     ASSERT_TRUE(mirror.Step(false));
+}
+
+// A new layer puts a floating selection down into its layer and ends the
+// selection; undo brings back the floating pixels, their outline and the
+// layer under them as they were.
+TEST(UndoHistory, UndoOfANewLayerFloatsTheMergedSelectionAgain)
+{
+    UndoDocument f;
+    f.Select(CRect(4, 4, 10, 10));
+    ASSERT_TRUE(f.manager.RecordAction(29));
+    KitBitmapHandle* image = layerbits::NewBitmap(6, 6, 24);
+    KitBitmapHandle* mask = layerbits::NewBitmap(6, 6, 8);
+    layerbits::Fill(image, RGB(0, 250, 0), CRect(0, 0, 6, 6));
+    layerbits::Fill(mask, RGB(255, 255, 255), CRect(0, 0, 6, 6));
+    ASSERT_NE(f.doc.FloatSelectionReplace(image, mask, 4, 4), f.doc.NoPosition());
+    layerbits::DeleteBitmap(image);
+    layerbits::DeleteBitmap(mask);
+    f.layerM->SetOpacity(70);
+    ASSERT_TRUE(f.manager.RecordAction(63));
+    const undotest::DocState floating = Capture(f.doc, false);
+    ASSERT_TRUE(f.doc.NewLayer(-1, nullptr));
+    ASSERT_TRUE(f.manager.RecordAction(UNDO_LAYER_CREATE));
+    ASSERT_FALSE(f.doc.IsFloating());
+    ASSERT_FALSE(f.doc.HasSelection());
+    ASSERT_TRUE(f.manager.Undo());
+    EXPECT_TRUE(f.doc.IsFloating());
+    EXPECT_TRUE(f.doc.HasSelection());
+    EXPECT_EQ(Diff(floating, Capture(f.doc, false)), "");
 }
 
 TEST(UndoHistory, AFillInsideAFloatingSelectionStoresNoRows)
@@ -409,7 +470,7 @@ TEST(UndoHistory, RandomSequencesReplayExactly)
                 ASSERT_TRUE(f.manager.RecordAction(29));
             } else if (action == 4) {
                 DocumentEdit(f.doc).SetCurrentLayer(f.layerL);
-                f.layerL->m_nOpacity = 10 + i;
+                f.layerL->SetOpacity(10 + i);
                 ASSERT_TRUE(f.manager.RecordAction(63));
             } else if (action == 5) {
                 undotest::Paint(&DocumentEdit(f.doc).MaskChannel(), Spot(i), 0, BYTE(i * 11));

@@ -76,25 +76,25 @@ inline DocState Capture(CPhotoDoc& doc, bool withCurrent = true)
             continue;
         const std::string tag = "layer " + std::to_string(i++) + " ";
         std::ostringstream attrs;
-        attrs << layer->m_strName.toStdString() << " at " << layer->m_nX << "," << layer->m_nY << " size "
-              << layer->m_nWidth << "x" << layer->m_nHeight << " opacity " << layer->m_nOpacity << " blend "
-              << layer->m_nBlendMode << " fill " << layer->m_nFillKind
+        attrs << layer->GetName().toStdString() << " at " << layer->GetX() << "," << layer->GetY() << " size "
+              << layer->GetWidth() << "x" << layer->GetHeight() << " opacity " << layer->GetOpacity() << " blend "
+              << layer->GetBlendMode() << " fill " << layer->GetFillKind()
               << (withCurrent && layer == doc.GetCurrentLayer() ? " current" : "");
         if (const auto* text = dynamic_cast<const CTextLayer*>(layer))
             attrs << " text " << text->m_strRTF.toStdString();
         if (const auto* text3d = dynamic_cast<const C3DTextLayer*>(layer))
             attrs << " 3d " << text3d->m_strText.toStdString() << " " << text3d->m_fRotateX;
         add(tag + "attributes", attrs.str());
-        add(tag + "image", Bytes(layer->m_pImage));
-        add(tag + "coverage", Bytes(layer->m_pMask));
+        add(tag + "image", Bytes(layer->GetImage()));
+        add(tag + "coverage", Bytes(layer->GetMask()));
     }
-    add("channel", Bytes(doc.GetMaskChannel().m_pMask));
+    add("channel", Bytes(doc.GetMaskChannel().GetMask()));
     const CPoint offset = doc.GetRegion().GetOffset();
     add("selection", doc.HasSelection() ? std::to_string(offset.x) + "," + std::to_string(offset.y) + " " +
                                               Bytes(doc.GetRegion().GetMask())
                                         : "none");
     add("gate", Bytes(doc.GetRegion().GetGateMask()));
-    add("floating", doc.IsFloating() ? Bytes(doc.GetFloatingLayer().m_pImage) + Bytes(doc.GetFloatingLayer().m_pMask) : "none");
+    add("floating", doc.IsFloating() ? Bytes(doc.GetFloatingLayer().GetImage()) + Bytes(doc.GetFloatingLayer().GetMask()) : "none");
     return state;
 }
 
@@ -123,10 +123,10 @@ inline std::string Diff(const DocState& expected, const DocState& actual)
 // full coverage, as a stroke would.
 inline void Paint(CLayer* layer, CRect rect, COLORREF colour, BYTE coverage = 255)
 {
-    rect.OffsetRect(-layer->m_nX, -layer->m_nY);
-    if (layer->m_pImage)
-        layerbits::Fill(layer->m_pImage, colour, rect);
-    layerbits::Fill(layer->m_pMask, RGB(coverage, coverage, coverage), rect);
+    rect.OffsetRect(-layer->GetX(), -layer->GetY());
+    if (layer->GetImage())
+        layerbits::Fill(layer->Image(), colour, rect);
+    layerbits::Fill(layer->Mask(), RGB(coverage, coverage, coverage), rect);
 }
 
 struct UndoDocument {
