@@ -145,6 +145,7 @@ TEST_F(AmountCase, ExpandContractAndBorderChangeTheSelectionByTheAmountAsOneStep
         }
         EXPECT_EQ(Bounds(), CRect(10, 10, 30, 20));
         EXPECT_EQ(GetProfileInt(kSection, key, -1), -1);
+        w.view->GetUndoManager()->WaitForSave();
         EXPECT_EQ(w.view->GetUndoManager()->GetUndoCount(), steps);
 
         ModalDialogHook user([&](QDialog* d) {
@@ -163,6 +164,7 @@ TEST_F(AmountCase, ExpandContractAndBorderChangeTheSelectionByTheAmountAsOneStep
         EXPECT_EQ(offered, row.value) << "the amount is remembered";
         ASSERT_TRUE(w.view->GetUndoManager()->Undo());
     }
+    w.view->GetUndoManager()->WaitForSave();
     EXPECT_EQ(w.view->GetUndoManager()->GetUndoCount(), steps);
 }
 
@@ -181,6 +183,7 @@ TEST_F(AmountCase, FeatherSoftensTheEdgeAndRemembersTheRoundedRadius)
     const BYTE edge = mask->Row(10 - b.top)[20 - b.left];
     EXPECT_GT(edge, 0);
     EXPECT_LT(edge, 255);
+    w.view->GetUndoManager()->WaitForSave();
     ASSERT_EQ(w.view->GetUndoManager()->GetUndoCount(), steps + 1);
     const CUndoRecord* last = w.view->GetUndoManager()->GetRecord(steps);
     ASSERT_TRUE(last);
