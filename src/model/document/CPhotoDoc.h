@@ -154,6 +154,8 @@ public:
     // or read (the message has been shown then). A failed read leaves no layers.
     bool SerializeNative(CArchive& ar);
     UINT SerializePreview(CArchive& ar);
+    // The rows a native save writes, the length of its progress bar.
+    int SavedRows() const;
     void SerializeMaskChannel(CArchive& ar);
     void SerializeLayers(CArchive& ar);
     void SerializeGuides(CArchive& ar);
@@ -218,6 +220,7 @@ private:
         int depth = 0;
         bool restart = false;                  // a render ran when the outermost edit opened
         IPhotoViewSink* renderView = nullptr;  // a render asked for after it
+        bool cacheWasCurrent = false;          // the display cache before it
     };
 
     // The element holding layer, or the end.

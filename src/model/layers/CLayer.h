@@ -103,6 +103,11 @@ public:
     virtual bool GetStrokeFields(StrokeFields*) const { return false; }
     virtual bool IsFloatingSelection() const { return false; }
 
+    // CreateFromBitmaps of a 24-bit image with opaque coverage, without a
+    // copy: the pixels move into the layer and image is left empty. FALSE,
+    // with image as it was, when the coverage cannot be made.
+    BOOL TakeImage(KitBitmapHandle* image, int fillKind);
+
     // Composites the whole list, bottom first, into this layer at the origin.
     void Flatten(const CLayerList& layers, const RECT* clip);
 
@@ -154,6 +159,8 @@ protected:
     // For the kinds whose size is not their image's (the mask channel has
     // none) or that set it beside InstallBitmaps.
     void SetSize(int width, int height) { m_nWidth = width; m_nHeight = height; }
+    // Visible, fully opaque and included, at the origin, of the image's size.
+    void PlaceBitmaps(int fillKind);
     // 0 x 0 bitmaps at the origin; FALSE, unchanged, when allocation fails.
     BOOL BecomeEmpty();
     // The per-mode compositors' shared pass.
