@@ -19,7 +19,6 @@
 #include "view/CPhotoView.h"
 #include "view/Text3DEditHook.h"
 
-#include <QScreen>
 #include <QScrollBar>
 
 namespace {
@@ -359,13 +358,9 @@ void CLayerBarDlg::OnBlendModeCommand(UINT id)
 
 void CLayerBarDlg::ShowBlendModeMenu()
 {
-    const QPoint corner = m_mode.mapToGlobal(QPoint(0, 0));
-    const int bottom = corner.y() + m_mode.height();
-    const QRect screen = m_mode.screen() ? m_mode.screen()->geometry() : QRect();
-    const int y = bottom <= screen.height() - 348 ? bottom : corner.y();
     const CPhotoDoc* doc = Doc();
     const UINT ticked = doc && doc->GetCurrentLayer() ? UINT(doc->GetCurrentLayer()->GetBlendMode()) + 32735 : 0;
-    const UINT chosen = TrackPanelMenu(kModeMenu, QStringLiteral("Layer Mode"), CPoint(corner.x(), y),
+    const UINT chosen = TrackPanelMenu(kModeMenu, QStringLiteral("Layer Mode"), PanelMenuPointBelow(m_mode),
                                        [ticked](UINT id) { return PanelMenuItemState{true, id == ticked}; }, this);
     if (chosen)
         OnCommand(chosen);

@@ -158,10 +158,8 @@ BOOL CPhotoView::HasSelection() const
 
 void CPhotoView::DeleteSelection(BOOL ctrl, BOOL alt)
 {
-    if (m_deleteSelection)
-        m_deleteSelection(this, ctrl, alt);
-    else
-        EraseSelection(ctrl, alt);
+    if (const ViewDeleteWorker& worker = GetViewDeleteWorker())
+        worker(*this, ctrl, alt);
 }
 
 void CPhotoView::InvalidateView()

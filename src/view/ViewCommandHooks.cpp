@@ -8,6 +8,12 @@ std::vector<ViewCommandHook>& Hooks()
     return hooks;
 }
 
+ViewDeleteWorker& DeleteWorker()
+{
+    static ViewDeleteWorker worker;
+    return worker;
+}
+
 } // namespace
 
 void SetViewCommandHooks(std::vector<ViewCommandHook> hooks)
@@ -18,4 +24,14 @@ void SetViewCommandHooks(std::vector<ViewCommandHook> hooks)
 const std::vector<ViewCommandHook>& GetViewCommandHooks()
 {
     return Hooks();
+}
+
+void SetViewDeleteWorker(ViewDeleteWorker worker)
+{
+    DeleteWorker() = std::move(worker);
+}
+
+const ViewDeleteWorker& GetViewDeleteWorker()
+{
+    return DeleteWorker();
 }

@@ -21,3 +21,9 @@ struct ViewCommandHook {
 // Replaces the registered handlers.
 void SetViewCommandHooks(std::vector<ViewCommandHook> hooks);
 const std::vector<ViewCommandHook>& GetViewCommandHooks();
+
+// The delete worker of Edit > Delete, Cut and the Delete key (ctrl and alt:
+// the keys held); without one a delete does nothing.
+using ViewDeleteWorker = std::function<void(CPhotoView& view, BOOL ctrl, BOOL alt)>;
+void SetViewDeleteWorker(ViewDeleteWorker worker);
+const ViewDeleteWorker& GetViewDeleteWorker();
