@@ -53,6 +53,7 @@ const ToolSettingRow kToolSettingRows[] = {
     {kGradation, "Opacity", 100, true, false},
     // The option bar's type buttons: 0 linear, 1 ellipse, 2 rectangle, 3 cone.
     {kGradation, "Gradaion Type", 0, true, false},
+    {"Tool Section\\Type Tool\\", "Type Tool Type", 0, true, false},
     // The option bar writes the sample size itself when it changes.
     {"EyeDropper Tool Section", "Sample Size", 0, false, false},
 };

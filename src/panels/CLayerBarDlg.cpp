@@ -549,6 +549,8 @@ LRESULT CLayerBarDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case UM_LAYER_DROP: OnDrop(PointOf(lParam)); return 1;
     case UM_LAYER_MOVE: OnMove(wParam != 0, LOWORD(lParam), HIWORD(lParam)); return 1;
     case UM_LAYER_PROPERTIES: OnLayerOptions(layer); return 1;
+    // The text dialogs are above the panels: the view hands the layer on to them.
+    case UM_TEXT_LAYER_PROPERTIES: return m_view ? m_view->OnUserMessage(msg, wParam, lParam) : 1;
     case UM_3DTEXT_LAYER_PROPERTIES: On3DTextProperties(layer); return 1;
     case UM_SLIDER_CHANGED: OnOpacity(int(wParam)); return 1;
     case WM_COMMAND:

@@ -40,6 +40,7 @@ public:
     // ellipse, rectangle, cone), its type label and its preview.
     static constexpr std::array<UINT, 4> kGradientTypeIds{1427, 1216, 1220, 1222};
     static constexpr UINT IDC_GRADIENT_TYPE = 1218, IDC_GRADIENT_PREVIEW = 1346;
+    static constexpr UINT IDC_TYPE_NORMAL = 1217, IDC_TYPE_REGION = 1219;
     static constexpr UINT ID_BRUSH_MODE_FIRST = 32910, ID_BRUSH_MODE_LAST = 32926;
     static constexpr UINT kModeMenu = 239;
 
@@ -60,6 +61,8 @@ public:
     int GetGradientType() const { return m_nGradientType; }
     // The gradient editor on the tool's gradient; the preview follows OK.
     void OnGradationStyle();
+    // The type tool makes text layers (0) or text selections (1).
+    void SetTypeToolMode(int mode);
     void ShowModeMenu();
     // The measured lengths of doc in unit newUnit; "no measurement" stays.
     static void ConvertRulerUnit(CPhotoDoc* doc, int oldUnit, int newUnit);
@@ -118,4 +121,6 @@ private:
     COwnerDrawWnd* m_gradientPreview = nullptr;
     CPopupSliderButton m_opacity;
     CBlendModeButton m_mode;
+    CRadioBitmapButton m_typeNormal;
+    CRadioBitmapButton m_typeRegion;
 };

@@ -5,8 +5,9 @@
 #include "app/PhotoShellDocument.h"
 #include "imageops/ImageCommands.h"
 #include "panels/MainPanels.h"
-#include "tools/CanvasTools.h"
+#include "text/TextTools.h"
 #include "text/gl3d/Text3DInstall.h"
+#include "tools/CanvasTools.h"
 #include "tools/PaintingTools.h"
 #include "view/PhotoWindows.h"
 
@@ -36,6 +37,7 @@ void MerPhotoProgram::InstallTools(CMainFrame& frame)
 {
     InstallPaintingTools(frame);
     InstallCanvasTools(frame);
+    InstallTextTools(frame);
     text3d::InstallTool(frame);
     InstallGradationTool(frame, m_app.m_strGradationFolder, m_colors.GetBackgroundColor(),
                          m_colors.GetForegroundColor());

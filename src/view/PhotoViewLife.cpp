@@ -171,12 +171,16 @@ void CPhotoView::InvalidateView()
 
 LRESULT CPhotoView::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == UM_RENDER_DONE)
+    if (msg == UM_RENDER_DONE) {
         ++m_nRenderDone;
-    if (msg == UM_PREVIEW_BITMAPS)
+        return 0;
+    }
+    if (msg == UM_PREVIEW_BITMAPS) {
         OnPreviewBitmaps(reinterpret_cast<const KitBitmapHandle*>(wParam),
                          reinterpret_cast<const KitBitmapHandle*>(lParam));
-    return 0;
+        return 0;
+    }
+    return SendViewMessageHook(*this, msg, wParam, lParam);
 }
 
 CSize CPhotoView::DocumentSize() const

@@ -14,6 +14,12 @@ ViewDeleteWorker& DeleteWorker()
     return worker;
 }
 
+std::map<UINT, ViewMessageHandler>& MessageHooks()
+{
+    static std::map<UINT, ViewMessageHandler> hooks;
+    return hooks;
+}
+
 } // namespace
 
 void SetViewCommandHooks(std::vector<ViewCommandHook> hooks)
@@ -34,4 +40,15 @@ void SetViewDeleteWorker(ViewDeleteWorker worker)
 const ViewDeleteWorker& GetViewDeleteWorker()
 {
     return DeleteWorker();
+}
+
+void SetViewMessageHook(UINT msg, ViewMessageHandler handler)
+{
+    MessageHooks()[msg] = std::move(handler);
+}
+
+LRESULT SendViewMessageHook(CPhotoView& view, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const auto it = MessageHooks().find(msg);
+    return it == MessageHooks().end() || !it->second ? 0 : it->second(view, wParam, lParam);
 }
