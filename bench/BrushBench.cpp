@@ -15,66 +15,20 @@
 #include <pixman.h>
 #endif
 
+#include "BenchToolView.h"
+#include "model/document/DocumentTestSupport.h"
 #include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
-#include "model/display/IPhotoViewSink.h"
 #include "tools/CBrushInfo.h"
 #include "tools/CBrushTool.h"
-#include "tools/IToolView.h"
 
 namespace {
 
 constexpr int kCanvas = 4096;
 
-class BenchSink : public IPhotoViewSink {
-public:
-    double GetZoom() const override { return 1.0; }
-    void InvalidateView() override {}
-    LRESULT OnUserMessage(UINT, WPARAM, LPARAM) override { return 0; }
-};
-
-// A view at 100 % that only counts repaint requests.
-class BenchView : public IToolView {
-public:
-    explicit BenchView(CPhotoDoc* doc) : m_doc(doc) {}
-    CPhotoDoc* GetDocument() const override { return m_doc; }
-    IPhotoViewSink* GetViewSink() override { return &m_sink; }
-    CUndoManager* GetUndoManager() override { return nullptr; }
-    double GetZoom() const override { return 1.0; }
-    POINT GetCentringOffset() const override { return {0, 0}; }
-    POINT GetScrollPosition() const override { return {0, 0}; }
-    void InvalidateClient(const RECT*, BOOL) override { ++repaints; }
-    void SetCapture() override { m_capture = true; }
-    void ReleaseCapture() override { m_capture = false; }
-    BOOL HasCapture() const override { return m_capture; }
-    void SetViewTimer(UINT, UINT) override {}
-    void KillViewTimer(UINT) override {}
-    CDC* GetClientDC() override { return nullptr; }
-    void ReleaseClientDC(CDC*) override {}
-    BOOL IsKeyDown(UINT) const override { return FALSE; }
-    void SetCursorById(UINT) override {}
-
-    long repaints = 0;
-
-private:
-    CPhotoDoc* m_doc;
-    BenchSink m_sink;
-    bool m_capture = false;
-};
-
 struct BrushDocument {
-    BrushDocument() : view(&doc)
-    {
-        DocumentEdit edit(doc);
-        edit.SetCanvasSize(kCanvas, kCanvas);
-        edit.MaskChannel().CreateMask(kCanvas, kCanvas);
-        doc.GetDisplayCache().Create(kCanvas, kCanvas);
-        edit.ToolLayer().Allocate(kCanvas, kCanvas);
-        auto* layer = new CLayer;
-        layer->Create(kCanvas, kCanvas, FILL_WHITE, 0);
-        doc.AddLayer(layer, -1);
-    }
+    BrushDocument() : view(&doc) { doctest::MakeNewDocument(doc, kCanvas, kCanvas); }
 
     CPhotoDoc doc;
     BenchView view;

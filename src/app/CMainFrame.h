@@ -92,6 +92,15 @@ public:
     void InstallTool(int index, std::unique_ptr<IFrameTool> tool);
     // A command of a tool or panel that the frame cannot know of itself.
     void MapToolCommand(UINT id, std::function<void()> handler) { MapCommand(id, std::move(handler)); }
+    void MapToolCommandRange(UINT first, UINT last, std::function<void(UINT)> handler)
+    {
+        MapCommandRange(first, last, std::move(handler));
+    }
+    // Without one a tool or panel command is enabled whenever it has a handler.
+    void MapToolUpdate(UINT first, UINT last, std::function<void(CCmdUI*)> handler)
+    {
+        MapUpdateRange(first, last, std::move(handler));
+    }
     IFrameTool* GetCurrentTool() const;
     int GetCurrentToolIndex() const { return m_nCurrentTool; }
     int GetSubTool() const { return m_nSubTool; }

@@ -97,6 +97,9 @@ BOOL CMainFrame::LoadToolSettings()
 
 BOOL CMainFrame::SaveToolSettings()
 {
+    for (const std::unique_ptr<IFrameTool>& tool : m_tools)
+        if (tool)
+            tool->StoreSettings(m_toolSettings);
     m_toolSettings.Save();
     return TRUE;
 }

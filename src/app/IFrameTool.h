@@ -4,6 +4,7 @@
 // index for the whole run and tells it who its owner is.
 
 class CMainFrame;
+class ToolSettings;
 
 class IFrameTool {
 public:
@@ -15,4 +16,7 @@ public:
     // Ends a drag in progress (tool change, focus loss, the view closing):
     // a stroke is finished and any timer the tool runs is stopped.
     virtual void AbortStroke() {}
+    // Before the settings are written at exit: the tool puts what it keeps
+    // of its own into them.
+    virtual void StoreSettings(ToolSettings& settings) const { (void)settings; }
 };

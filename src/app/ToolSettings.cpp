@@ -13,6 +13,7 @@ constexpr const char* kMagic = "Tool Section\\Magic Tool\\";
 constexpr const char* kPour = "Tool Section\\Pour Tool\\";
 constexpr const char* kRegion = "Tool Section\\Region Tool\\";
 constexpr const char* kStamp = "Tool Section\\StampBrush Tool\\";
+constexpr const char* kGradation = "Tool Section\\Gradation Tool\\";
 
 } // namespace
 
@@ -48,11 +49,18 @@ const ToolSettingRow kToolSettingRows[] = {
     {kRegion, "Poly Anti-Aliasing", 1, true, false},
     {kStamp, "Merge Mode", 100, true, false},
     {kStamp, "Opacity", 100, true, false},
+    {kGradation, "Merge Mode", 100, true, false},
+    {kGradation, "Opacity", 100, true, false},
+    // The option bar's type buttons: 0 linear, 1 ellipse, 2 rectangle, 3 cone.
+    {kGradation, "Gradaion Type", 0, true, false},
     {"Tool Section\\Type Tool\\", "Type Tool Type", 0, true, false},
     // The option bar writes the sample size itself when it changes.
     {"EyeDropper Tool Section", "Sample Size", 0, false, false},
 };
 const size_t kToolSettingRowCount = std::size(kToolSettingRows);
+
+// The gradient tool's own gradient, as one record of the style file.
+const ToolSettingBytesRow kToolSettingBytesRows[] = {{kGradation, "Gradation"}};
 
 const ToolSettingRow* ToolSettings::Find(const QString& section, const QString& key)
 {
@@ -70,6 +78,11 @@ void ToolSettings::Load()
         const QString key = QString::fromLatin1(row.key);
         Set(section, key, GetProfileInt(section, key, row.defaultValue));
     }
+    for (const ToolSettingBytesRow& row : kToolSettingBytesRows) {
+        QByteArray bytes;
+        GetProfileBinary(QString::fromLatin1(row.section), QString::fromLatin1(row.key), &bytes);
+        m_bytes[{QString::fromLatin1(row.section), QString::fromLatin1(row.key)}] = bytes;
+    }
 }
 
 void ToolSettings::Save() const
@@ -80,6 +93,12 @@ void ToolSettings::Save() const
         const QString section = QString::fromLatin1(row.section);
         const QString key = QString::fromLatin1(row.key);
         WriteProfileInt(section, key, Get(section, key));
+    }
+    for (const ToolSettingBytesRow& row : kToolSettingBytesRows) {
+        const QString section = QString::fromLatin1(row.section);
+        const QString key = QString::fromLatin1(row.key);
+        if (const QByteArray bytes = GetBytes(section, key); !bytes.isEmpty())
+            WriteProfileBinary(section, key, bytes);
     }
 }
 
@@ -98,4 +117,24 @@ void ToolSettings::Set(const QString& section, const QString& key, int value)
     if (!row)
         return;
     m_values[{section, key}] = row->boolean ? (value != 0 ? 1 : 0) : value;
+}
+
+bool ToolSettings::IsBytesRow(const QString& section, const QString& key)
+{
+    for (const ToolSettingBytesRow& row : kToolSettingBytesRows)
+        if (section == QLatin1String(row.section) && key == QLatin1String(row.key))
+            return true;
+    return false;
+}
+
+QByteArray ToolSettings::GetBytes(const QString& section, const QString& key) const
+{
+    const auto it = m_bytes.find({section, key});
+    return it == m_bytes.end() ? QByteArray() : it->second;
+}
+
+void ToolSettings::SetBytes(const QString& section, const QString& key, const QByteArray& bytes)
+{
+    if (IsBytesRow(section, key))
+        m_bytes[{section, key}] = bytes;
 }

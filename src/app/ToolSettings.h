@@ -4,6 +4,7 @@
 // start-up and written back when the main window closes. The tools read and
 // change them here.
 
+#include <QByteArray>
 #include <QString>
 
 #include <map>
@@ -20,6 +21,14 @@ struct ToolSettingRow {
 extern const ToolSettingRow kToolSettingRows[];
 extern const size_t kToolSettingRowCount;
 
+// Settings kept as a block of bytes (a profile binary value), written back
+// when they hold any.
+struct ToolSettingBytesRow {
+    const char* section;
+    const char* key;
+};
+extern const ToolSettingBytesRow kToolSettingBytesRows[];
+
 class ToolSettings {
 public:
     void Load();
@@ -29,10 +38,15 @@ public:
     // key the table does not have.
     int Get(const QString& section, const QString& key) const;
     void Set(const QString& section, const QString& key, int value);
+    // Empty for a block never set or read, and for a key of no bytes row.
+    QByteArray GetBytes(const QString& section, const QString& key) const;
+    void SetBytes(const QString& section, const QString& key, const QByteArray& bytes);
 
 private:
     using Key = std::pair<QString, QString>;
     static const ToolSettingRow* Find(const QString& section, const QString& key);
+    static bool IsBytesRow(const QString& section, const QString& key);
 
     std::map<Key, int> m_values;
+    std::map<Key, QByteArray> m_bytes;
 };

@@ -1,15 +1,12 @@
 #include "panels/CGradSetupDlg.h"
 
-#include "app/CMainFrame.h"
-#include "kit/KitBitmapOps.h"
-#include "kit/KitPaint.h"
 #include "model/dialogs/DialogItems.h"
-#include "model/dialogs/PreviewComposition.h"
 #include "panels/CAlphaButton.h"
 #include "panels/CColorButton.h"
 #include "panels/CColorPickerDlg.h"
 #include "panels/CColorWellButton.h"
 #include "panels/COwnerDrawWnd.h"
+#include "panels/GradationPreview.h"
 #include "platform/Gdi.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
@@ -24,8 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <array>
-#include <utility>
+#include <algorithm>
 
 namespace {
 
@@ -38,12 +34,6 @@ constexpr UINT WM_COLOR_STOP_SELECTED = 2018;
 constexpr UINT WM_OPACITY_STOP_SELECTED = 2017;
 constexpr UINT WM_COLOR_STOP_MOVED = 2016;
 constexpr UINT WM_OPACITY_STOP_MOVED = 2015;
-constexpr int kCheckerCell = 3;
-constexpr UINT ID_GRADATION_STYLE = 32971;
-constexpr std::array<std::pair<UINT, GradientKind>, 4> kKindCommands{{{32972, GradientKind::Linear},
-                                                                       {32973, GradientKind::Elliptical},
-                                                                       {32974, GradientKind::Rectangular},
-                                                                       {32975, GradientKind::Conic}}};
 
 bool IsZeroText(const QString& text)
 {
@@ -101,20 +91,6 @@ int CGradSetupDlg::Edit(CGradationTool& tool, QWidget* parent)
         tool.Current().SetName(CGradation::StandardName());
     }
     return result;
-}
-
-void CGradSetupDlg::MapCommands(CMainFrame& frame)
-{
-    frame.MapToolCommand(ID_GRADATION_STYLE, [&frame] {
-        if (CGradationTool* tool = GradationToolOf(frame))
-            Edit(*tool, &frame);
-    });
-    for (const auto& [id, kind] : kKindCommands) {
-        frame.MapToolCommand(id, [&frame, kind = kind] {
-            if (CGradationTool* tool = GradationToolOf(frame))
-                tool->SetKind(kind);
-        });
-    }
 }
 
 QLineEdit* CGradSetupDlg::AddEdit(int id, Field field, const char* label, int y)
@@ -367,9 +343,6 @@ void CGradSetupDlg::OnEditChanged(Field field)
 void CGradSetupDlg::DrawPreview(CDC* dc, const CRect& item, bool kindPreview)
 {
     const int w = item.Width(), h = item.Height();
-    KitBitmapHandle colours{}, coverage{}, shown{};
-    if (w <= 0 || h <= 0 || KitAllocateBitmap(&colours, w, h, 24) != 1)
-        return;
     const GradientKind kind = kindPreview ? m_tool.GetKind() : GradientKind::Linear;
     // The ramp runs down from position 0 at the top, as the strips do.
     POINT press{0, h - 1}, release{0, 0};
@@ -377,17 +350,5 @@ void CGradSetupDlg::DrawPreview(CDC* dc, const CRect& item, bool kindPreview)
         press = POINT{w / 2, h / 2};
         release = POINT{kind == GradientKind::Conic ? w / 2 + 1 : w / 2 + std::min(w, h) / 2, h / 2};
     }
-    const bool transparent = m_edited.HasTransparency() && KitAllocateBitmap(&coverage, w, h, 8) == 1;
-    DrawGradation(m_edited, kind, press, release, &colours, transparent ? &coverage : nullptr);
-    const KitBitmapHandle* painted = &colours;
-    if (transparent && KitAllocateBitmap(&shown, w, h, 24) == 1) {
-        preview::ComposeOverChecker(&shown, colours, coverage, RECT{0, 0, w, h},
-                                    preview::OpacityThreshold(m_tool.GetOpacity()), kCheckerCell);
-        painted = &shown;
-    }
-    const RECT src{0, 0, w, h};
-    KitPaintBitmap(dc, painted, &src, nullptr, &item, nullptr, SRCCOPY);
-    KitFreeBitmap(&shown);
-    KitFreeBitmap(&coverage);
-    KitFreeBitmap(&colours);
+    DrawGradationPreview(dc, item, m_edited, kind, press, release, m_tool.GetOpacity());
 }

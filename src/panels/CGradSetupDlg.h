@@ -17,7 +17,6 @@ class CColorButton;
 class CColorWellButton;
 class CDC;
 class CGradationTool;
-class CMainFrame;
 class COwnerDrawWnd;
 class QComboBox;
 class QLineEdit;
@@ -46,10 +45,6 @@ public:
     // Runs the editor on the tool; on OK the tool takes the edited gradient
     // under the standard name. Answers the dialog's result.
     static int Edit(CGradationTool& tool, QWidget* parent);
-    // The gradient commands of the canvas's menu, on the frame: the editor
-    // (32971) and the kinds linear, elliptical, rectangular and conic
-    // (32972 ... 32975).
-    static void MapCommands(CMainFrame& frame);
 
     LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     const CGradation& Edited() const { return m_edited; }

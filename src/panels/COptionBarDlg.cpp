@@ -5,14 +5,21 @@
 #include "model/document/DocumentEdit.h"
 #include "model/blend/BlendModes.h"
 #include "model/document/CPhotoDoc.h"
+#include "panels/CGradSetupDlg.h"
+#include "panels/COwnerDrawWnd.h"
+#include "panels/GradationPreview.h"
 #include "panels/PanelChange.h"
 #include "panels/PanelMenu.h"
+#include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 #include "platform/SysColors.h"
 #include "platform/widgets/CPaintDC.h"
 #include "tools/CBrushTool.h"
+#include "tools/CGradationTool.h"
+#include "tools/CRgnTool.h"
 #include "tools/CViewToolBridge.h"
+#include "tools/PaintingTools.h"
 #include "tools/ToolTable.h"
 #include "view/CPhotoView.h"
 
@@ -36,9 +43,12 @@ struct COptionBarDlg::ToolSection {
 namespace {
 
 constexpr UINT kStatics[][2] = {{1210, 0}, {1211, 1}, {1226, 2}, {1379, 3}, {1528, 4}, {1529, 5},
-                                {1224, 6}, {1225, 7}, {1228, 8}, {1523, 9}};
+                                {1224, 6}, {1225, 7}, {1228, 8}, {1523, 9}, {COptionBarDlg::IDC_GRADIENT_TYPE, 10}};
 const char* const kStaticTexts[] = {"ﾓｰﾄﾞ",        "不透明度",   "利用不可能", "許容値", "ぼかし :",
-                                    "ｻﾝﾌﾟﾙｻｲｽﾞ :", "長さ 1 :", "長さ 2 :",   "角度 :", "ﾀｲﾌﾟ :"};
+                                    "ｻﾝﾌﾟﾙｻｲｽﾞ :", "長さ 1 :", "長さ 2 :",   "角度 :", "ﾀｲﾌﾟ :", "ﾀｲﾌﾟ"};
+// The gradient's type buttons' bitmaps, by type.
+const char* const kGradientTypeNames[] = {"LINEAR", "ELLIPSE", "RECT", "CORN"};
+const QString kGradation = QStringLiteral("Tool Section\\Gradation Tool\\");
 constexpr UINT kValueStatics[] = {COptionBarDlg::IDC_LENGTH1, COptionBarDlg::IDC_LENGTH2, COptionBarDlg::IDC_ANGLE,
                                   COptionBarDlg::IDC_UNIT1, COptionBarDlg::IDC_UNIT2};
 const QString kRegion = QStringLiteral("Tool Section\\Region Tool\\");
@@ -98,6 +108,7 @@ const COptionBarDlg::ToolSection* COptionBarDlg::SectionOf(int tool)
         {TOOL_DODGE, "Tool Section\\Dodge Tool\\", false},     {TOOL_BURN, "Tool Section\\Burn Tool\\", false},
         {TOOL_AIRBRUSH, "Tool Section\\Airbrush Tool\\", true}, {TOOL_STAMP, "Tool Section\\StampBrush Tool\\", true},
         {TOOL_BUCKET, "Tool Section\\Pour Tool\\", true},      {TOOL_MAGIC, "Tool Section\\Magic Tool\\", false},
+        {TOOL_GRADATION, "Tool Section\\Gradation Tool\\", true},
     };
     for (const ToolSection& s : sections)
         if (s.tool == tool)
@@ -155,6 +166,15 @@ void COptionBarDlg::OnInitDialog()
         QObject::connect(box, &QCheckBox::clicked, this, [this, id = id](bool on) { OnCheck(id, on); });
         add(id, box);
     }
+    for (size_t type = 0; type < m_gradientTypes.size(); ++type) {
+        CRadioBitmapButton& button = m_gradientTypes[type];
+        button.SetWindowText(QString::fromLatin1(kGradientTypeNames[type]));
+        button.AutoLoad(kGradientTypeIds[type], this);
+        add(kGradientTypeIds[type], &button);
+    }
+    m_gradientPreview = new COwnerDrawWnd(this, [this](CDC* dc, const CRect& item) { DrawGradientPreview(dc, item); });
+    m_gradientPreview->SetClicked([this] { OnGradationStyle(); });
+    add(IDC_GRADIENT_PREVIEW, m_gradientPreview);
     auto* sample = new QComboBox(this);
     sample->addItems({QStringLiteral("Point Sample"), QStringLiteral("3 by 3 Average"), QStringLiteral("5 by 5 Average")});
     QObject::connect(sample, &QComboBox::activated, this, [this](int index) { OnSampleSize(index); });
@@ -234,6 +254,19 @@ void COptionBarDlg::LayOut(int tool)
         LoadPainting(tool);
         LoadFill(tool);
         break;
+    case TOOL_GRADATION: {
+        Place(IDC_GRADIENT_TYPE, 7, 5);
+        for (size_t type = 0; type < kGradientTypeIds.size(); ++type)
+            Place(kGradientTypeIds[type], 70 + 30 * int(type), 2);
+        Place(1210, 7, 27);
+        Place(IDC_MODE, 102, 25);
+        Place(1211, 7, 47);
+        Place(IDC_OPACITY, 102, 45);
+        Place(IDC_GRADIENT_PREVIEW, 10, 65, 180, 15);
+        LoadPainting(tool);
+        SetGradientType(m_settings.Get(kGradation, QStringLiteral("Gradaion Type")));
+        break;
+    }
     case TOOL_RULER: {
         const int at[][3] = {{1224, 10, 7}, {1225, 10, 27}, {1228, 10, 47}, {IDC_LENGTH1, 53, 7}, {IDC_LENGTH2, 53, 27},
                              {IDC_ANGLE, 53, 47},  {IDC_UNIT1, 98, 6}, {IDC_UNIT2, 98, 26}};
@@ -259,8 +292,7 @@ void COptionBarDlg::LayOut(int tool)
             Place(IDC_OPACITY, 55, 27);
             LoadPainting(tool);
         } else {
-            // The move, 3-D text, hand and crop tools have no options, nor
-            // yet the gradation tool.
+            // The move, 3-D text, hand and crop tools have no options.
             Place(IDC_UNAVAILABLE, 10, 6);
         }
         break;
@@ -314,14 +346,21 @@ void COptionBarDlg::WriteSetting(int tool, const char* key, int value)
         return;
     m_settings.Set(QString::fromLatin1(section->section), QString::fromLatin1(key), value);
     // The tool object, where there is one, paints with it from now on.
+    const bool opacity = QLatin1String(key) == QLatin1String("Opacity");
+    const bool mode = QLatin1String(key) == QLatin1String("Merge Mode");
+    if (tool == TOOL_GRADATION) {
+        if (CGradationTool* gradation = GradationTool())
+            opacity ? gradation->SetOpacity(value) : mode ? gradation->SetBlendMode(value) : void();
+        return;
+    }
     const IFrameTool* frameTool = m_pFrame ? m_pFrame->GetTool(tool) : nullptr;
     const auto* bridge = dynamic_cast<const CViewToolBridge*>(frameTool);
     auto* painting = bridge ? dynamic_cast<CBrushTool*>(bridge->GetTool()) : nullptr;
     if (!painting)
         return;
-    if (QLatin1String(key) == QLatin1String("Opacity"))
+    if (opacity)
         painting->m_nStrength = value;
-    else if (QLatin1String(key) == QLatin1String("Merge Mode"))
+    else if (mode)
         painting->m_nMode = value;
 }
 
@@ -336,6 +375,12 @@ int COptionBarDlg::BlendModeFromBrushCommand(UINT id)
 {
     return id >= ID_BRUSH_MODE_FIRST && id <= ID_BRUSH_MODE_LAST ? int(id - ID_BRUSH_MODE_FIRST) + BLEND_NORMAL
                                                                  : int(id);
+}
+
+bool COptionBarDlg::HasBlendMode(int tool)
+{
+    const ToolSection* section = SectionOf(tool);
+    return section && section->mode;
 }
 
 void COptionBarDlg::SetBrushMode(UINT commandId)
@@ -370,15 +415,21 @@ void COptionBarDlg::OnNumberEdited(UINT id)
     edit->setText(QString::number(value));
     if (id == IDC_TOLERANCE)
         WriteSetting(m_nShownTool, "Value", value);
-    else if (m_nShownTool == TOOL_RGN)
+    else if (m_nShownTool == TOOL_RGN) {
         m_settings.Set(kRegion, SelectionKey("Feather Value"), value);
+        if (CRgnTool* region = RegionTool())
+            region->Settings(m_nShownSubTool).feather = value;
+    }
 }
 
 void COptionBarDlg::OnCheck(UINT id, bool on)
 {
     if (id == IDC_ANTIALIAS) {
-        if (m_nShownTool == TOOL_RGN && Control(IDC_ANTIALIAS)->isEnabled())
+        if (m_nShownTool == TOOL_RGN && Control(IDC_ANTIALIAS)->isEnabled()) {
             m_settings.Set(kRegion, SelectionKey("Anti-Aliasing"), on);
+            if (CRgnTool* region = RegionTool())
+                region->Settings(m_nShownSubTool).antiAlias = on;
+        }
         return;
     }
     WriteSetting(m_nShownTool, id == IDC_CONTIGUOUS ? "Contiguous" : "All Layers", on);
@@ -395,6 +446,47 @@ void COptionBarDlg::SendViewCommand(UINT id)
 {
     if (CPhotoView* view = ActivePhotoView(m_pFrame))
         id == ID_VIEW_ACTUAL_PIXELS ? view->OnViewActualPixels() : view->OnViewFitWindow();
+}
+
+CGradationTool* COptionBarDlg::GradationTool() const
+{
+    return m_pFrame ? GradationToolOf(*m_pFrame) : nullptr;
+}
+
+CRgnTool* COptionBarDlg::RegionTool() const
+{
+    const auto* bridge = m_pFrame ? dynamic_cast<const CViewToolBridge*>(m_pFrame->GetTool(TOOL_RGN)) : nullptr;
+    return bridge ? dynamic_cast<CRgnTool*>(bridge->GetTool()) : nullptr;
+}
+
+void COptionBarDlg::SetGradientType(int type)
+{
+    m_nGradientType = std::clamp(type, 0, int(kGradientTypeIds.size()) - 1);
+    for (size_t i = 0; i < m_gradientTypes.size(); ++i)
+        m_gradientTypes[i].SetDown(int(i) == m_nGradientType);
+    if (CGradationTool* tool = GradationTool())
+        tool->SetKind(GradientKindOfType(m_nGradientType));
+    m_settings.Set(kGradation, QStringLiteral("Gradaion Type"), m_nGradientType);
+}
+
+void COptionBarDlg::OnGradationStyle()
+{
+    CGradationTool* tool = GradationTool();
+    if (tool && CGradSetupDlg::Edit(*tool, this) == IDOK)
+        m_gradientPreview->Invalidate(FALSE);
+}
+
+void COptionBarDlg::DrawGradientPreview(CDC* dc, const CRect& item)
+{
+    const CGradationTool* tool = GradationTool();
+    if (!tool || m_nShownTool != TOOL_GRADATION) {
+        dc->FillSolidRect(&item, GetSysColor(COLOR_BTNFACE));
+        return;
+    }
+    // Position 0 on the left, the way the ramp runs from the release point.
+    const POINT press{item.Width() - 1, 0}, release{0, 0};
+    DrawGradationPreview(dc, item, tool->Current(), GradientKind::Linear, press, release,
+                         tool->GetOpacity());
 }
 
 void COptionBarDlg::ShowRulerValues(const CPhotoDoc* doc, int rulerUnit)
@@ -448,6 +540,13 @@ LRESULT COptionBarDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_COMMAND && LOWORD(wParam) == IDC_MODE) {
         ShowModeMenu();
         return 1;
+    }
+    if (msg == WM_COMMAND) {
+        const auto type = std::find(kGradientTypeIds.begin(), kGradientTypeIds.end(), UINT(LOWORD(wParam)));
+        if (type != kGradientTypeIds.end()) {
+            SetGradientType(int(type - kGradientTypeIds.begin()));
+            return 1;
+        }
     }
     if (msg == WM_COMMAND && (LOWORD(wParam) == IDC_TYPE_NORMAL || LOWORD(wParam) == IDC_TYPE_REGION)) {
         SetTypeToolMode(LOWORD(wParam) == IDC_TYPE_REGION ? 1 : 0);

@@ -12,9 +12,14 @@
 #include "panels/CPopupSliderButton.h"
 #include "panels/CRadioBitmapButton.h"
 
+#include <array>
+
 #include <map>
 
+class CGradationTool;
 class CMainFrame;
+class COwnerDrawWnd;
+class CRgnTool;
 class CPhotoDoc;
 class QCheckBox;
 class QComboBox;
@@ -31,6 +36,10 @@ public:
     static constexpr UINT IDC_CONTIGUOUS = 1525, IDC_ALL_LAYERS = 1526, IDC_SAMPLE = 1530;
     static constexpr UINT IDC_LENGTH1 = 1509, IDC_LENGTH2 = 1510, IDC_ANGLE = 1511, IDC_UNIT1 = 1512, IDC_UNIT2 = 1513;
     static constexpr UINT IDC_UNAVAILABLE = 1226;
+    // The gradient's type buttons in the order of their types (linear,
+    // ellipse, rectangle, cone), its type label and its preview.
+    static constexpr std::array<UINT, 4> kGradientTypeIds{1427, 1216, 1220, 1222};
+    static constexpr UINT IDC_GRADIENT_TYPE = 1218, IDC_GRADIENT_PREVIEW = 1346;
     static constexpr UINT IDC_TYPE_NORMAL = 1217, IDC_TYPE_REGION = 1219;
     static constexpr UINT ID_BRUSH_MODE_FIRST = 32910, ID_BRUSH_MODE_LAST = 32926;
     static constexpr UINT kModeMenu = 239;
@@ -46,12 +55,21 @@ public:
     void ShowToolOptions(int toolIndex, int subTool);
     void ShowRulerValues(const CPhotoDoc* doc, int rulerUnit);
     void SetBrushMode(UINT commandId);
+    // 0 linear, 1 ellipse, 2 rectangle, 3 cone: the button, the tool's kind
+    // and the setting.
+    void SetGradientType(int type);
+    int GetGradientType() const { return m_nGradientType; }
+    // The gradient editor on the tool's gradient; the preview follows OK.
+    void OnGradationStyle();
     // The type tool makes text layers (0) or text selections (1).
     void SetTypeToolMode(int mode);
     void ShowModeMenu();
     // The measured lengths of doc in unit newUnit; "no measurement" stays.
     static void ConvertRulerUnit(CPhotoDoc* doc, int oldUnit, int newUnit);
     static int BlendModeFromBrushCommand(UINT id);
+    // The tool paints with a blend mode the page sets.
+    static bool HasBlendMode(int tool);
+    int GetBlendMode() const { return m_nMode; }
     // Idle: the frame's tool, the active document's measurement, a new ruler unit.
     void FollowFrame();
 
@@ -60,6 +78,7 @@ public:
     // The control with that id, nullptr for none.
     QWidget* Control(UINT id) const;
     CBlendModeButton& GetModeButton() { return m_mode; }
+    CRadioBitmapButton& GetGradientTypeButton(int type) { return m_gradientTypes[size_t(type)]; }
     CPopupSliderButton& GetOpacityButton() { return m_opacity; }
 
     LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -83,6 +102,10 @@ private:
     void OnCheck(UINT id, bool on);
     void OnSampleSize(int index);
     void SendViewCommand(UINT id);
+    void DrawGradientPreview(CDC* dc, const CRect& item);
+    // The main window's tool objects; nullptr without a frame or before they are installed.
+    CGradationTool* GradationTool() const;
+    CRgnTool* RegionTool() const;
 
     CMainFrame* m_pFrame;
     ToolSettings& m_settings;
@@ -93,6 +116,9 @@ private:
     int m_nMode = 100;
     int m_nOpacity = 100;
     int m_nSeenUnit = -1;
+    int m_nGradientType = 0;
+    std::array<CRadioBitmapButton, 4> m_gradientTypes;
+    COwnerDrawWnd* m_gradientPreview = nullptr;
     CPopupSliderButton m_opacity;
     CBlendModeButton m_mode;
     CRadioBitmapButton m_typeNormal;

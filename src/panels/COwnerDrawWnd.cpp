@@ -12,3 +12,11 @@ void COwnerDrawWnd::OnPaint()
     if (m_draw)
         m_draw(&dc, item);
 }
+
+void COwnerDrawWnd::OnLButtonUp(UINT, CPoint point)
+{
+    CRect item;
+    GetClientRect(&item);
+    if (m_clicked && item.PtInRect(point))
+        m_clicked();
+}

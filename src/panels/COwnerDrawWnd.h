@@ -14,11 +14,15 @@ public:
     using DrawItem = std::function<void(CDC* dc, const CRect& item)>;
 
     COwnerDrawWnd(QWidget* parent, DrawItem draw);
+    // A click (press and release inside) runs it.
+    void SetClicked(std::function<void()> clicked) { m_clicked = std::move(clicked); }
 
 protected:
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+    void OnLButtonUp(UINT flags, CPoint point) override;
 
 private:
     DrawItem m_draw;
+    std::function<void()> m_clicked;
 };

@@ -8,6 +8,7 @@
 #include "panels/CPropertyBars.h"
 #include "panels/PaletteBars.h"
 #include "panels/ToolBarResource.h"
+#include "panels/ToolOptionCommands.h"
 #include "platform/CommandIds.h"
 
 #include <QMenuBar>
@@ -41,6 +42,7 @@ std::unique_ptr<IFramePanels> MakeMainPanels(CMainFrame& frame, ToolColors& colo
         return bar;
     });
     ConnectLayersBars(*bars, layerList);
+    MapToolOptionCommands(frame, *bars);
     if (app)
         bars->SetCommandToolBar(MakeCommandToolBar(frame, app->GetRouter()));
     return bars;

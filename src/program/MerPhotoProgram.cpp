@@ -4,7 +4,6 @@
 #include "app/CNewImageDlg.h"
 #include "app/PhotoShellDocument.h"
 #include "imageops/ImageCommands.h"
-#include "panels/CGradSetupDlg.h"
 #include "panels/MainPanels.h"
 #include "text/TextTools.h"
 #include "text/gl3d/Text3DInstall.h"
@@ -42,7 +41,6 @@ void MerPhotoProgram::InstallTools(CMainFrame& frame)
     text3d::InstallTool(frame);
     InstallGradationTool(frame, m_app.m_strGradationFolder, m_colors.GetBackgroundColor(),
                          m_colors.GetForegroundColor());
-    CGradSetupDlg::MapCommands(frame);
     // The brush bar chose the stored brush before the tools were there.
     frame.LoadToolSettings();
 }

@@ -16,11 +16,14 @@ bool BucketFiller::WithinTolerance(BYTE value, BYTE reference, int tolerance)
 
 BYTE BucketFiller::SourceAt(int x, int y, const BYTE** colour) const
 {
+    static const BYTE kBlack[3] = {0, 0, 0};
+    const KitBitmapHandle* mask = m_source.GetMask();
     const int lx = x - m_source.GetX(), ly = y - m_source.GetY();
-    if (!m_source.HasPixels() || lx < 0 || ly < 0 || lx >= m_source.GetWidth() || ly >= m_source.GetHeight())
+    if (!mask || !mask->Data || (!m_bChannel && !m_source.HasPixels()) || lx < 0 || ly < 0 || lx >= mask->Width ||
+        ly >= mask->Height)
         return 0;
-    *colour = m_source.GetImage()->Row(ly) + lx * 3;
-    return m_source.GetMask()->Row(ly)[lx];
+    *colour = m_bChannel ? kBlack : m_source.GetImage()->Row(ly) + lx * 3;
+    return mask->Row(ly)[lx];
 }
 
 void BucketFiller::SetStart(POINT p)
@@ -37,6 +40,18 @@ void BucketFiller::SetPaint(COLORREF colour, BYTE coverage)
     m_paint[1] = GetGValue(colour);
     m_paint[2] = GetRValue(colour);
     m_nCoverage = coverage;
+}
+
+void BucketFiller::SetChannelPaint(BYTE grey, double opacity)
+{
+    m_bChannel = true;
+    m_nGrey = grey;
+    m_dOpacity = opacity;
+}
+
+BYTE BucketFiller::ChannelGrey(COLORREF colour)
+{
+    return BYTE(0.11 * GetBValue(colour) + 0.59 * GetGValue(colour) + 0.3 * GetRValue(colour));
 }
 
 bool BucketFiller::Matches(int x, int y) const
@@ -57,7 +72,13 @@ void BucketFiller::FillPixel(int x, int y)
     px[0] = m_paint[0];
     px[1] = m_paint[1];
     px[2] = m_paint[2];
-    m_pCoverage->Row(y)[x] = m_nCoverage;
+    if (!m_bChannel) {
+        m_pCoverage->Row(y)[x] = m_nCoverage;
+        return;
+    }
+    const BYTE* ignored = nullptr;
+    const int value = int(m_nGrey * m_dOpacity + (1 - m_dOpacity) * SourceAt(x, y, &ignored));
+    m_pCoverage->Row(y)[x] = BYTE(std::max(1, value));
 }
 
 bool BucketFiller::Visited(int x, int y, const CRect& bounds) const

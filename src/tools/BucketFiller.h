@@ -20,12 +20,20 @@ public:
     // |value - reference| <= tolerance.
     static bool WithinTolerance(BYTE value, BYTE reference, int tolerance);
 
-    // The start pixel's colour, or a transparent start (coverage 0, or outside the source).
+    // The start pixel's colour, or a transparent start (coverage 0, or
+    // outside the source); after SetChannelPaint for the mask channel.
     void SetStart(POINT p);
     bool StartsTransparent() const { return m_bStartTransparent; }
     void SetTolerance(int tolerance) { m_nTolerance = tolerance; }
     // The colour and the coverage a filled pixel gets.
     void SetPaint(COLORREF colour, BYTE coverage);
+    // The mask channel as the source: only its coverage is compared (its
+    // pixels count as black), and a filled pixel's coverage is what the
+    // channel becomes there: grey x opacity + (1 - opacity) x the channel,
+    // at least 1, so that every filled pixel is marked.
+    void SetChannelPaint(BYTE grey, double opacity);
+    // The grey the channel takes from a colour.
+    static BYTE ChannelGrey(COLORREF colour);
 
     bool Matches(int x, int y) const;
     // The 4-connected matching pixels around start, within bounds (canvas pixels).
@@ -50,6 +58,9 @@ private:
     BYTE m_start[3] = {0, 0, 0};  // blue, green, red
     BYTE m_paint[3] = {0, 0, 0};
     BYTE m_nCoverage = 255;
+    bool m_bChannel = false;
+    BYTE m_nGrey = 0;
+    double m_dOpacity = 1.0;
     int m_nTolerance = 0;
     std::vector<BYTE> m_visited;
     std::vector<POINT> m_work;

@@ -41,9 +41,12 @@ void CBucketTool::Fill(const DocumentEdit& edit, POINT p, const CRect& sel)
     CPhotoDoc* doc = &edit.Doc();
     const CRect canvas(0, 0, doc->GetWidth(), doc->GetHeight());
     const bool selection = doc->HasSelection();
-    const CLayer* source = SourceLayer(edit, p, sel);
+    const bool channel = doc->GetMaskChannel().m_bChannelMode;
+    const CLayer* source = channel ? &doc->GetMaskChannel() : SourceLayer(edit, p, sel);
     CToolLayer& buffer = edit.ToolLayer();
     BucketFiller filler(*source, buffer.Image(), buffer.Mask());
+    if (channel)
+        filler.SetChannelPaint(BucketFiller::ChannelGrey(m_crFill), m_nOpacity * 0.01);
     filler.SetStart(p);
     filler.SetTolerance(m_nTolerance);
     const bool transparent = filler.StartsTransparent();
@@ -58,7 +61,8 @@ void CBucketTool::Fill(const DocumentEdit& edit, POINT p, const CRect& sel)
     // The tool's opacity is the fill's coverage; the buffer adds no strength of its own.
     buffer.BeginStroke(nullptr, m_crFill, 100, m_nMode, selection, nullptr);
     doc->InsertToolLayer(SOURCE_BUCKET);
-    filler.SetPaint(m_crFill, BYTE(int(m_nOpacity * 0.01 * 255)));
+    if (!channel)
+        filler.SetPaint(m_crFill, BYTE(int(m_nOpacity * 0.01 * 255)));
     if (m_bLayerWasEmpty || !m_bContiguous) {
         filler.FillArea(area);
     } else {
@@ -69,12 +73,31 @@ void CBucketTool::Fill(const DocumentEdit& edit, POINT p, const CRect& sel)
     }
     buffer.m_rcStroke = area;
     buffer.EndStroke();
-    if (doc->IsFloating() && source == &doc->GetFloatingLayer())
+    if (channel)
+        ApplyToChannel(edit, area);
+    else if (doc->IsFloating() && source == &doc->GetFloatingLayer())
         doc->CommitToolLayerToFloating(&area);
     else
         doc->CommitToolLayer(&area);
     doc->RemoveToolLayer();
     m_bLayerWasEmpty = false;
+}
+
+void CBucketTool::ApplyToChannel(const DocumentEdit& edit, const CRect& area)
+{
+    CMaskLayer& channel = edit.MaskChannel();
+    const KitBitmapHandle* fill = edit.ToolLayer().GetMask();
+    KitBitmapHandle* mask = channel.Mask();
+    const CRect rows = area & CRect(channel.GetX(), channel.GetY(), channel.GetX() + mask->Width,
+                                    channel.GetY() + mask->Height);
+    for (int y = rows.top; y < rows.bottom; ++y) {
+        const BYTE* c = fill->Row(y);
+        BYTE* m = mask->Row(y - channel.GetY());
+        for (int x = rows.left; x < rows.right; ++x)
+            if (c[x] != 0)
+                m[x - channel.GetX()] = c[x];
+    }
+    channel.m_bPendingStroke = FALSE;
 }
 
 void CBucketTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
@@ -86,8 +109,9 @@ void CBucketTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
     const CRect canvas(0, 0, doc->GetWidth(), doc->GetHeight());
     const CRect sel = doc->GetSelectionRect() & canvas;
     const bool outside = !canvas.PtInRect(p) || (doc->HasSelection() && m_bContiguous && !sel.PtInRect(p));
-    // The mask channel's own fill is not built: a fill there would go by the layer's pixels.
-    if (outside || !doc->GetCurrentLayer() || doc->GetMaskChannel().m_bChannelMode) {
+    const CMaskLayer& channel = doc->GetMaskChannel();
+    const bool nothing = channel.m_bChannelMode ? !channel.m_bInUse : !doc->GetCurrentLayer();
+    if (outside || nothing) {
         CTool::OnLButtonUp(view, flags, point);
         return;
     }

@@ -2,10 +2,10 @@
 
 // The bucket fill: a click fills, in the foreground colour, the region of
 // similar pixels connected to the clicked one (contiguous) or every similar
-// pixel, measured on the current layer, the floating selection or the
-// composite of all layers. The fill is built in the stroke buffer, so it
-// takes the tool's opacity and blend mode, is cut to the selection and is
-// one undo step.
+// pixel, measured on the current layer, the floating selection, the
+// composite of all layers or, while the document edits it, the mask
+// channel. The fill is built in the stroke buffer, so it takes the tool's
+// opacity and blend mode, is cut to the selection and is one undo step.
 
 #include "platform/WinTypes.h"
 #include "tools/CTool.h"
@@ -31,6 +31,8 @@ private:
     // canvas when it has no pixels.
     const CLayer* SourceLayer(const DocumentEdit& edit, POINT p, const CRect& sel);
     void Fill(const DocumentEdit& edit, POINT p, const CRect& sel);
+    // The filled pixels' coverage becomes the channel's own there.
+    static void ApplyToChannel(const DocumentEdit& edit, const CRect& area);
 
     COLORREF m_crFill = 0;
     bool m_bLayerWasEmpty = false;

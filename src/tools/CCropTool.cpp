@@ -71,6 +71,11 @@ bool CCropTool::HasFrameIn(IToolView* view)
     return m_bArmed;
 }
 
+bool CCropTool::IsCropArmed() const
+{
+    return m_bArmed && m_pFrameDoc && m_pFrameDoc->IsCropMode();
+}
+
 void CCropTool::Recentre()
 {
     m_ptPivot = cropframe::Centre(m_aHandles);

@@ -52,6 +52,8 @@ public:
     void UpdateCursor(IToolView* view, int x, int y);
     // A frame exists in view's document.
     bool HasFrameIn(IToolView* view);
+    // A frame waits to be applied in a document still in crop mode.
+    bool IsCropArmed() const override;
 
     POINT m_ptPivot{0, 0};
     SIZE m_szDrag{0, 0};

@@ -8,6 +8,8 @@
 #include "platform/Cp932.h"
 #include "platform/ResStrings.h"
 
+#include <QBuffer>
+
 #include <algorithm>
 
 IMPLEMENT_SERIAL(CGradation, CObject, 1)
@@ -66,6 +68,35 @@ BOOL CGradation::HasTransparency() const
     const auto opacities = OpacityStops();
     return opacities.size() >= 2 &&
            std::any_of(opacities.begin(), opacities.end(), [](const GradientStop& s) { return s.value != 100; });
+}
+
+QByteArray CGradation::ToBytes() const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    CArchive ar(&buffer, CArchive::store);
+    const_cast<CGradation*>(this)->Serialize(ar);
+    ar.Flush();
+    return bytes;
+}
+
+BOOL CGradation::FromBytes(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    CGradation read;
+    try {
+        CArchive ar(&buffer, CArchive::load);
+        read.Serialize(ar);
+    } catch (const CException&) {
+        return FALSE;
+    }
+    if (read.m_nColorCount < 1)
+        return FALSE;
+    *this = read;
+    return TRUE;
 }
 
 void CGradation::SetName(const QString& name)

@@ -8,6 +8,7 @@
 #include "platform/CObject.h"
 #include "platform/WinTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -40,6 +41,11 @@ public:
     static QString StandardName();
 
     void Serialize(CArchive& ar) override;
+    // The record alone, as the tool settings keep the tool's gradient.
+    QByteArray ToBytes() const;
+    // FALSE, and nothing changes, for bytes that are no whole record with a
+    // colour stop.
+    BOOL FromBytes(const QByteArray& bytes);
 
     std::span<const GradientStop> ColorStops() const { return {m_colors.data(), size_t(m_nColorCount)}; }
     std::span<const GradientStop> OpacityStops() const { return {m_opacities.data(), size_t(m_nOpacityCount)}; }

@@ -1,6 +1,8 @@
 #include "tools/CGradationTool.h"
 
+#include "app/ToolSettings.h"
 #include "kit/KitBitmapHandle.h"
+#include "model/blend/BlendModes.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/undo/CUndoManager.h"
 #include "platform/CDC.h"
@@ -9,7 +11,11 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
+
+const QString kSection = QStringLiteral("Tool Section\\Gradation Tool\\");
 
 // Frees its pixels however the drawing ends.
 struct ScopedBitmap {
@@ -31,6 +37,24 @@ void CGradationTool::InitDefaults(const QString& folder, COLORREF background, CO
 {
     m_strStylePath = QDir(folder).filePath(QString::fromLatin1(GradationStyles::kFileName));
     m_current = CGradation::Default(background, foreground);
+}
+
+void CGradationTool::LoadSettings(const ToolSettings& settings)
+{
+    m_nOpacity = std::clamp(settings.Get(kSection, QStringLiteral("Opacity")), 0, 100);
+    const int mode = settings.Get(kSection, QStringLiteral("Merge Mode"));
+    m_nBlendMode = IsNamedBlendMode(mode) ? mode : BLEND_NORMAL;
+    m_kind = GradientKindOfType(settings.Get(kSection, QStringLiteral("Gradaion Type")));
+    // A damaged block leaves the standard gradient.
+    m_current.FromBytes(settings.GetBytes(kSection, QStringLiteral("Gradation")));
+}
+
+void CGradationTool::StoreSettings(ToolSettings& settings) const
+{
+    settings.Set(kSection, QStringLiteral("Opacity"), m_nOpacity);
+    settings.Set(kSection, QStringLiteral("Merge Mode"), m_nBlendMode);
+    settings.Set(kSection, QStringLiteral("Gradaion Type"), GradientTypeOfKind(m_kind));
+    settings.SetBytes(kSection, QStringLiteral("Gradation"), m_current.ToBytes());
 }
 
 void CGradationTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)

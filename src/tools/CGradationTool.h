@@ -12,6 +12,8 @@
 
 #include <QString>
 
+class ToolSettings;
+
 class CGradationTool : public CTool {
 public:
     static constexpr int kUndoCode = 12;
@@ -23,11 +25,17 @@ public:
     // The style file in folder; the standard gradient from the painting colours.
     void InitDefaults(const QString& folder, COLORREF background, COLORREF foreground);
 
+    // Opacity, blend mode, kind and gradient from the tool settings, and
+    // back into them at exit.
+    void LoadSettings(const ToolSettings& settings);
+    void StoreSettings(ToolSettings& settings) const override;
+
     void OnLButtonDown(IToolView* view, UINT flags, POINT* point) override;
     void OnLButtonUp(IToolView* view, UINT flags, POINT* point) override;
     void OnMouseMove(IToolView* view, UINT flags, POINT* point) override;
 
     CGradation& Current() { return m_current; }
+    const CGradation& Current() const { return m_current; }
     GradationStyles& Styles() { return m_styles; }
     const QString& StyleFilePath() const { return m_strStylePath; }
     GradientKind GetKind() const { return m_kind; }

@@ -19,6 +19,7 @@ enum : UINT {
     kCursorCopy = 248,
     kCursorPlain = 302,
     kCursorNothing = 307,
+    kCursorDrop = 354,
     kCursorMoving = 358,
 };
 
@@ -131,6 +132,7 @@ void CMoveTool::PressWithSelection(IToolView* view, POINT p)
             m_nState = 0;
         } else if (HasArea(layer)) {
             m_pMoved = layer;
+            m_ptStart = POINT{layer->GetX(), layer->GetY()};
             m_nState |= STATE_LIFT;
         } else {
             m_nState = 0;
@@ -268,11 +270,35 @@ void CMoveTool::MoveLayer(IToolView* view, int dx, int dy)
     m_pMoved->Offset(dx, dy);
 }
 
+void CMoveTool::TrackOutside(IToolView* view, POINT client)
+{
+    // Leaving moves nothing; coming back goes on from the last point inside.
+    if (m_nState & STATE_OUTSIDE)
+        view->SetCursorById(CanDropAt(view, client) ? kCursorDrop : kCursorNothing);
+    m_nState |= STATE_OUTSIDE;
+}
+
+bool CMoveTool::CanDropAt(IToolView* view, POINT client) const
+{
+    const CPhotoDoc* target = view->CanvasDocumentAt(client);
+    if (!target || target == view->GetDocument() || !m_pMoved)
+        return false;
+    const int mode = target->GetColorMode();
+    return mode == 0 || mode == 2 || (m_nState & STATE_FLOATING);
+}
+
 void CMoveTool::OnMouseMove(IToolView* view, UINT flags, POINT* point)
 {
     CPhotoDoc* doc = view->GetDocument();
     if (!doc || !view->HasCapture() || !m_bButtonDown || !(flags & MK_LBUTTON) || m_nState == 0)
         return;
+    POINT client = *point;
+    view->SubtractScrollOffset(&client);
+    if (!view->IsInsideClient(client)) {
+        TrackOutside(view, client);
+        return;
+    }
+    m_nState &= ~STATE_OUTSIDE;
     const POINT cur = ToImage(view, *point, TRUE), prev = ToImage(view, s_ptLast, TRUE);
     const int dx = cur.x - prev.x, dy = cur.y - prev.y;
     // Less than a whole image pixel waits until one is crossed.
@@ -298,11 +324,36 @@ void CMoveTool::OnMouseMove(IToolView* view, UINT flags, POINT* point)
     Refresh(view, edit);
 }
 
+void CMoveTool::ReleaseOutside(IToolView* view, POINT client)
+{
+    // The object keeps its place under the pointer in the other document.
+    if (CanDropAt(view, client))
+        view->DropOnCanvasAt(client, m_pMoved, POINT{m_ptPress.x - m_ptStart.x, m_ptPress.y - m_ptStart.y});
+    {
+        DocumentEdit edit(*view->GetDocument());
+        RestoreStart(view, edit);
+        if (view->GetDocument()->HasSelection())
+            edit.Region().UpdateOutline();
+        Refresh(view, edit);
+    }
+    m_nState = 0;
+    m_nGesture = 0;
+}
+
 void CMoveTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
 {
     CPhotoDoc* doc = view->GetDocument();
     if (!doc || !m_bButtonDown)
         return;
+    if (m_nState & STATE_OUTSIDE) {
+        if (CUndoManager* history = view->GetUndoManager())
+            history->WaitForSave();
+        POINT client = *point;
+        view->SubtractScrollOffset(&client);
+        ReleaseOutside(view, client);
+        CTool::OnLButtonUp(view, flags, point);
+        return;
+    }
     if (m_nGesture & (GESTURE_LIFTED | GESTURE_STAMPED))
         doc->SetModifiedFlag(TRUE);
     const POINT release = ToImage(view, *point, TRUE);

@@ -5,7 +5,9 @@
 // selection at the first move), the floating selection, the whole current
 // layer, or the selection outline alone. Alt leaves a copy behind, Ctrl
 // first makes the topmost layer under the pointer current, Esc puts
-// everything back as it was at the press.
+// everything back as it was at the press. A drag released over another
+// document's canvas copies the moved object there and puts everything back
+// in its own.
 
 #include <memory>
 
@@ -26,6 +28,7 @@ public:
         STATE_OUTLINE = 0x20,   // the selection outline
         STATE_LAYER = 0x40,     // the whole moved layer
         STATE_COPY = 0x80,      // Alt: a copy, taken at the first move
+        STATE_OUTSIDE = 0x100,  // the pointer has left the view
     };
     // What the gesture has done.
     enum Gesture : int {
@@ -64,6 +67,13 @@ private:
     void StampFloatingCopy(IToolView* view);
     void StartDragCopy(IToolView* view);
     void MoveLayer(IToolView* view, int dx, int dy);
+    // Outside the view the pointer shows whether the canvas under it takes a drop.
+    void TrackOutside(IToolView* view, POINT client);
+    // Another document's canvas there takes the moved object: an RGB or
+    // grey one anything, an indexed one only the floating selection. A
+    // second window of the same document takes nothing.
+    bool CanDropAt(IToolView* view, POINT client) const;
+    void ReleaseOutside(IToolView* view, POINT client);
     void RestoreStart(IToolView* view, const DocumentEdit& edit);
     void SaveLayer(const CLayer* layer);
     void ForgetGesture();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/CMainFrame.h"
+#include "app/ToolSettings.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
 #include "model/undo/UndoActions.h"
@@ -26,6 +27,22 @@ enum : UINT {
     kCursorMoving = 358,
     kCursorIntersect = 382,
     kCursorClose = 383,
+};
+
+constexpr int kMaxFeather = 250;
+const QString kSettingsSection = QStringLiteral("Tool Section\\Region Tool\\");
+
+struct RegionKeys {
+    int subTool;
+    const char* feather;
+    const char* antiAlias;  // nullptr: the rectangle has none
+};
+
+constexpr RegionKeys kRegionKeys[] = {
+    {SUBTOOL_RECTANGLE, "Rectagle Feather Value", nullptr},
+    {SUBTOOL_ELLIPSE, "Ellipse Feather Value", "Ellipse Anti-Aliasing"},
+    {SUBTOOL_LASSO, "Free Feather Value", "Free Anti-Aliasing"},
+    {SUBTOOL_POLYGON, "Poly Feather Value", "Poly Anti-Aliasing"},
 };
 
 // The close square's half side in client pixels.
@@ -88,6 +105,30 @@ int CRgnTool::CombineModeFromMode(int mode)
 CRgnTool::ShapeSettings& CRgnTool::Settings(int subTool)
 {
     return m_settings[size_t(SettingsIndex(subTool))];
+}
+
+void CRgnTool::LoadSettings(const ToolSettings& settings)
+{
+    for (const RegionKeys& k : kRegionKeys) {
+        ShapeSettings& s = Settings(k.subTool);
+        s.feather = std::clamp(settings.Get(kSettingsSection, QString::fromLatin1(k.feather)), 0, kMaxFeather);
+        s.antiAlias = k.antiAlias ? BOOL(settings.Get(kSettingsSection, QString::fromLatin1(k.antiAlias)) != 0) : FALSE;
+    }
+}
+
+void CRgnTool::StoreSettings(ToolSettings& settings) const
+{
+    for (const RegionKeys& k : kRegionKeys) {
+        const ShapeSettings& s = m_settings[size_t(SettingsIndex(k.subTool))];
+        settings.Set(kSettingsSection, QString::fromLatin1(k.feather), s.feather);
+        if (k.antiAlias)
+            settings.Set(kSettingsSection, QString::fromLatin1(k.antiAlias), s.antiAlias ? 1 : 0);
+    }
+}
+
+bool CRgnTool::IsShapeInProgress() const
+{
+    return CurrentSubTool() == SUBTOOL_POLYGON && !m_points.empty();
 }
 
 int CRgnTool::CurrentSubTool() const

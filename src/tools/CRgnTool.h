@@ -14,6 +14,7 @@
 #include "tools/CTool.h"
 
 class CDC;
+class ToolSettings;
 
 class CRgnTool : public CTool {
 public:
@@ -39,8 +40,13 @@ public:
 
     // By sub-tool button id (rectangle, ellipse, lasso, polygon).
     ShapeSettings& Settings(int subTool);
+    // The sub-tools' settings from the tool settings, and back at exit.
+    void LoadSettings(const ToolSettings& settings);
+    void StoreSettings(ToolSettings& settings) const override;
     int GetMode() const { return m_nMode; }
     int GetPointCount() const { return int(m_points.size()); }
+    // A polygon with vertices that a right click would lose.
+    bool IsShapeInProgress() const override;
 
     // REGION_* of the gesture mode.
     static int CombineModeFromMode(int mode);

@@ -52,6 +52,9 @@ public:
     }
     // The dirty rectangle of a painting tool's stroke (image pixels).
     virtual CRect GetStrokeRect() const { return CRect(); }
+    // What the canvas's context menu asks of the tool (IViewTool's).
+    virtual bool IsShapeInProgress() const { return false; }
+    virtual bool IsCropArmed() const { return false; }
 
     // The flags as the view reads and writes them, under their own names.
     ViewToolFlags m_flags;

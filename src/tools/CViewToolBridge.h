@@ -25,6 +25,7 @@ public:
     void SetMainFrame(CMainFrame* frame) override { m_tool->SetMainFrame(frame); }
     void ClearAltFlag() override { m_tool->ClearAltFlag(); }
     void AbortStroke() override { m_tool->AbortStroke(); }
+    void StoreSettings(ToolSettings& settings) const override { m_tool->StoreSettings(settings); }
 
     void OnLButtonDown(CPhotoView* view, UINT flags, POINT* point) override;
     void OnLButtonUp(CPhotoView* view, UINT flags, POINT* point) override;
@@ -43,6 +44,8 @@ public:
 
     ViewToolFlags& Flags() override { return m_tool->m_flags; }
     CRect GetStrokeRect() const override { return m_tool->GetStrokeRect(); }
+    bool IsShapeInProgress() const override { return m_tool->IsShapeInProgress(); }
+    bool IsCropArmed() const override { return m_tool->IsCropArmed(); }
 
 private:
     IToolView* As(CPhotoView* view);

@@ -27,21 +27,7 @@ void Install(CMainFrame& frame, int index, std::unique_ptr<CTool> tool)
     frame.InstallTool(index, std::make_unique<CViewToolBridge>(std::move(tool)));
 }
 
-constexpr int kMaxFeather = 250;
 constexpr int kMaxTolerance = 250;
-
-struct RegionKeys {
-    int subTool;
-    const char* feather;
-    const char* antiAlias;  // nullptr: the rectangle has none
-};
-
-constexpr RegionKeys kRegionKeys[] = {
-    {SUBTOOL_RECTANGLE, "Rectagle Feather Value", nullptr},
-    {SUBTOOL_ELLIPSE, "Ellipse Feather Value", "Ellipse Anti-Aliasing"},
-    {SUBTOOL_LASSO, "Free Feather Value", "Free Anti-Aliasing"},
-    {SUBTOOL_POLYGON, "Poly Feather Value", "Poly Anti-Aliasing"},
-};
 
 std::unique_ptr<CBucketTool> MakeBucketTool(const ToolSettings& settings)
 {
@@ -61,12 +47,7 @@ std::unique_ptr<CBucketTool> MakeBucketTool(const ToolSettings& settings)
 std::unique_ptr<CRgnTool> MakeRegionTool(const ToolSettings& settings)
 {
     auto tool = std::make_unique<CRgnTool>();
-    const QString section = QStringLiteral("Tool Section\\Region Tool\\");
-    for (const RegionKeys& k : kRegionKeys) {
-        CRgnTool::ShapeSettings& s = tool->Settings(k.subTool);
-        s.feather = std::clamp(settings.Get(section, QString::fromLatin1(k.feather)), 0, kMaxFeather);
-        s.antiAlias = k.antiAlias ? BOOL(settings.Get(section, QString::fromLatin1(k.antiAlias)) != 0) : FALSE;
-    }
+    tool->LoadSettings(settings);
     return tool;
 }
 

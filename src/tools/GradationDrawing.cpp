@@ -5,6 +5,7 @@
 #include "tools/CGradation.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -68,4 +69,24 @@ BOOL DrawGradation(const CGradation& gradient, GradientKind kind, POINT press, P
     if (coverage)
         DrawOne(gradient, kind, press, release, coverage, RampKind::Opacity);
     return TRUE;
+}
+
+namespace {
+
+constexpr GradientKind kKindOfType[] = {GradientKind::Linear, GradientKind::Elliptical, GradientKind::Rectangular,
+                                        GradientKind::Conic};
+
+} // namespace
+
+GradientKind GradientKindOfType(int type)
+{
+    return type >= 0 && type < int(std::size(kKindOfType)) ? kKindOfType[type] : GradientKind::Linear;
+}
+
+int GradientTypeOfKind(GradientKind kind)
+{
+    for (int type = 0; type < int(std::size(kKindOfType)); ++type)
+        if (kKindOfType[type] == kind)
+            return type;
+    return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/WinTypes.h"
 
 class CDC;
+class CLayer;
 class CPhotoDoc;
 class CUndoManager;
 class IPhotoViewSink;
@@ -84,4 +85,26 @@ public:
 
     // The stroke began by merging the floating selection into its layer.
     virtual void SetStrokeMerged(bool merged) { (void)merged; }
+
+    // A drag that leaves the view (points in this view's client pixels).
+    virtual BOOL IsInsideClient(POINT client) const
+    {
+        (void)client;
+        return TRUE;
+    }
+    // The document of another canvas under the point; nullptr over anything else.
+    virtual const CPhotoDoc* CanvasDocumentAt(POINT client) const
+    {
+        (void)client;
+        return nullptr;
+    }
+    // That canvas takes a copy of source placed offset image pixels up and
+    // left of the pointer, and becomes the active window; FALSE when it took nothing.
+    virtual BOOL DropOnCanvasAt(POINT client, const CLayer* source, POINT offset)
+    {
+        (void)client;
+        (void)source;
+        (void)offset;
+        return FALSE;
+    }
 };

@@ -76,6 +76,7 @@ void InstallGradationTool(CMainFrame& frame, const QString& folder, COLORREF bac
 {
     auto tool = std::make_unique<CGradationTool>();
     tool->InitDefaults(folder, background, foreground);
+    tool->LoadSettings(frame.GetToolSettings());
     frame.InstallTool(TOOL_GRADATION, std::make_unique<CViewToolBridge>(std::move(tool)));
 }
 

@@ -1,8 +1,11 @@
 #include "tools/PhotoViewToolView.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QMdiArea>
 
 #include "model/selection/RegionHost.h"
+#include "view/CChildFrame.h"
 #include "view/CPhotoView.h"
 
 CPhotoDoc* PhotoViewToolView::GetDocument() const
@@ -155,4 +158,47 @@ BOOL PhotoViewToolView::GetCursorPoint(POINT* pt) const
     m_view->AddScrollOffset(&p);
     *pt = p;
     return TRUE;
+}
+
+BOOL PhotoViewToolView::IsInsideClient(POINT client) const
+{
+    return m_view->rect().contains(client.x, client.y);
+}
+
+CPhotoView* PhotoViewToolView::CanvasAt(POINT client, QPoint* targetClient) const
+{
+    const QPoint global = m_view->mapToGlobal(QPoint(client.x, client.y));
+    for (QWidget* widget = QApplication::widgetAt(global); widget; widget = widget->parentWidget()) {
+        auto* canvas = dynamic_cast<CPhotoView*>(widget);
+        if (!canvas)
+            continue;
+        if (canvas == m_view)
+            return nullptr;
+        if (targetClient)
+            *targetClient = canvas->mapFromGlobal(global);
+        return canvas;
+    }
+    return nullptr;
+}
+
+const CPhotoDoc* PhotoViewToolView::CanvasDocumentAt(POINT client) const
+{
+    const CPhotoView* canvas = CanvasAt(client, nullptr);
+    return canvas ? canvas->GetDocument() : nullptr;
+}
+
+BOOL PhotoViewToolView::DropOnCanvasAt(POINT client, const CLayer* source, POINT offset)
+{
+    QPoint at;
+    CPhotoView* canvas = CanvasAt(client, &at);
+    if (!canvas)
+        return FALSE;
+    POINT q{at.x(), at.y()};
+    canvas->AddScrollOffset(&q);
+    canvas->ClientToImage(&q, TRUE);
+    const BOOL taken = canvas->MoveSelectionToLayer(source, q.x - offset.x, q.y - offset.y);
+    if (CChildFrame* frame = canvas->GetFrame(); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
+    canvas->Invalidate(FALSE);
+    return taken;
 }

@@ -5,6 +5,7 @@
 #include "tools/IToolView.h"
 
 class CPhotoView;
+class QPoint;
 
 class PhotoViewToolView : public IToolView {
 public:
@@ -41,7 +42,13 @@ public:
     void ZoomToRect(RECT* imageRect) override;
     BOOL ScrollTo(POINT position) override;
     void RefreshGeometry() override;
+    BOOL IsInsideClient(POINT client) const override;
+    const CPhotoDoc* CanvasDocumentAt(POINT client) const override;
+    BOOL DropOnCanvasAt(POINT client, const CLayer* source, POINT offset) override;
 
 private:
+    // Another canvas under the client point, with the point in its own client pixels.
+    CPhotoView* CanvasAt(POINT client, QPoint* targetClient) const;
+
     CPhotoView* m_view;
 };

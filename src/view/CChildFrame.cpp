@@ -199,14 +199,8 @@ bool CChildFrame::IsLayerResizePending() const
 // The tool carries the edit out or drops it; whatever it did, the mode ends here.
 void CChildFrame::EndPendingEdit(int toolIndex, bool apply)
 {
-    IViewToolHost* host = m_pView ? m_pView->GetToolHost() : nullptr;
-    if (IViewTool* tool = host ? host->GetTool(toolIndex) : nullptr)
-        apply ? tool->CommitPendingEdit(m_pView) : tool->DropPendingEdit(m_pView);
-    if (CPhotoDoc* doc = GetDocument()) {
-        DocumentEdit edit(*doc);
-        toolIndex == VIEW_TOOL_CROP ? edit.SetCropMode(FALSE) : edit.SetLayerResize(FALSE);
-    }
-    Repaint(FALSE);
+    if (m_pView)
+        m_pView->EndPendingEdit(toolIndex, apply);
 }
 
 void CChildFrame::ApplyCrop()

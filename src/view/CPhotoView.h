@@ -14,7 +14,9 @@
 #include <functional>
 #include <memory>
 
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 #include "kit/KitRegionTransform.h"
 #include "model/display/IPhotoViewSink.h"
@@ -138,6 +140,10 @@ public:
     void OnSelectAll();
     void OnSelectNone();
     void OnSelectInverse();
+    // Expand, contract or border (by command id) by the amount the user
+    // gives; nothing without a selection or on Cancel.
+    void ModifySelection(UINT id);
+    void OnSelectFeather();
     // The save says so when the file was not written.
     void OnSelectSave();
     void OnSelectLoad();
@@ -147,6 +153,10 @@ public:
     // Deletes only what reached the clipboard.
     void Cut();
     void PasteFromClipboard();
+    // A layer or floating selection dragged here from another document,
+    // placed at (x, y) image pixels as one undo step; an indexed document
+    // takes only a floating selection. FALSE when no copy could be made.
+    BOOL MoveSelectionToLayer(const CLayer* source, int x, int y);
     void OnEditClear();
 
     // --- context menu (PhotoViewContextMenu.cpp) ---
@@ -180,6 +190,11 @@ public:
     void OnFilePrintDirect();
     // Layer > ﾚｲﾔのｻｲｽﾞ変更: the layer-resize tool takes over the current layer.
     void OnLayerResize();
+    // The crop (VIEW_TOOL_CROP) or layer-resize tool's pending edit carried
+    // out or dropped, and the document's mode for it ended.
+    void EndPendingEdit(int toolIndex, bool apply);
+    // The crop menu's apply and cancel: only while the crop tool is current.
+    void OnCropCommand(bool apply);
     // File > 印刷設定: the print options, and printing when asked there.
     void OnFilePrintOptions();
     // Writes the document into a private temporary folder and hands the file
@@ -196,6 +211,8 @@ public:
     void OnPreviewBitmaps(const KitBitmapHandle* image, const KitBitmapHandle* mask);
     int GetRenderDoneCount() const { return m_nRenderDone; }
     const CViewDropTarget& GetDropTarget() const { return *m_dropTarget; }
+    // Files dragged from another program onto the canvas go there.
+    void SetDroppedFilesHandler(std::function<void(const QList<QUrl>&)> handler);
 
     // RegionHost
     CSize DocumentSize() const override;

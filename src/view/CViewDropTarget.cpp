@@ -2,6 +2,8 @@
 
 #include <QDragMoveEvent>
 #include <QHash>
+#include <QMetaObject>
+#include <QMimeData>
 #include <QMutex>
 #include <QWidget>
 
@@ -42,6 +44,16 @@ BOOL CViewDropTarget::Register(QWidget* window)
     return TRUE;
 }
 
+QList<QUrl> CViewDropTarget::FilesOf(const QMimeData* data) const
+{
+    QList<QUrl> files;
+    if (m_onFiles && data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files.append(url);
+    return files;
+}
+
 bool CViewDropTarget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_pOwner)
@@ -49,17 +61,22 @@ bool CViewDropTarget::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
-        // Taken, so that no parent sees it, with no action: the pointer
-        // shows "no drop".
+        // Taken, so that no parent sees it; with no action the pointer shows "no drop".
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        drag->setDropAction(Qt::IgnoreAction);
+        drag->setDropAction(FilesOf(drag->mimeData()).isEmpty() ? Qt::IgnoreAction : Qt::CopyAction);
         drag->accept();
         return true;
     }
-    case QEvent::Drop:
-        static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
-        event->accept();
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QList<QUrl> files = FilesOf(drop->mimeData());
+        drop->setDropAction(files.isEmpty() ? Qt::IgnoreAction : Qt::CopyAction);
+        drop->accept();
+        // Opening may ask or complain: not while the other program waits for the drop to end.
+        if (!files.isEmpty())
+            QMetaObject::invokeMethod(this, [handler = m_onFiles, files] { handler(files); }, Qt::QueuedConnection);
         return true;
+    }
     case QEvent::DragLeave:
         return true;
     default:

@@ -4,6 +4,7 @@
 // the kit turns that form into ordinary alpha for other programs.
 
 #include <algorithm>
+#include <memory>
 
 #include "kit/GrayscaleKitBitmap.h"
 #include "kit/KitBitmapOps.h"
@@ -221,4 +222,47 @@ void CPhotoView::PasteFromClipboard()
     docops::RecordStep(m_undo.get(), UNDO_PASTE, doc.GetCurrentLayer(), before);
     doc.RepaintLayerList();
     RefreshComposite();
+}
+
+BOOL CPhotoView::MoveSelectionToLayer(const CLayer* source, int x, int y)
+{
+    if (!source || !source->GetImage() || !source->GetMask())
+        return FALSE;
+    CPhotoDoc& doc = *m_pDoc;
+    DocumentEdit edit(doc);
+    doc.SetModifiedFlag(TRUE);
+    CLayer* const before = doc.GetCurrentLayer();
+    if (HasSelection()) {
+        DropFloatingSelection();
+        edit.Region().Deselect();
+    }
+    const bool floating = CPhotoDoc::GetLayerKind(source) == LAYER_KIND_FLOATING;
+    if (IndexedDepthOf(doc.GetColorMode())) {
+        // A palette document takes only selected pixels, snapped to its palette with a hard edge.
+        if (!floating)
+            return TRUE;
+        OwnedBitmap image, coverage;
+        if (!Ok(KitCopyBitmap(&image.h, source->GetImage())) || !Ok(KitCopyBitmap(&coverage.h, source->GetMask())) ||
+            !FitToColourMode(&image.h, doc))
+            return FALSE;
+        Threshold(&coverage.h);
+        edit.Region().SetFromMask(&coverage.h, x, y, 0);
+        doc.FloatSelection(&image.h, &coverage.h, x, y);
+    } else {
+        const int kind = CPhotoDoc::GetLayerKind(source);
+        const bool text = kind == LAYER_KIND_TEXT || kind == LAYER_KIND_3DTEXT;
+        std::unique_ptr<CLayer> layer = CPhotoDoc::DuplicateLayer(source, text ? source->GetName() : doc.MakeNewLayerName());
+        if (!layer)
+            return FALSE;
+        if (floating)
+            layer->SetFillKind(FILL_TRANSPARENT);
+        if (!text && doc.GetColorMode() == 2 && !GrayscaleKitBitmap(layer->Image()))
+            return FALSE;
+        layer->SetPosition(x, y);
+        doc.AddLayer(layer.release(), -1);
+    }
+    docops::RecordStep(m_undo.get(), UNDO_DRAG_LAYER, doc.GetCurrentLayer(), before);
+    doc.RepaintLayerList();
+    RefreshComposite();
+    return TRUE;
 }

@@ -18,7 +18,8 @@ ViewCommandState CPhotoView::GetCommandState() const
 {
     ViewCommandState s;
     const CPhotoDoc& doc = *m_pDoc;
-    s.busy = doc.IsCropMode() || doc.IsLayerResize();
+    s.cropMode = doc.IsCropMode();
+    s.busy = s.cropMode || doc.IsLayerResize();
     s.modified = doc.IsModified();
     s.selection = doc.HasSelection();
     s.floating = doc.IsFloating();

@@ -61,6 +61,8 @@ CPhotoView::CPhotoView(CPhotoDoc* doc, IViewToolHost* host, QWidget* parent)
     MapCommand(ID_LAYER_RESIZE, &CPhotoView::OnLayerResize);
     MapCommand(ID_FILE_PRINT_OPTIONS, &CPhotoView::OnFilePrintOptions);
     MapCommand(32982, [this] { OnFileSaveForWeb(); });
+    MapCommand(32965, [this] { OnCropCommand(true); });
+    MapCommand(32967, [this] { OnCropCommand(false); });
     MapSelectionCommands();
     MapLayerCommands();
     for (const ViewCommandHook& hook : GetViewCommandHooks())
@@ -84,6 +86,11 @@ CPhotoView::~CPhotoView()
     m_undo->WaitForSave();
     if (m_pDoc->GetUndoSaveWait() == m_undo.get())
         m_pDoc->SetUndoSaveWait(nullptr);
+}
+
+void CPhotoView::SetDroppedFilesHandler(std::function<void(const QList<QUrl>&)> handler)
+{
+    m_dropTarget->SetFilesHandler(std::move(handler));
 }
 
 void CPhotoView::OnInitialUpdate()
@@ -121,6 +128,21 @@ void CPhotoView::OnLayerResize()
 {
     if (IViewTool* tool = m_pHost ? m_pHost->GetTool(VIEW_TOOL_LAYER_RESIZE) : nullptr)
         tool->StartPendingEdit(this);
+}
+
+void CPhotoView::EndPendingEdit(int toolIndex, bool apply)
+{
+    if (IViewTool* tool = m_pHost ? m_pHost->GetTool(toolIndex) : nullptr)
+        apply ? tool->CommitPendingEdit(this) : tool->DropPendingEdit(this);
+    DocumentEdit edit(*m_pDoc);
+    toolIndex == VIEW_TOOL_CROP ? edit.SetCropMode(FALSE) : edit.SetLayerResize(FALSE);
+    Invalidate(FALSE);
+}
+
+void CPhotoView::OnCropCommand(bool apply)
+{
+    if (CurrentToolIndex() == VIEW_TOOL_CROP)
+        EndPendingEdit(VIEW_TOOL_CROP, apply);
 }
 
 void CPhotoView::RefreshComposite()

@@ -33,6 +33,11 @@ bool Create(CMerPhotoApp& app, IShellDocument* document, bool makeVisible)
     auto host = std::make_unique<CMainFrameViewHost>(mainFrame);
     auto* view = new CPhotoView(doc, host.get());
     view->SetCommandRouter(&app.GetRouter());
+    // Files dropped on a canvas open as those dropped on the main window do.
+    view->SetDroppedFilesHandler([main = QPointer<CMainFrame>(mainFrame)](const QList<QUrl>& files) {
+        if (main)
+            main->OnDropFiles(files);
+    });
     view->GetUndoManager()->SetLimit(UINT(std::max(0, mainFrame->GetUndoLimit())));
     frame->SetToolHost(std::move(host));
     frame->SetView(view);

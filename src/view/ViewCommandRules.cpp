@@ -79,6 +79,8 @@ const ViewCommandRuleEntry kViewCommandRules[] = {
     {32802, 32802, R::LayerDelete},
     {32963, 32963, R::FlattenText},
     {32799, 32799, R::Disabled},
+    {32965, 32965, R::Crop},  // crop apply
+    {32967, 32967, R::Crop},  // crop cancel
     {kModeFirst, kModeLast, R::Mode},
 };
 
@@ -132,6 +134,7 @@ bool IsViewCommandEnabled(ViewCommandRule rule, const ViewCommandState& s)
     case R::LayerDelete: return idle && s.userLayers != 1 && !IsIndexed(s.colorMode);
     case R::FlattenText: return idle && IsTextKind(s.layerKind);
     case R::Disabled: return false;
+    case R::Crop: return s.cropMode;
     case R::Mode: return idle;
     }
     return false;

@@ -13,6 +13,7 @@
 struct ViewCommandState {
     // In crop or layer-resize mode.
     bool busy = false;
+    bool cropMode = false;
     bool modified = false;
     bool selection = false;
     bool floating = false;
@@ -66,6 +67,8 @@ enum class ViewCommandRule {
     LayerDelete,
     FlattenText,
     Disabled,
+    // The crop menu's apply and cancel.
+    Crop,
     // The colour-mode items: disabled while busy, else checked on the
     // document's mode.
     Mode,

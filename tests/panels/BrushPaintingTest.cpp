@@ -22,6 +22,7 @@
 #include "view/CChildFrame.h"
 #include "view/CPhotoView.h"
 #include "view/PhotoWindows.h"
+#include "RunningProgram.h"
 #include "WhiteDocument.h"
 
 #include <gtest/gtest.h>
@@ -36,31 +37,17 @@
 
 namespace {
 
-class RunningBrushes : public ::testing::Test {
+class RunningBrushes : public RunningProgram {
 protected:
     void SetUp() override
     {
         // The program keeps its brushes beside itself: start from the defaults.
         QFile::remove(BrushPresetList::CurrentLibraryPath(AppFoldersFor(QCoreApplication::applicationDirPath()).brushes));
-        app.SetDocumentFactory([] { return std::make_unique<PhotoShellDocument>(DocumentPanels{}); });
-        photowindows::Install(app);
-        app.SetPanelsFactory([this](CMainFrame& main) { return MakeMainPanels(main, colors, layerList); });
-        ASSERT_TRUE(app.InitInstance({}));
-        frame = app.GetMainFrame();
+        ASSERT_TRUE(StartProgram());
         InstallPaintingTools(*frame);
         frame->LoadToolSettings();
         QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        boxes.SetDefaultAnswer(IDNO);
-        frame->GetMDIClient()->closeAllSubWindows();
-        QApplication::processEvents();
-        app.ExitInstance();
-    }
-
-    ToolColors colors;
-    LayerListRelay layerList;
     CBrushBarDlg* Page() const { return frame->findChild<CBrushBarDlg*>(); }
 
     CPhotoView* WhiteDocument(int width, int height) { return OpenWhiteDocument(app, dir.path(), width, height); }
@@ -85,11 +72,6 @@ protected:
         return p[0] == 0 && p[1] == 0 && p[2] == 0;
     }
 
-    ProfileSandbox sandbox;
-    MessageBoxHook boxes;
-    QTemporaryDir dir;
-    CMerPhotoApp app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(RunningBrushes, TheChosenPresetPaintsADragWithTheBrushTool)

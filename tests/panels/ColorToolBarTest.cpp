@@ -16,6 +16,7 @@
 #include "view/CChildFrame.h"
 #include "view/CPhotoView.h"
 #include "view/PhotoWindows.h"
+#include "RunningProgram.h"
 #include "WhiteDocument.h"
 
 #include <gtest/gtest.h>
@@ -30,26 +31,15 @@
 
 namespace {
 
-class CommandToolBar : public ::testing::Test {
+class CommandToolBar : public RunningProgram {
 protected:
     void SetUp() override
     {
-        app.SetDocumentFactory([] { return std::make_unique<PhotoShellDocument>(DocumentPanels{}); });
-        photowindows::Install(app);
-        app.SetPanelsFactory([this](CMainFrame& main) { return MakeMainPanels(main, colors, layerList); });
-        ASSERT_TRUE(app.InitInstance({}));
-        frame = app.GetMainFrame();
+        ASSERT_TRUE(StartProgram());
         frame->show();
         QApplication::processEvents();
         toolBar = frame->findChild<CColorToolBar*>();
         ASSERT_NE(toolBar, nullptr);
-    }
-    void TearDown() override
-    {
-        boxes.SetDefaultAnswer(IDNO);
-        frame->GetMDIClient()->closeAllSubWindows();
-        QApplication::processEvents();
-        app.ExitInstance();
     }
 
     QAction* Button(UINT id) const
@@ -70,13 +60,6 @@ protected:
         return nullptr;
     }
 
-    ProfileSandbox sandbox;
-    MessageBoxHook boxes;
-    QTemporaryDir dir;
-    ToolColors colors;
-    LayerListRelay layerList;
-    CMerPhotoApp app;
-    CMainFrame* frame = nullptr;
     CColorToolBar* toolBar = nullptr;
 };
 

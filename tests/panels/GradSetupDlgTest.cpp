@@ -140,23 +140,4 @@ TEST_F(GradSetupDlgTest, PositionEditsKeepInnerStopsOffTheEnds)
     EXPECT_EQ(dlg.Edited().ColorStops()[1].position, 55);
 }
 
-TEST(GradationCommandsTest, FrameCommandsSetTheKindAndOpenTheEditor)
-{
-    MessageBoxHook boxes;
-    QTemporaryDir dir;
-    CMainFrame frame(nullptr);
-    InstallGradationTool(frame, dir.path(), kBack, kFore);
-    CGradSetupDlg::MapCommands(frame);
-    CGradationTool* tool = GradationToolOf(frame);
-    ASSERT_TRUE(tool);
-    for (const auto& [id, kind] : {std::pair{32975u, GradientKind::Conic}, std::pair{32974u, GradientKind::Rectangular},
-                                   std::pair{32973u, GradientKind::Elliptical}, std::pair{32972u, GradientKind::Linear}}) {
-        EXPECT_TRUE(frame.OnCommand(id));
-        EXPECT_EQ(tool->GetKind(), kind) << id;
-    }
-    ModalDialogHook hook([](QDialog*) { return IDOK; });
-    EXPECT_TRUE(frame.OnCommand(32971));
-    EXPECT_EQ(hook.Count(), 1);
-}
-
 } // namespace

@@ -162,3 +162,60 @@ TEST(BucketTool, AClickOutsideTheSelectionFillsNothingAndLetsGo)
 }
 
 } // namespace
+
+namespace {
+
+// The mask channel in use and edited: 0 on the left half, 200 on the right.
+struct ChannelFixture : BucketFixture {
+    ChannelFixture()
+    {
+        DocumentEdit edit(f.doc);
+        KitBitmapHandle* mask = edit.MaskChannel().Mask();
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x)
+                mask->Row(y)[x] = x < 15 ? 0 : 200;
+        f.doc.SetChannelUsed(TRUE);
+        f.doc.SetChannelMode(TRUE);
+        // The history knows the channel as it is now, as after a step of its own.
+        f.manager.RecordAction(13);
+    }
+    BYTE Channel(int x, int y) const { return f.doc.GetMaskChannel().GetMask()->Row(y)[x]; }
+};
+
+struct ChannelCase {
+    COLORREF colour;
+    int opacity;
+    POINT click;
+    BYTE filled;     // the channel where the fill reached
+    BYTE untouched;  // the other half
+};
+
+TEST(BucketTool, InChannelModeTheFillGoesByTheChannelAndSetsItToTheGreyOfTheColour)
+{
+    const ChannelCase cases[] = {
+        {RGB(255, 255, 255), 100, {3, 3}, 255, 200},
+        // grey 0.11 * 100 = 11: 11 * 0.5 + 0.5 * 0 = 5.5, truncated.
+        {RGB(0, 0, 100), 50, {3, 3}, 5, 200},
+        // Black gives 0, kept as 1 so that the pixel counts as filled.
+        {RGB(0, 0, 0), 100, {20, 3}, 1, 0},
+        // Opacity 0 keeps the channel's value, and 0 counts as 1.
+        {RGB(255, 255, 255), 0, {3, 3}, 1, 200},
+    };
+    for (const ChannelCase& c : cases) {
+        ChannelFixture t;
+        const std::string layer = LayerBytes(t.top);
+        t.f.colors.foreground = c.colour;
+        t.tool.m_nOpacity = c.opacity;
+        const int steps = t.f.manager.GetUndoCount();
+        t.Click(c.click);
+        const int far = c.click.x < 15 ? 25 : 5;
+        EXPECT_EQ(t.Channel(c.click.x, 20), c.filled) << c.opacity;
+        EXPECT_EQ(t.Channel(far, 20), c.untouched) << c.opacity;
+        EXPECT_TRUE(LayerBytes(t.top) == layer) << "the layer is not painted";
+        ASSERT_EQ(t.f.manager.GetUndoCount(), steps + 1);
+        ASSERT_TRUE(t.f.manager.Undo());
+        EXPECT_EQ(t.Channel(c.click.x, 20), c.click.x < 15 ? 0 : 200) << "undo gives the channel back";
+    }
+}
+
+} // namespace

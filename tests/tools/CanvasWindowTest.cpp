@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <algorithm>
 #include <memory>
 
@@ -17,6 +19,7 @@
 #include "tools/CCropTool.h"
 #include "tools/CHandTool.h"
 #include "tools/CLayerResizeTool.h"
+#include "tools/CMoveTool.h"
 #include "tools/CZoomTool.h"
 #include "tools/CViewToolBridge.h"
 #include "tools/PhotoViewToolView.h"
@@ -194,4 +197,51 @@ TEST(CanvasWindow, LayerResizePathTimesAnswerTable)
         w.view->GetUndoManager()->WaitForSave();
         EXPECT_EQ(w.view->GetUndoManager()->GetUndoCount(), steps + (c.applied ? 1 : 0)) << c.name;
     }
+}
+
+namespace {
+
+// Another window on doc beside first's, driven by first's tools.
+struct SecondWindow {
+    SecondWindow(CPhotoDoc* doc, ToolWindow& first)
+    {
+        frame = new CChildFrame;
+        view = new CPhotoView(doc, &first.host);
+        frame->SetView(view);
+        frame->show();
+        frame->move(first.frame->frameGeometry().right() + 20, first.frame->y());
+        view->OnInitialUpdate();
+    }
+    ~SecondWindow() { delete frame; }
+    CChildFrame* frame;
+    CPhotoView* view;
+};
+
+} // namespace
+
+TEST(MoveWindows, ALayerDraggedOntoAnotherDocumentsWindowIsCopiedThereButNotOntoItsOwnSecondWindow)
+{
+    MessageBoxHook boxes;
+    ToolWindow a(VIEW_TOOL_MOVE, std::make_unique<CMoveTool>());
+    CLayer* red = doctest::AddPlainLayer(a.doc, QStringLiteral("red"), CRect(10, 10, 30, 30), RGB(255, 0, 0));
+    red->SetFillKind(FILL_TRANSPARENT);
+    CPhotoDoc other;
+    doctest::MakeNewDocument(other, 120, 90);
+    for (const bool sameDocument : {true, false}) {
+        SecondWindow b(sameDocument ? &a.doc : &other, a);
+        QApplication::processEvents();
+        const QByteArray before = doctest::SaveToBytes(a.doc);
+        const int otherLayers = other.GetLayerCount();
+        a.view->OnLButtonDown(MK_LBUTTON, a.Client({15, 15}));
+        a.view->OnMouseMove(MK_LBUTTON, a.Client({17, 15}));
+        // Over the second window's canvas, as the first view sees the pointer.
+        const QPoint over = a.view->mapFromGlobal(b.view->mapToGlobal(QPoint(40, 30)));
+        a.view->OnMouseMove(MK_LBUTTON, CPoint(over.x(), over.y()));
+        a.view->OnMouseMove(MK_LBUTTON, CPoint(over.x() + 1, over.y()));
+        a.view->OnLButtonUp(0, CPoint(over.x() + 1, over.y()));
+        EXPECT_EQ(doctest::SaveToBytes(a.doc), before) << "same document " << sameDocument;
+        EXPECT_EQ(other.GetLayerCount(), otherLayers + (sameDocument ? 0 : 1));
+    }
+    ASSERT_EQ(other.GetLayerCount(), 2);
+    EXPECT_EQ(other.GetCurrentLayer()->GetWidth(), 20);
 }

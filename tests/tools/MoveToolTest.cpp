@@ -152,6 +152,77 @@ INSTANTIATE_TEST_SUITE_P(
                  0}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
+struct DropCase {
+    const char* what;
+    int targetMode;   // the other canvas's colour mode
+    bool sameDocument;
+    bool floating;    // the drag moves a lifted selection
+    bool dropped;
+};
+
+TEST(MoveTool, ADragReleasedOverAnotherDocumentsCanvasCopiesThereAndPutsEverythingBack)
+{
+    const DropCase cases[] = {
+        {"a layer onto RGB", 0, false, false, true},
+        {"a layer onto grey", 2, false, false, true},
+        {"a layer onto 16 colours", 3, false, false, false},
+        {"a selection onto 16 colours", 3, false, true, true},
+        {"a selection onto its own document's second window", 0, true, true, false},
+    };
+    for (const DropCase& c : cases) {
+        MoveFixture t;
+        CPhotoDoc other;
+        doctest::MakeNewDocument(other, 30, 30);
+        DocumentEdit(other).SetColorMode(c.targetMode);
+        t.f.view.client = CRect(0, 0, 40, 40);
+        t.f.view.canvas = CRect(50, 0, 90, 40);
+        t.f.view.canvasDoc = c.sameDocument ? &t.f.doc : &other;
+        if (c.floating)
+            SelectInner(t);
+        const std::string before = LayerBytes(t.top);
+        const int layers = t.f.doc.GetLayerCount();
+        const int steps = t.Steps();
+
+        t.Press({10, 10});
+        t.DragTo({13, 10});
+        t.DragTo({60, 10});
+        EXPECT_EQ(t.f.doc.IsFloating(), c.floating) << c.what;
+        const CRect moved = c.floating ? t.f.doc.GetFloatingLayer().GetRect() : t.top->GetRect();
+        t.DragTo({70, 12});
+        EXPECT_EQ(c.floating ? t.f.doc.GetFloatingLayer().GetRect() : t.top->GetRect(), moved)
+            << c.what << ": nothing moves outside";
+        EXPECT_EQ(t.f.view.cursor, c.dropped ? 354u : 307u) << c.what;
+        t.Release({70, 12});
+
+        ASSERT_EQ(t.f.view.drops.size(), c.dropped ? 1u : 0u) << c.what;
+        if (c.dropped) {
+            EXPECT_EQ(t.f.view.drops[0].at, CPoint(70, 12));
+            // Pressed at (10, 10) on an object then at (5, 5), or at (8, 8) once lifted.
+            EXPECT_EQ(t.f.view.drops[0].offset, c.floating ? CPoint(2, 2) : CPoint(5, 5)) << c.what;
+            EXPECT_NE(t.f.view.drops[0].source, nullptr);
+        }
+        EXPECT_FALSE(t.f.doc.IsFloating()) << c.what;
+        EXPECT_TRUE(LayerBytes(t.top) == before) << c.what << ": the source is as it was";
+        EXPECT_EQ(t.f.doc.GetLayerCount(), layers);
+        EXPECT_EQ(t.Steps(), steps) << c.what;
+        EXPECT_FALSE(t.f.view.capture);
+    }
+}
+
+TEST(MoveTool, ComingBackInsideGoesOnFromTheLastPointInside)
+{
+    MoveFixture t;
+    t.f.view.client = CRect(0, 0, 40, 40);
+    t.Press({10, 10});
+    t.DragTo({12, 10});
+    t.DragTo({60, 10});
+    t.DragTo({65, 30});
+    t.DragTo({14, 11});
+    t.Release({14, 11});
+    EXPECT_EQ(t.top->GetRect(), CRect(9, 6, 19, 16));
+    EXPECT_EQ(t.LastCode(), 4);
+}
+
 TEST(MoveTool, EscAfterALiftPutsLayerAndSelectionBack)
 {
     MoveFixture t;

@@ -139,11 +139,13 @@ TEST(RgnTool, PolygonStaysOpenUntilAClickNearItsFirstVertex)
         t.Click(p);
     EXPECT_EQ(t.tool.GetPointCount(), 3);
     EXPECT_TRUE(t.f.view.capture) << "the gesture goes on between clicks";
+    EXPECT_TRUE(t.tool.IsShapeInProgress()) << "the canvas shows no context menu now";
     EXPECT_FALSE(t.f.doc.HasSelection());
     t.Click({12, 8});
     EXPECT_TRUE(t.Selected(35, 20));
     EXPECT_FALSE(t.Selected(15, 35));
     EXPECT_EQ(t.tool.GetPointCount(), 0);
+    EXPECT_FALSE(t.tool.IsShapeInProgress());
     EXPECT_FALSE(t.f.view.capture);
     ASSERT_EQ(t.f.manager.GetUndoCount(), steps + 1);
     EXPECT_EQ(t.LastCode(), 32);

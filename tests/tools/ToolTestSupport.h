@@ -87,6 +87,13 @@ public:
     BOOL IsKeyDown(UINT vk) const override { return keys.count(vk) != 0; }
     void SetCursorById(UINT id) override { cursor = id; }
     void SetStrokeMerged(bool merged) override { strokeMerged = merged; }
+    BOOL IsInsideClient(POINT p) const override { return client.PtInRect(p); }
+    const CPhotoDoc* CanvasDocumentAt(POINT p) const override { return canvas.PtInRect(p) ? canvasDoc : nullptr; }
+    BOOL DropOnCanvasAt(POINT p, const CLayer* source, POINT offset) override
+    {
+        drops.push_back({CPoint(p), source, CPoint(offset)});
+        return TRUE;
+    }
 
     CPhotoDoc* doc;
     CUndoManager* undo;
@@ -101,6 +108,16 @@ public:
     UINT cursor = 0;
     bool strokeMerged = false;
     QImage buffer;
+    // The client area, and another document's canvas beside it.
+    CRect client{-(1 << 20), -(1 << 20), 1 << 20, 1 << 20};
+    CRect canvas;
+    const CPhotoDoc* canvasDoc = nullptr;
+    struct Drop {
+        CPoint at;
+        const CLayer* source;
+        CPoint offset;
+    };
+    std::vector<Drop> drops;
 };
 
 // A clock the test moves on by hand.

@@ -40,14 +40,7 @@ private:
 void SetUpDocument(CPhotoDoc& doc, FakeColors& colors, int width, int height)
 {
     doc.SetPanels(DocumentPanels{&colors, nullptr, nullptr});
-    DocumentEdit edit(doc);
-    edit.SetCanvasSize(width, height);
-    edit.MaskChannel().CreateMask(width, height);
-    doc.GetDisplayCache().Create(width, height);
-    edit.ToolLayer().Allocate(width, height);
-    auto* layer = new CLayer;
-    layer->Create(width, height, FILL_WHITE, 0);
-    doc.AddLayer(layer, -1);
+    doctest::MakeNewDocument(doc, width, height);
 }
 
 TEST(ViewStroke, AStrokeThroughTheViewPaintsAndUndoesAsOneStep)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDragEnterEvent>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +25,39 @@
 #include "ViewTestSupport.h"
 
 namespace {
+
+TEST(PhotoWindows, AFileDroppedOnACanvasOpensInAWindowOfItsOwn)
+{
+    ProfileSandbox sandbox;
+    MessageBoxHook boxes;
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* name : {"first.kpt", "second.kpt"}) {
+        CPhotoDoc doc;
+        doctest::MakeNewDocument(doc, 30, 20);
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(doctest::SaveToBytes(doc));
+        paths.append(file.fileName());
+    }
+    CMerPhotoApp app;
+    app.SetDocumentFactory([] { return std::make_unique<PhotoShellDocument>(); });
+    photowindows::Install(app);
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("--open"), paths[0]}));
+    auto* frame = dynamic_cast<CChildFrame*>(app.GetMainFrame()->GetMDIClient()->subWindowList().value(0));
+    ASSERT_TRUE(frame && frame->GetView());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(paths[1])});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame->GetView(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame->GetView(), &drop);
+    QApplication::processEvents();
+    EXPECT_EQ(app.GetDocTemplate()->GetDocumentCount(), 2);
+    EXPECT_EQ(app.GetMainFrame()->GetMDIClient()->subWindowList().size(), 2);
+    app.GetMainFrame()->GetMDIClient()->closeAllSubWindows();
+    app.ExitInstance();
+}
 
 TEST(PhotoWindows, OpeningAFileShowsItInAChildWindowAndClosingForgetsIt)
 {

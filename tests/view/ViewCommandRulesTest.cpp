@@ -87,6 +87,12 @@ const RuleCase kCases[] = {
     {"FlattenTextLayer", 32963, [](auto& s) { s.layerKind = 1; }, true},
     {"AlwaysDisabled", 32799, nullptr, false},
     {"ModeWhileBusy", 32961, Busy, false},
+    {"FeatherNeedsSelection", 32795, nullptr, false},
+    {"BorderWithSelection", 32977, [](auto& s) { s.selection = true; }, true},
+    {"ExpandWithSelectionWhileBusy", 32796, [](auto& s) { s.selection = s.busy = true; }, false},
+    {"CropApplyWithoutFrame", 32965, nullptr, false},
+    {"CropCancelInCropMode", 32967, [](auto& s) { s.cropMode = s.busy = true; }, true},
+    {"LayerPropertiesIndexed", 32803, [](auto& s) { s.colorMode = 3; }, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ViewRules, testing::ValuesIn(kCases),

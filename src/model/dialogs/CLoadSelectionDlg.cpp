@@ -9,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,14 +33,7 @@ CLoadSelectionDlg::CLoadSelectionDlg(QWidget* parent) : QDialog(parent), m_modes
                                         {IDC_SUBTRACT, "選択範囲から削除(&S)"},
                                         {IDC_INTERSECT, "選択範囲の交差(&I)"}},
                                        m_modes));
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    SetDlgCtrlID(ok, IDOK);
-    SetDlgCtrlID(cancel, IDCANCEL);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CLoadSelectionDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CLoadSelectionDlg::reject);
+    QDialogButtonBox* buttons = CreateOkCancel(this);
     column->addWidget(buttons);
     const QFontMetrics metrics(font());
     resize(metrics.averageCharWidth() * kWidthDlu / 4, metrics.height() * kHeightDlu / 8);

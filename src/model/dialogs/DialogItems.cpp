@@ -1,8 +1,13 @@
 #include "model/dialogs/DialogItems.h"
 
+#include "platform/MessageBox.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -37,4 +42,17 @@ QComboBox* CreateComboBox(int id, std::initializer_list<const char*> items)
     for (const char* item : items)
         combo->addItem(QString::fromUtf8(item));
     return combo;
+}
+
+QDialogButtonBox* CreateOkCancel(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    SetDlgCtrlID(ok, IDOK);
+    SetDlgCtrlID(cancel, IDCANCEL);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
 }

@@ -10,6 +10,8 @@
 
 class QButtonGroup;
 class QComboBox;
+class QDialog;
+class QDialogButtonBox;
 class QGroupBox;
 
 // Gives the control its id (kept in the object name).
@@ -33,3 +35,6 @@ struct DlgItemText {
 QGroupBox* CreateRadioGroup(const QString& title, std::initializer_list<DlgItemText> radios, QButtonGroup* group);
 // A combo box with its id and items.
 QComboBox* CreateComboBox(int id, std::initializer_list<const char*> items);
+// "OK" (IDOK, the default button) and "ｷｬﾝｾﾙ" (IDCANCEL), ending dialog
+// through its accept() and reject().
+QDialogButtonBox* CreateOkCancel(QDialog* dialog);

@@ -6,6 +6,7 @@
 // the guide lines the native file keeps. The document reaches the panels
 // and its own window only through the small interfaces it is given.
 
+#include <memory>
 #include <vector>
 
 #include <QString>
@@ -70,6 +71,9 @@ public:
     POSITION AddLayer(CLayer* layer, int index);
     BOOL NewLayer(int index, const QString* name);
     BOOL CopyLayer();
+    // A copy of source under name that keeps its kind (text, 3-D text or
+    // plain); nullptr when it could not be made.
+    static std::unique_ptr<CLayer> DuplicateLayer(const CLayer* source, const QString& name);
     void DeleteLayer(int index, BOOL destroy);
     void MoveLayer(int from, int to);
     BOOL SetCurrentLayer(CLayer* layer, IUndoSaveWait* view = nullptr);

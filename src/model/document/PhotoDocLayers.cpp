@@ -161,14 +161,8 @@ BOOL CPhotoDoc::NewLayer(int index, const QString* name)
     return TRUE;
 }
 
-BOOL CPhotoDoc::CopyLayer()
+std::unique_ptr<CLayer> CPhotoDoc::DuplicateLayer(const CLayer* source, const QString& name)
 {
-    DocumentEdit edit(*this);
-    if (!m_pCurrentLayer)
-        return FALSE;
-    EndSelectionForListChange();
-    const CLayer* source = m_pCurrentLayer;
-    const QString name = MakeCopyName(source->GetName());
     std::unique_ptr<CLayer> copy;
     BOOL copied = FALSE;
     if (dynamic_cast<const CTextLayer*>(source)) {
@@ -183,7 +177,17 @@ BOOL CPhotoDoc::CopyLayer()
         copy = std::make_unique<CLayer>();
         copied = copy->CopyFrom(source, name);
     }
-    if (!copied)
+    return copied ? std::move(copy) : nullptr;
+}
+
+BOOL CPhotoDoc::CopyLayer()
+{
+    DocumentEdit edit(*this);
+    if (!m_pCurrentLayer)
+        return FALSE;
+    EndSelectionForListChange();
+    std::unique_ptr<CLayer> copy = DuplicateLayer(m_pCurrentLayer, MakeCopyName(m_pCurrentLayer->GetName()));
+    if (!copy)
         return FALSE;
     AddLayer(copy.release(), -1);
     m_bNeedsNative = TRUE;
