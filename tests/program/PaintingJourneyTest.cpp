@@ -1,7 +1,7 @@
 // A user's first picture, from File > New to the exported files: painting
-// tools, a gradient, selections with levels and brightness on them, layer
-// properties from the layers panel, a text and a 3-D text layer, all of it
-// undone and redone, saved, reopened and exported.
+// tools, a gradient, selections with levels, brightness, a feather and a
+// fill on them, layer properties from the layers panel, a text and a 3-D
+// text layer, all of it undone and redone, saved, reopened and exported.
 
 #include "ProgramDriver.h"
 
@@ -10,6 +10,7 @@
 #include "model/dialogs/CTiffOptionDlg.h"
 #include "model/dialogs/DialogItems.h"
 #include "model/document/CPhotoDoc.h"
+#include "imageops/CFillDlg.h"
 #include "imageops/CHueSatDlg.h"
 #include "imageops/CLevelsDlg.h"
 #include "model/layers/C3DTextLayer.h"
@@ -22,10 +23,13 @@
 #include "panels/CLayerBarDlg.h"
 #include "panels/PanelMenu.h"
 #include "platform/CommandIds.h"
+#include "model/selection/CRegion.h"
 #include "tools/ToolTable.h"
+#include "view/CFeatherDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QColor>
 #include <QFileDialog>
 #include <QImage>
@@ -41,6 +45,8 @@ namespace {
 
 constexpr UINT kSelectNone = 32793;
 constexpr UINT kLevels = 32980;
+constexpr UINT kFeather = 32795;
+constexpr UINT kFill = 32936;
 constexpr UINT kHueSaturation = 32817;
 
 class PaintingJourney : public ProgramDriver {
@@ -151,6 +157,29 @@ TEST_F(PaintingJourney, ANewPictureIsPaintedUndoneRedoneSavedReopenedAndExported
         EXPECT_GT(GetGValue(lighter), GetGValue(inside)) << "brightness +50 left the lasso as it was";
         EXPECT_EQ(GetRValue(lighter), GetGValue(lighter));
         EXPECT_EQ(LayerPixel(0, 350, 250), outside);
+    }
+    {
+        SCOPED_TRACE("feathered and filled");
+        ASSERT_TRUE(Choose(kFeather, [](QDialog* dialog) {
+            TypeInto(dialog, CFeatherDlg::IDC_RADIUS, "4");
+            return int(IDOK);
+        }));
+        // The rectangle's edge is soft now, its inside still selected.
+        const CRegion& region = Doc().GetRegion();
+        const CRect bounds = region.GetBounds();
+        const BYTE* inside = region.GetMask()->Row(250 - bounds.top) + (150 - bounds.left);
+        const BYTE* edge = region.GetMask()->Row(250 - bounds.top) + (100 - bounds.left);
+        EXPECT_EQ(*inside, 255);
+        EXPECT_GT(*edge, 0);
+        EXPECT_LT(*edge, 255) << "the feather left a hard edge";
+        const COLORREF outside = LayerPixel(0, 350, 250);
+        ASSERT_TRUE(Choose(kFill, [](QDialog* dialog) {
+            GetDlgItem<QComboBox>(dialog, imageops::CFillDlg::IDC_SOURCE)->setCurrentIndex(imageops::CFillDlg::kBlack);
+            return int(IDOK);
+        }));
+        EXPECT_EQ(LayerPixel(0, 150, 250), RGB(0, 0, 0)) << "the fill missed the rectangle";
+        EXPECT_EQ(LayerPixel(0, 450, 250), RGB(0, 0, 0)) << "the fill missed the lasso";
+        EXPECT_EQ(LayerPixel(0, 350, 250), outside) << "the fill ran outside the selection";
         ASSERT_TRUE(Choose(kSelectNone));
         EXPECT_FALSE(Doc().HasSelection());
     }
@@ -226,7 +255,7 @@ TEST_F(PaintingJourney, ANewPictureIsPaintedUndoneRedoneSavedReopenedAndExported
     {
         SCOPED_TRACE("undo to the start and redo to the end");
         const int undone = UndoAll();
-        EXPECT_EQ(undone, 15);
+        EXPECT_EQ(undone, 17);
         EXPECT_EQ(StateOf(Doc()), start);
         EXPECT_EQ(RedoAll(), undone);
         EXPECT_EQ(StateOf(Doc()), painted);

@@ -1,16 +1,20 @@
-// Two pictures open at once: closing one with unsaved changes asks, and
-// Cancel keeps it, No drops the changes, Yes saves them first.
+// Two pictures open at once: a layer dragged from one window onto the
+// other; closing one with unsaved changes asks, and Cancel keeps it, No
+// drops the changes, Yes saves them first.
 
 #include "ProgramDriver.h"
 
 #include "app/CMDIClientWnd.h"
 #include "model/document/CPhotoDoc.h"
 #include "view/CChildFrame.h"
+#include "tools/ToolTable.h"
 #include "view/CPhotoView.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QMdiSubWindow>
+#include <QTest>
 
 namespace journey {
 namespace {
@@ -45,6 +49,40 @@ TEST_F(TwoDocumentsJourney, ClosingAModifiedPictureAsksAndCancelNoAndYesDoWhatTh
     CPhotoView* second = View();
     Drag({{10, 80}, {110, 10}});
     ASSERT_EQ(WindowCount(), 2);
+    {
+        SCOPED_TRACE("a layer dragged from one window onto the other");
+        ASSERT_TRUE(Choose(ID_WINDOW_TILE_HORZ));
+        Activate(first);
+        // A layer of its own to drag: a background stays where it is.
+        ASSERT_TRUE(Choose(32800));
+        ToolKey(Qt::Key_B);
+        Drag({{20, 20}, {180, 20}});
+        const DocumentState firstBefore = StateOf(Doc());
+        const int secondLayers = second->GetDocument()->GetLayerCount();
+        ToolKey(Qt::Key_V);
+        ASSERT_EQ(Frame().GetCurrentToolIndex(), TOOL_MOVE);
+        POINT from{100, 20};
+        first->ImageToClient(&from);
+        first->SubtractScrollOffset(&from);
+        const QPoint press(from.x, from.y);
+        // A point of the other canvas that no floating bar covers.
+        QPoint target(-1, -1);
+        for (int y = 8; y < second->height() && target.x() < 0; y += 8)
+            for (int x = 8; x < second->width() && target.x() < 0; x += 8)
+                for (QWidget* w = QApplication::widgetAt(second->mapToGlobal(QPoint(x, y))); w; w = w->parentWidget())
+                    if (w == second)
+                        target = QPoint(x, y);
+        ASSERT_GE(target.x(), 0) << "the other canvas is covered";
+        const QPoint drop = first->mapFromGlobal(second->mapToGlobal(target));
+        QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, press);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(first, press + (drop - press) * step / 8);
+        QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, drop);
+        Settle();
+        EXPECT_EQ(second->GetDocument()->GetLayerCount(), secondLayers + 1) << "the other window took no layer";
+        EXPECT_EQ(StateOf(*first->GetDocument()), firstBefore) << "the dragged layer left its own window changed";
+    }
+    Activate(second);
     const DocumentState secondPainted = StateOf(Doc());
 
     {
