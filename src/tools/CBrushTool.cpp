@@ -289,7 +289,7 @@ void CBrushTool::FinishStroke(IToolView* view)
     // layer this stroke goes into.
     DocumentEdit edit(*doc);
     CToolLayer& buffer = edit.ToolLayer();
-    buffer.m_rcStroke = m_rcStroke;
+    buffer.SetStrokeRect(m_rcStroke);
     buffer.EndStroke();
     CLayer* layer = doc->GetCurrentLayer();
     const CRect before = layer ? layer->GetRect() : CRect();

@@ -67,7 +67,7 @@ void CBucketTool::Fill(const DocumentEdit& edit, POINT p, const CRect& sel)
         const CRect bounds = CRect(sourceRect.left, rows.top, sourceRect.right, rows.bottom) & canvas;
         filler.FillConnected(p, bounds);
     }
-    buffer.m_rcStroke = area;
+    buffer.SetStrokeRect(area);
     buffer.EndStroke();
     if (doc->IsFloating() && source == &doc->GetFloatingLayer())
         doc->CommitToolLayerToFloating(&area);

@@ -342,7 +342,7 @@ void CPhotoView::EndStrokeOnFocusLoss(IViewTool* tool)
     CToolLayer& stroke = edit.ToolLayer();
     stroke.EndStroke();
     const CRect rect = tool->GetStrokeRect();
-    stroke.m_rcStroke = rect;
+    stroke.SetStrokeRect(rect);
     m_pDoc->CommitToolLayer(&rect);
     m_pDoc->RemoveToolLayer();
     m_pDoc->GetDisplayCache().Update(m_pDoc->GetLayers(), m_dZoom, &rect);

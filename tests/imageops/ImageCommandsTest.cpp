@@ -46,7 +46,7 @@ protected:
         square = doctest::AddPlainLayer(*doc, QStringLiteral("赤"), CRect(5, 5, 15, 15), RGB(255, 0, 0));
         doc->SetCurrentLayer(square);
         // The history knows the square as if it had been painted.
-        DocumentEdit(*doc).ToolLayer().m_rcStroke = CRect(5, 5, 15, 15);
+        DocumentEdit(*doc).ToolLayer().SetStrokeRect(CRect(5, 5, 15, 15));
         view->GetUndoManager()->RecordAction(UNDO_BRUSH);
         doc->SetModifiedFlag(FALSE);
     }

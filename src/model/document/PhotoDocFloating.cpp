@@ -21,7 +21,7 @@ void CPhotoDoc::InsertToolLayer(int sourceMode)
     DocumentEdit edit(*this);
     m_ToolLayer.SetName(QStringLiteral("ToolLayer"));
     m_Layers.remove(&m_ToolLayer);
-    m_ToolLayer.m_nSourceMode = sourceMode;
+    m_ToolLayer.SetSourceMode(sourceMode);
     if (!m_ToolLayer.IsInPlaceMode()) {
         const POSITION current = Find(m_pCurrentLayer);
         m_Layers.insert(current == m_Layers.end() ? current : std::next(current), &m_ToolLayer);
@@ -34,7 +34,7 @@ void CPhotoDoc::RemoveToolLayer()
 {
     DocumentEdit edit(*this);
     m_Layers.remove(&m_ToolLayer);
-    m_ToolLayer.m_nSourceMode = SOURCE_PAINT;
+    m_ToolLayer.SetSourceMode(SOURCE_PAINT);
     RepaintLayerList();
 }
 

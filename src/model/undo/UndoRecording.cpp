@@ -129,7 +129,7 @@ void CUndoManager::PrepareRect(CUndoRecord& record, const UndoActionInfo& info)
     const CRect current = doc->GetCurrentLayer() ? doc->GetCurrentLayer()->GetRect() : layer;
     const bool selection = doc->HasSelection();
     const CRect bounds = selection ? doc->GetRegion().GetBounds() : CRect();
-    const CRect stroke(doc->GetToolLayer().m_rcStroke);
+    const CRect stroke(doc->GetToolLayer().GetStrokeRect());
     auto meet = [&layer](const CRect& other) {
         CRect rect;
         if (!rect.IntersectRect(&layer, &other))

@@ -36,7 +36,7 @@ struct GeometryDocument : UndoDocument {
         Stroke(layerM, CRect(25, 20, 26, 21), kMarkM);
         DocumentEdit(doc).MaskChannel().m_bChannelMode = TRUE;
         undotest::Paint(&DocumentEdit(doc).MaskChannel(), CRect(5, 7, 6, 8), 0, kChannelMark);
-        DocumentEdit(doc).ToolLayer().m_rcStroke = CRect(5, 7, 6, 8);
+        DocumentEdit(doc).ToolLayer().SetStrokeRect(CRect(5, 7, 6, 8));
         EXPECT_TRUE(manager.RecordAction(3));
         DocumentEdit(doc).MaskChannel().m_bChannelMode = FALSE;
         doc.SelectLayer(layerM);

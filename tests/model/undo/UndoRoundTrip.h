@@ -155,7 +155,7 @@ struct UndoDocument {
         manager.WaitForSave();
         doc.SelectLayer(layer);
         Paint(layer, rect, colour);
-        DocumentEdit(doc).ToolLayer().m_rcStroke = rect;
+        DocumentEdit(doc).ToolLayer().SetStrokeRect(rect);
         ASSERT_TRUE(manager.RecordAction(code));
     }
 
