@@ -74,7 +74,7 @@ void CChannelBarDlg::OnDocumentChanged(CPhotoView* view)
     if (!doc)
         return;
     m_opacity.SetValue(doc->GetMaskChannel().GetOpacity());
-    m_use->setChecked(doc->GetMaskChannel().m_bInUse);
+    m_use->setChecked(doc->GetMaskChannel().IsInUse());
 }
 
 LRESULT CChannelBarDlg::ApplyBarSize(WPARAM wParam, LPARAM lParam)

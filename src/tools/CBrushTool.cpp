@@ -295,7 +295,7 @@ void CBrushTool::FinishStroke(IToolView* view)
     const CRect before = layer ? layer->GetRect() : CRect();
     doc->CommitToolLayer(&m_rcStroke);
     doc->RemoveToolLayer();
-    if (m_nMode == BLEND_ERASE && !doc->GetMaskChannel().m_bChannelMode && layer) {
+    if (m_nMode == BLEND_ERASE && !doc->GetMaskChannel().IsChannelMode() && layer) {
         view->BeginWaitCursor();
         layer->TrimToContent(m_rcStroke, Canvas(doc));
         view->EndWaitCursor();

@@ -87,7 +87,7 @@ void CBucketTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
     const CRect sel = doc->GetSelectionRect() & canvas;
     const bool outside = !canvas.PtInRect(p) || (doc->HasSelection() && m_bContiguous && !sel.PtInRect(p));
     // The mask channel's own fill is not built: a fill there would go by the layer's pixels.
-    if (outside || !doc->GetCurrentLayer() || doc->GetMaskChannel().m_bChannelMode) {
+    if (outside || !doc->GetCurrentLayer() || doc->GetMaskChannel().IsChannelMode()) {
         CTool::OnLButtonUp(view, flags, point);
         return;
     }

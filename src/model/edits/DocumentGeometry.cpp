@@ -105,7 +105,7 @@ void ResizeChannelAnchored(CMaskLayer& channel, CSize oldSize, CSize size, int a
 // history would take the channel instead.
 CLayer* LayerToTransform(CPhotoDoc& doc)
 {
-    if (docops::InTemporaryMode(doc) || doc.GetMaskChannel().m_bChannelMode)
+    if (docops::InTemporaryMode(doc) || doc.GetMaskChannel().IsChannelMode())
         return nullptr;
     return doc.GetCurrentLayer();
 }

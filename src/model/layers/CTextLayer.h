@@ -27,8 +27,10 @@ public:
     // 1 bit per pixel, four times the layer's size, for anti-aliased drawing.
     const KitBitmapHandle* GetSupersamplingBuffer() const { return m_pSuperBuffer; }
 
-    int m_bAntiAlias = 0;
-    QString m_strRTF;
+    int GetAntiAlias() const { return m_bAntiAlias; }
+    void SetAntiAlias(int antiAlias) { m_bAntiAlias = antiAlias; }
+    const QString& GetRTF() const { return m_strRTF; }
+    void SetRTF(const QString& rtf) { m_strRTF = rtf; }
 
 protected:
     // Replaces the buffer by a new one of four times the mask's size.
@@ -36,4 +38,8 @@ protected:
     void FreeSupersamplingBuffer();
 
     KitBitmapHandle* m_pSuperBuffer = nullptr;
+
+private:
+    int m_bAntiAlias = 0;
+    QString m_strRTF;
 };

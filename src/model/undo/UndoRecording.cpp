@@ -20,7 +20,7 @@ BOOL CUndoManager::RecordAction(int code)
         // The record keeps the layer to rebuild on undo.
         DocumentEdit edit(*doc);
         CMaskLayer& channel = edit.MaskChannel();
-        record->m_pLayer = channel.m_bChannelMode ? &channel : doc->GetCurrentLayer();
+        record->m_pLayer = channel.IsChannelMode() ? &channel : doc->GetCurrentLayer();
     }
     return Record(std::move(record), false);
 }
@@ -273,13 +273,13 @@ bool CUndoManager::StoreRecord(CUndoRecord& record, bool callerBuilt) const
         return selection();
     case UndoStore::WholeText:
         if (auto* text = dynamic_cast<CTextLayer*>(&layer))
-            record.m_Extra = text->m_strRTF;
+            record.m_Extra = text->GetRTF();
         return record.TakeWholeLayer(layer, true);
     case UndoStore::Whole3D: {
         auto* text3d = dynamic_cast<C3DTextLayer*>(&layer);
         if (!text3d)
             return false;
-        record.m_Extra = Undo3DTextBlock::From(*text3d);
+        record.m_Extra = text3d->GetSettings();
         return record.TakeWholeLayer(layer, true);
     }
     default:

@@ -34,11 +34,11 @@ struct GeometryDocument : UndoDocument {
         doc.SetPanels({&colours, nullptr, nullptr});
         Stroke(layerL, CRect(3, 4, 4, 5), kMarkL);
         Stroke(layerM, CRect(25, 20, 26, 21), kMarkM);
-        DocumentEdit(doc).MaskChannel().m_bChannelMode = TRUE;
+        DocumentEdit(doc).MaskChannel().SetChannelMode(TRUE);
         undotest::Paint(&DocumentEdit(doc).MaskChannel(), CRect(5, 7, 6, 8), 0, kChannelMark);
         DocumentEdit(doc).ToolLayer().SetStrokeRect(CRect(5, 7, 6, 8));
         EXPECT_TRUE(manager.RecordAction(3));
-        DocumentEdit(doc).MaskChannel().m_bChannelMode = FALSE;
+        DocumentEdit(doc).MaskChannel().SetChannelMode(FALSE);
         doc.SelectLayer(layerM);
         manager.WaitForSave();
     }
