@@ -68,10 +68,7 @@ run)
 test)
     install_missing
     build build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERPHOTO_SANITIZE=ON
-    # The tests' own ASAN_OPTIONS property does not reach them (the discovered
-    # tests get only the first entry of its list), so it is given here too.
-    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-        ctest --test-dir build/test --output-on-failure --parallel "$(nproc)" --timeout 600
+    ctest --test-dir build/test --output-on-failure --parallel "$(nproc)" --timeout 600
     build build/tsan test_model test_tools test_view -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERPHOTO_TSAN=ON \
         -DMERPHOTO_BENCH=OFF
     tsan_tests
