@@ -35,7 +35,7 @@ tsan_tests() {
     local shards logs failed=0 pids=() names=()
     shards=$(nproc)
     logs=$(mktemp -d)
-    for t in test_model test_tools test_view; do
+    for t in test_model test_tools test_view test_imageops; do
         for ((i = 0; i < shards; ++i)); do
             QT_QPA_PLATFORM=offscreen OMP_NUM_THREADS=1 GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
                 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp second_deadlock_stack=1" \
@@ -52,7 +52,7 @@ tsan_tests() {
         fi
     done
     rm -rf "$logs"
-    [ $failed -eq 0 ] && echo "ThreadSanitizer: the model, tools and view tests passed"
+    [ $failed -eq 0 ] && echo "ThreadSanitizer: the model, tools, view and image operations tests passed"
     return $failed
 }
 
@@ -69,7 +69,7 @@ test)
     install_missing
     build build/test -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERPHOTO_SANITIZE=ON
     ctest --test-dir build/test --output-on-failure --parallel "$(nproc)" --timeout 600
-    build build/tsan test_model test_tools test_view -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERPHOTO_TSAN=ON \
+    build build/tsan test_model test_tools test_view test_imageops -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERPHOTO_TSAN=ON \
         -DMERPHOTO_BENCH=OFF
     tsan_tests
     ;;

@@ -2,11 +2,18 @@
 // stroke, and the time from one pointer move (one dab at 25 % spacing) to
 // the repaint request for brush sizes 10, 100 and 500. The aim for size
 // 100 is under 8 ms a move, so that painting keeps up with a 120 Hz pointer.
+// Beside them, pixman compositing a soft dab of each size in one colour
+// onto a canvas of our layout, the time a move is set against.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
+
+#ifdef MERPHOTO_HAVE_PIXMAN
+#include <pixman.h>
+#endif
 
 #include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
@@ -160,5 +167,43 @@ void BM_MoveToRepaint(benchmark::State& state)
     state.counters["repaints"] = double(d.view.repaints);
 }
 BENCHMARK(BM_MoveToRepaint)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+#ifdef MERPHOTO_HAVE_PIXMAN
+// One dab per iteration along the rows a stroke takes, each 25 % of the
+// size from the last: a solid colour through the dab's coverage (full in
+// the middle, falling to nothing at the rim) OVER a white r8g8b8 canvas.
+void BM_PixmanDab(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    static std::vector<BYTE> canvas(std::size_t(kCanvas) * kCanvas * 3, 255);
+    pixman_image_t* target = pixman_image_create_bits(PIXMAN_r8g8b8, kCanvas, kCanvas,
+                                                      reinterpret_cast<uint32_t*>(canvas.data()), kCanvas * 3);
+    const int stride = (size + 3) / 4 * 4;
+    std::vector<BYTE> coverage(std::size_t(stride) * size);
+    const double r = size / 2.0;
+    for (int v = 0; v < size; ++v)
+        for (int u = 0; u < size; ++u)
+            coverage[std::size_t(v * stride + u)] = BYTE(255.0 * std::max(0.0, 1.0 - std::hypot(u + 0.5 - r, v + 0.5 - r) / r));
+    pixman_image_t* dab = pixman_image_create_bits(PIXMAN_a8, size, size, reinterpret_cast<uint32_t*>(coverage.data()),
+                                                   stride);
+    const pixman_color_t blue{0x1400, 0x2800, 0xC800, 0xFFFF};
+    pixman_image_t* colour = pixman_image_create_solid_fill(&blue);
+    const int spacing = std::max(1, size / 4);
+    int x = 0, y = 0;
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_OVER, colour, dab, target, 0, 0, 0, 0, x, y, size, size);
+        x += spacing;
+        if (x + size > kCanvas) {
+            x = 0;
+            y = y + size + size <= kCanvas ? y + size : 0;
+        }
+    }
+    benchmark::DoNotOptimize(canvas.data());
+    pixman_image_unref(colour);
+    pixman_image_unref(dab);
+    pixman_image_unref(target);
+}
+BENCHMARK(BM_PixmanDab)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+#endif
 
 } // namespace

@@ -1,13 +1,21 @@
 // The display cache's tiled render of a ten-layer 4096 x 4096 document on
 // one worker and on several, beside the single-threaded flatten of the same
-// layers and the synchronous update (flatten plus checkerboard drawing).
+// layers and the synchronous update (flatten plus checkerboard drawing);
+// the time from a change of a 64 x 64 area of the top layer to the repaint
+// request that shows it; and a copy of the layers' bytes on as many
+// threads, which bounds any render.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
+
 #include <memory>
 #include <random>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -153,5 +161,133 @@ void BM_DisplayCacheUpdate(benchmark::State& state)
     Label(state, mode);
 }
 BENCHMARK(BM_DisplayCacheUpdate)->Arg(100)->Arg(101)->Arg(MIXED_MODES)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A view that asks the cache, as the view's painting does, whether the
+// changed pixel shows yet, and notes when it first does.
+class WatchingView : public IPhotoViewSink {
+public:
+    WatchingView(CDisplayCache& cache, POINT at) : m_cache(cache), m_at(at) {}
+    double GetZoom() const override { return 1.0; }
+    void InvalidateView() override
+    {
+        int r, g, b, coverage;
+        if (!m_shown.load() && m_cache.GetPixel(m_at.x, m_at.y, &r, &g, &b, &coverage) && RGB(r, g, b) == expected) {
+            m_when = std::chrono::steady_clock::now();
+            m_shown.store(true);
+        }
+    }
+    LRESULT OnUserMessage(UINT, WPARAM, LPARAM) override { return 0; }
+
+    void Expect(COLORREF colour)
+    {
+        expected = colour;
+        m_shown.store(false);
+    }
+    bool Shown() const { return m_shown.load(); }
+    std::chrono::steady_clock::time_point When() const { return m_when; }
+
+private:
+    CDisplayCache& m_cache;
+    POINT m_at;
+    std::atomic<COLORREF> expected{0};
+    std::atomic<bool> m_shown{false};
+    std::chrono::steady_clock::time_point m_when;
+};
+
+// The change: a 64 x 64 square of the top layer painted one colour, opaque.
+void PaintSquare(CLayer& layer, const CRect& square, BYTE value)
+{
+    for (int y = square.top; y < square.bottom; ++y) {
+        std::memset(layer.GetImage()->Row(y) + square.left * 3, value, std::size_t(square.Width()) * 3);
+        std::memset(layer.GetMask()->Row(y) + square.left, 255, std::size_t(square.Width()));
+    }
+}
+
+COLORREF CompositeAt(CDisplayCache& cache, POINT p)
+{
+    int r, g, b, coverage;
+    cache.GetPixel(p.x, p.y, &r, &g, &b, &coverage);
+    return RGB(r, g, b);
+}
+
+// args: mode (0 mixed), workers (0 one per core). The render runs as a
+// document's change gate starts it, over the whole canvas from the row
+// the user works on; the square lies in the middle of that row.
+void BM_ChangeToRepaint(benchmark::State& state)
+{
+    const int mode = int(state.range(0));
+    Document& document = SharedDocument();
+    const CLayerList list = document.List(mode);
+    CDisplayCache& cache = document.cache;
+    cache.SetRenderThreads(int(state.range(1)));
+    const CRect square(kSize / 2 - 32, kSize / 2 - 32, kSize / 2 + 32, kSize / 2 + 32);
+    const POINT at{square.left + 32, square.top + 32};
+    cache.m_ptFocus = at;
+    CLayer& top = *document.layers.back();
+    // What each of the two squares composites to.
+    COLORREF shows[2];
+    for (int i = 0; i < 2; ++i) {
+        PaintSquare(top, square, BYTE(40 + 160 * i));
+        cache.Update(list, 1.0, &square);
+        shows[i] = CompositeAt(cache, at);
+    }
+    if (shows[0] == shows[1]) {
+        state.SkipWithError("the two changes composite alike");
+        return;
+    }
+    WatchingView view(cache, at);
+    double worst = 0;
+    int i = 0;
+    for (auto _ : state) {
+        i ^= 1;
+        const auto start = std::chrono::steady_clock::now();
+        cache.StopRender();
+        PaintSquare(top, square, BYTE(40 + 160 * i));
+        view.Expect(shows[i]);
+        cache.StartRender(&view, &list, nullptr);
+        while (!view.Shown())
+            std::this_thread::yield();
+        const double seconds = std::chrono::duration<double>(view.When() - start).count();
+        worst = std::max(worst, seconds);
+        state.SetIterationTime(seconds);
+    }
+    cache.StopRender();
+    state.SetLabel(mode == MIXED_MODES ? "Mixed" : g_BlendModeNames[mode - 100].toStdString());
+    state.counters["worst_ms"] = worst * 1e3;
+}
+BENCHMARK(BM_ChangeToRepaint)->Args({100, 1})->Args({100, 0})->Args({MIXED_MODES, 1})->Args({MIXED_MODES, 0})
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Every layer's bytes copied once, split in bands over the workers: no
+// render of the stack can go faster than it reads them.
+void BM_CopyLayerBytes(benchmark::State& state)
+{
+    Document& document = SharedDocument();
+    const int workers = state.range(0) > 0 ? int(state.range(0)) : int(std::thread::hardware_concurrency());
+    const std::size_t imageBytes = std::size_t(document.layers[0]->GetImage()->BytesPerLine) * kSize;
+    const std::size_t maskBytes = std::size_t(document.layers[0]->GetMask()->BytesPerLine) * kSize;
+    std::vector<BYTE> sink(imageBytes + maskBytes);
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        for (int w = 0; w < workers; ++w)
+            threads.emplace_back([&, w] {
+                for (const auto& layer : document.layers)
+                    for (const auto& [from, to, bytes] :
+                         {std::tuple{layer->GetImage()->Data, sink.data(), imageBytes},
+                          std::tuple{layer->GetMask()->Data, sink.data() + imageBytes, maskBytes}}) {
+                        const std::size_t first = bytes * std::size_t(w) / std::size_t(workers);
+                        const std::size_t last = bytes * std::size_t(w + 1) / std::size_t(workers);
+                        std::memcpy(to + first, from + first, last - first);
+                    }
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        benchmark::DoNotOptimize(sink.data());
+    }
+    state.counters["MP/s"] =
+        benchmark::Counter(kLayerPixels * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["workers"] = double(workers);
+}
+BENCHMARK(BM_CopyLayerBytes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
 #include "platform/MessageBox.h"
+#include "ProcessMemory.h"
 
 // Magick++ pulls <assert.h> in inside its own namespace; include it first so assert stays global.
 #include <cassert>
@@ -18,12 +19,14 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <list>
 #include <string>
 #include <vector>
 
 namespace {
+
+using benchmemory::ResetPeak;
+using benchmemory::StatusKb;
 
 constexpr int kSide = 4096;
 constexpr int kLayers = 10;
@@ -66,25 +69,6 @@ CPhotoDoc& Document()
         return d;
     }();
     return *doc;
-}
-
-// Resident-set figures of this process from /proc, in kilobytes.
-long StatusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return 0;
-}
-
-// Starts a new peak: the kernel resets the high-water mark to the current set.
-long ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return StatusKb("VmRSS");
 }
 
 void Report(benchmark::State& state, long startKb)

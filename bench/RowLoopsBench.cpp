@@ -92,7 +92,8 @@ void BM_SeparableRow(benchmark::State& state)
     row.dodgeTerms = terms.data();
     row.burnTerms = terms.data() + 65536;
     row.skipClear = compositor::TransparentSourceKeepsTarget(mode);
-    row.clearTarget = compositor::ClearTargetBytes(mode, row.opacity);
+    const auto clearTarget = compositor::ClearTargetBytes(mode, row.opacity);
+    row.clearTarget = clearTarget.get();
     RunRows(state, RowData(Coverages(state.range(2))), row, loops[state.range(1)](mode));
 }
 BENCHMARK(BM_SeparableRow)

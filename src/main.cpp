@@ -1,17 +1,5 @@
-#include "app/CMainFrame.h"
-#include "app/CMerPhotoApp.h"
-#include "app/CNewImageDlg.h"
-#include "app/PhotoShellDocument.h"
-#include "imageops/ImageCommands.h"
-#include "panels/CGradSetupDlg.h"
-#include "panels/CProgressBar.h"
-#include "panels/LayerListRelay.h"
-#include "panels/MainPanels.h"
-#include "panels/ToolColors.h"
 #include "platform/widgets/QtMessageBox.h"
-#include "tools/CanvasTools.h"
-#include "tools/PaintingTools.h"
-#include "view/PhotoWindows.h"
+#include "program/MerPhotoProgram.h"
 
 #include <QApplication>
 
@@ -26,32 +14,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication qtApp(argc, argv);
     InstallQtMessageBox();
-    // Outlives the application object, which destroys the documents.
-    CProgressBar progress;
-    // The painting colours, kept by the tool palette, read by the documents.
-    ToolColors colors;
-    // The documents tell the layers page of their layer changes through it.
-    LayerListRelay layerList;
-    CMerPhotoApp app;
-    app.SetDocumentFactory([&progress, &colors, &layerList] {
-        return std::make_unique<PhotoShellDocument>(DocumentPanels{&colors, &progress, &layerList});
-    });
-    app.SetNewImageDialog([&app](NewImageSettings& settings) { return CNewImageDlg::Ask(settings, app.GetMainFrame()); });
-    photowindows::Install(app);
-    imageops::InstallImageCommands();
-    app.SetPanelsFactory([&colors, &layerList](CMainFrame& frame) { return MakeMainPanels(frame, colors, layerList); });
-    if (!app.InitInstance(QCoreApplication::arguments().mid(1)))
-        return app.ExitInstance();
-    if (CMainFrame* frame = app.GetMainFrame()) {
-        InstallPaintingTools(*frame);
-        InstallCanvasTools(*frame);
-        InstallGradationTool(*frame, app.m_strGradationFolder, colors.GetBackgroundColor(),
-                             colors.GetForegroundColor());
-        CGradSetupDlg::MapCommands(*frame);
-        // The brush bar chose the stored brush before the tools were there.
-        frame->LoadToolSettings();
-    }
+    MerPhotoProgram program;
+    if (!program.Start(QCoreApplication::arguments().mid(1)))
+        return program.Exit();
     const int result = qtApp.exec();
-    const int exitResult = app.ExitInstance();
+    const int exitResult = program.Exit();
     return result != 0 ? result : exitResult;
 }

@@ -1,5 +1,6 @@
 #include "imageops/CAdjustmentFrame.h"
 
+#include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
 #include "model/edits/DocumentOps.h"
@@ -71,6 +72,7 @@ SelectionPlacement CAdjustmentFrame::Selection() const
 
 bool CAdjustmentFrame::Apply(const BitmapRule& rule)
 {
+    const DocumentEdit edit(m_doc);
     const SelectionPlacement selection = Selection();
     if (!selection.mask) {
         rule(m_pCopy->Image());
@@ -82,8 +84,21 @@ bool CAdjustmentFrame::Apply(const BitmapRule& rule)
     return false;
 }
 
+void CAdjustmentFrame::AllowRender(IPhotoViewSink* view)
+{
+    m_pEdit->RenderAfter(view);
+    m_pEdit.reset();
+}
+
+void CAdjustmentFrame::ReplaceImage(const KitBitmapHandle& result)
+{
+    const DocumentEdit edit(m_doc);
+    KitCopyBitmapData(m_pCopy->Image(), &result);
+}
+
 void CAdjustmentFrame::Commit(int undoCode)
 {
+    const DocumentEdit edit(m_doc);
     m_bCommitted = true;
     docops::RecordStep(m_pHistory, undoCode, m_pCopy, UndoLayers{m_pSource});
     m_doc.SetModifiedFlag(TRUE);
@@ -91,11 +106,12 @@ void CAdjustmentFrame::Commit(int undoCode)
 
 void CAdjustmentFrame::Restore()
 {
-    m_pEdit->Layers().remove(m_pCopy);
+    const DocumentEdit edit(m_doc);
+    edit.Layers().remove(m_pCopy);
     if (m_doc.GetCurrentLayer() == m_pCopy)
-        m_pEdit->SetCurrentLayer(nullptr);
+        edit.SetCurrentLayer(nullptr);
     if (m_doc.GetTargetLayer() == m_pCopy)
-        m_pEdit->SetTargetLayer(m_doc.GetCurrentLayer());
+        edit.SetTargetLayer(m_doc.GetCurrentLayer());
     delete m_pCopy;
     m_pCopy = nullptr;
     m_pSource->SetExcluded(FALSE);

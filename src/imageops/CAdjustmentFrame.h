@@ -18,6 +18,7 @@ class CPhotoDoc;
 class DocumentEdit;
 class CRgnLayer;
 class CUndoManager;
+class IPhotoViewSink;
 
 namespace imageops {
 
@@ -36,6 +37,13 @@ public:
     SelectionPlacement Selection() const;
     // The rule over the working copy's image, within the selection.
     bool Apply(const BitmapRule& rule);
+    // While a dialog runs, the document is open to view's render again, so
+    // the canvas can show the dialog's previews; the frame's later changes
+    // go through edits of their own.
+    void AllowRender(IPhotoViewSink* view);
+    // The working copy's pixels replaced by a dialog's finished result,
+    // which is already limited by the selection (same size).
+    void ReplaceImage(const KitBitmapHandle& result);
     void Commit(int undoCode);
 
 private:
@@ -43,8 +51,8 @@ private:
 
     CPhotoDoc& m_doc;
     CUndoManager* m_pHistory;
-    // Open from Begin to the frame's end: the copy, the source and the
-    // selection are changed throughout.
+    // Open from Begin to the frame's end, or to AllowRender: the copy, the
+    // source and the selection are changed throughout.
     std::unique_ptr<DocumentEdit> m_pEdit;
     CLayer* m_pSource = nullptr;
     CLayer* m_pCopy = nullptr;

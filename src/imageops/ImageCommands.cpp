@@ -6,6 +6,7 @@
 #include "imageops/CCanvasSizeDlg.h"
 #include "imageops/CImageSizeDlg.h"
 #include "imageops/CRotateDlg.h"
+#include "imageops/CorrectionCommands.h"
 #include "kit/GrayscaleKitBitmap.h"
 #include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
@@ -154,7 +155,7 @@ void RotateLayer(CPhotoView& view, UINT id)
 
 void InstallImageCommands()
 {
-    SetViewCommandHooks({
+    std::vector<ViewCommandHook> hooks = {
         {32820, 32820, Invert},
         {32821, 32821, Greyscale},
         {32929, 32929, FlipCanvas},
@@ -167,7 +168,10 @@ void InstallImageCommands()
         {32939, 32939, RotateLayer},
         {32952, 32953, RotateLayer},
         {32954, 32954, RotateLayerByAngle},
-    });
+    };
+    for (ViewCommandHook& hook : CorrectionCommandHooks())
+        hooks.push_back(std::move(hook));
+    SetViewCommandHooks(std::move(hooks));
 }
 
 } // namespace imageops

@@ -23,7 +23,7 @@ CRect WorkArea(const KitBitmapHandle& image, const SelectionPlacement& selection
 }
 
 void BlendBySelection(KitBitmapHandle* image, const KitBitmapHandle& crop, CRect workArea,
-                      const SelectionPlacement& selection)
+                      const SelectionPlacement& selection, SelectionMix mix)
 {
     const KitBitmapHandle& mask = *selection.mask;
     for (int y = 0; y < workArea.Height(); ++y) {
@@ -38,13 +38,16 @@ void BlendBySelection(KitBitmapHandle* image, const KitBitmapHandle& crop, CRect
             const double f = m * (1.0 / 255);
             for (int b = 0; b < kPixelBytes; ++b) {
                 BYTE& t = target[x * kPixelBytes + b];
-                t = BYTE(int(t * (1 - f) + adjusted[x * kPixelBytes + b] * f));
+                const int n = adjusted[x * kPixelBytes + b];
+                t = mix == SelectionMix::Fractional ? BYTE(int(t * (1 - f) + n * f))
+                                                    : BYTE(n * m / 255 + (255 - m) * t / 255);
             }
         }
     }
 }
 
-bool ApplyWithinSelection(KitBitmapHandle* image, const SelectionPlacement& selection, const BitmapRule& rule)
+bool ApplyWithinSelection(KitBitmapHandle* image, const SelectionPlacement& selection, const BitmapRule& rule,
+                          SelectionMix mix)
 {
     const CRect area = WorkArea(*image, selection);
     KitBitmapHandle crop;
@@ -56,7 +59,7 @@ bool ApplyWithinSelection(KitBitmapHandle* image, const SelectionPlacement& sele
                         (area.left - selection.imageOrigin.x) * kPixelBytes,
                     std::size_t(area.Width()) * kPixelBytes);
     rule(&crop);
-    BlendBySelection(image, crop, area, selection);
+    BlendBySelection(image, crop, area, selection, mix);
     KitFreeBitmap(&crop);
     return true;
 }

@@ -8,7 +8,9 @@
 // and each work-area pixel with selection weight m > 0 becomes, byte by
 // byte, (int)(old * (1 - m/255) + new * m/255), truncated; pixels with
 // m = 0 and those outside the work area keep their values. The layer's own
-// coverage mask never limits the change.
+// coverage mask never limits the change. The levels and colour balance mix
+// in integers instead: new * m / 255 + (255 - m) * old / 255, each product
+// divided with truncation before the sum.
 
 #include <functional>
 
@@ -18,6 +20,8 @@
 namespace imageops {
 
 using BitmapRule = std::function<void(KitBitmapHandle* bitmap)>;
+
+enum class SelectionMix { Fractional, TruncatedProducts };
 
 // The canvas rectangle of the selection mask and where the image lies.
 struct SelectionPlacement {
@@ -30,9 +34,10 @@ struct SelectionPlacement {
 CRect WorkArea(const KitBitmapHandle& image, const SelectionPlacement& selection);
 // Blends crop (the work area's adjusted pixels) into image.
 void BlendBySelection(KitBitmapHandle* image, const KitBitmapHandle& crop, CRect workArea,
-                      const SelectionPlacement& selection);
+                      const SelectionPlacement& selection, SelectionMix mix = SelectionMix::Fractional);
 // The rule over the work area, blended; false, unchanged, when the crop
 // cannot be allocated.
-bool ApplyWithinSelection(KitBitmapHandle* image, const SelectionPlacement& selection, const BitmapRule& rule);
+bool ApplyWithinSelection(KitBitmapHandle* image, const SelectionPlacement& selection, const BitmapRule& rule,
+                          SelectionMix mix = SelectionMix::Fractional);
 
 } // namespace imageops

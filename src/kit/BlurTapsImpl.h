@@ -92,18 +92,32 @@ private:
         return V::Add32(V::Sub32(q, V::CmpGe(rest, t)), V::CmpLt(rest, V::Set1F(0.0f)));
     }
 
+    // The terms are the centre, the pairs d and -d for d = 1 .. h - 1 and
+    // the last tap, -h, two to each multiply-add. Small radii round their
+    // last tap to 0, and then it is left out: the centre goes with the first
+    // pair, and an odd term out with itself at weight 0.
     template <bool biased>
-    void Chunk(const unsigned char* const* c, int i, unsigned char* out) const
+    [[gnu::always_inline]] inline void Chunk(const unsigned char* const* c, int i, unsigned char* out) const
     {
         const int h = m_k.half;
         const int* k = m_k.centre;
         I acc[4] = {V::Zero(), V::Zero(), V::Zero(), V::Zero()};
+        const Wide centre = Load(c[0] + i);
         int d = 1;
+        if (k[-h] != 0) {
+            Accumulate(acc, centre, Load(c[-h] + i), k[0], k[-h]);
+        } else if (h > 1) {
+            Accumulate(acc, centre, LoadPair(c[-1] + i, c[1] + i), k[0], k[1]);
+            d = 2;
+        } else {
+            Accumulate(acc, centre, centre, k[0], 0);
+        }
         for (; d + 1 < h; d += 2)
             Accumulate(acc, LoadPair(c[-d] + i, c[d] + i), LoadPair(c[-d - 1] + i, c[d + 1] + i), k[d], k[d + 1]);
-        if (d < h)
-            Accumulate(acc, LoadPair(c[-d] + i, c[d] + i), Load(c[0] + i), k[d], 0);
-        Accumulate(acc, Load(c[0] + i), Load(c[-h] + i), k[0], k[-h]);
+        if (d < h) {
+            const Wide last = LoadPair(c[-d] + i, c[d] + i);
+            Accumulate(acc, last, last, k[d], 0);
+        }
         I q[4];
         for (int j = 0; j < 4; ++j)
             q[j] = biased ? DivideBiased(acc[j]) : DivideCorrected(acc[j]);

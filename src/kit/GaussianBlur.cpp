@@ -131,41 +131,101 @@ private:
     std::vector<const BYTE*> m_lines;
 };
 
-// Each row is copied out between h clamped pixels on either side; tap j reads
-// the copy shifted by j pixels.
+// A row between h clamped pixels on either side, which the row taps read:
+// tap j reads the line shifted by j pixels.
+class PaddedLine {
+public:
+    PaddedLine(int width, int bytesPerPixel, int half)
+        : m_width(width), m_b(bytesPerPixel), m_half(half), m_line(size_t(width + 2 * half) * size_t(bytesPerPixel))
+    {
+    }
+
+    BYTE* Body() { return m_line.data() + std::ptrdiff_t(m_half) * m_b; }
+    const BYTE* Tap(int j) const { return m_line.data() + std::ptrdiff_t(j) * m_b; }
+
+    // Fills the pixels either side from the body's end pixels.
+    void Pad()
+    {
+        const BYTE* first = Body();
+        const BYTE* last = Body() + std::ptrdiff_t(m_width - 1) * m_b;
+        for (int i = 0; i < m_half; ++i) {
+            std::memcpy(m_line.data() + std::ptrdiff_t(i) * m_b, first, size_t(m_b));
+            std::memcpy(Body() + std::ptrdiff_t(m_width + i) * m_b, last, size_t(m_b));
+        }
+    }
+
+private:
+    int m_width, m_b, m_half;
+    std::vector<BYTE> m_line;
+};
+
+// The taps down the columns read the rows above from a ring of h + 1 rows,
+// where each row is copied before it is overwritten, and the rows below from
+// the bitmap, still unfiltered.
+class ColumnTaps {
+public:
+    ColumnTaps(const KitBitmapHandle* bitmap, int half)
+        : m_bitmap(bitmap), m_half(half), m_rowBytes(size_t(bitmap->Width) * size_t(BytesPerPixel(bitmap))),
+          m_ring(size_t(half + 1) * m_rowBytes)
+    {
+    }
+
+    size_t RowBytes() const { return m_rowBytes; }
+    // Before row y is overwritten.
+    void Keep(int y) { std::memcpy(m_ring.data() + size_t(y % (m_half + 1)) * m_rowBytes, m_bitmap->Row(y), m_rowBytes); }
+    // Tap j of row y.
+    const BYTE* Tap(int j, int y) const
+    {
+        const int r = std::clamp(y + j - m_half, 0, m_bitmap->Height - 1);
+        return r <= y ? m_ring.data() + size_t(r % (m_half + 1)) * m_rowBytes : m_bitmap->Row(r);
+    }
+
+private:
+    const KitBitmapHandle* m_bitmap;
+    int m_half;
+    size_t m_rowBytes;
+    std::vector<BYTE> m_ring;
+};
+
 void HorizontalVectorPass(KitBitmapHandle* bitmap, const PassKernel& k)
 {
-    const int b = BytesPerPixel(bitmap), w = bitmap->Width, h = k.half;
-    std::vector<BYTE> line(size_t(w + 2 * h) * size_t(b));
-    BYTE* body = line.data() + std::ptrdiff_t(h) * b;
+    const int b = BytesPerPixel(bitmap), w = bitmap->Width;
+    PaddedLine line(w, b, k.half);
     TapConvolver convolver(k);
     for (int y = 0; y < bitmap->Height; ++y) {
         BYTE* row = bitmap->Row(y);
-        std::memcpy(body, row, size_t(w) * size_t(b));
-        for (int i = 0; i < h; ++i) {
-            std::memcpy(line.data() + std::ptrdiff_t(i) * b, row, size_t(b));
-            std::memcpy(body + std::ptrdiff_t(w + i) * b, row + std::ptrdiff_t(w - 1) * b, size_t(b));
-        }
-        convolver.Run([&](int j) { return line.data() + std::ptrdiff_t(j) * b; }, row, w * b);
+        std::memcpy(line.Body(), row, size_t(w) * size_t(b));
+        line.Pad();
+        convolver.Run([&](int j) { return line.Tap(j); }, row, w * b);
     }
 }
 
-// Whole rows at a time, many columns in each vector. Each row is copied into
-// a ring of h + 1 rows before it is overwritten: taps at and above the
-// current row read the ring, taps below read the bitmap, still unfiltered.
+// Whole rows at a time, many columns in each vector.
 void VerticalVectorPass(KitBitmapHandle* bitmap, const PassKernel& k)
 {
-    const int height = bitmap->Height, h = k.half;
-    const size_t rowBytes = size_t(bitmap->Width) * size_t(BytesPerPixel(bitmap));
-    std::vector<BYTE> ring(size_t(h + 1) * rowBytes);
-    auto original = [&](int r, int y) -> const BYTE* {
-        return r <= y ? ring.data() + size_t(r % (h + 1)) * rowBytes : bitmap->Row(r);
-    };
+    ColumnTaps taps(bitmap, k.half);
     TapConvolver convolver(k);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(ring.data() + size_t(y % (h + 1)) * rowBytes, bitmap->Row(y), rowBytes);
-        convolver.Run([&](int j) { return original(std::clamp(y + j - h, 0, height - 1), y); }, bitmap->Row(y),
-                      int(rowBytes));
+    for (int y = 0; y < bitmap->Height; ++y) {
+        taps.Keep(y);
+        convolver.Run([&](int j) { return taps.Tap(j, y); }, bitmap->Row(y), int(taps.RowBytes()));
+    }
+}
+
+// Both passes a row at a time: the column pass writes the row into the
+// line the row pass reads, which writes it back, so each row crosses the
+// memory bus once rather than twice. The column taps read the originals
+// kept in the ring, as in the column pass alone.
+void BothVectorPasses(KitBitmapHandle* bitmap, const PassKernel& vertical, const PassKernel& horizontal)
+{
+    const int b = BytesPerPixel(bitmap), w = bitmap->Width;
+    ColumnTaps taps(bitmap, vertical.half);
+    PaddedLine line(w, b, horizontal.half);
+    TapConvolver down(vertical), across(horizontal);
+    for (int y = 0; y < bitmap->Height; ++y) {
+        taps.Keep(y);
+        down.Run([&](int j) { return taps.Tap(j, y); }, line.Body(), int(taps.RowBytes()));
+        line.Pad();
+        across.Run([&](int j) { return line.Tap(j); }, bitmap->Row(y), w * b);
     }
 }
 
@@ -189,12 +249,14 @@ void RunLengthPass(KitBitmapHandle* bitmap, const PassKernel& k, bool vertical)
     }
 }
 
-void BlurPass(KitBitmapHandle* bitmap, double radius, bool vertical)
+// A kernel of one tap (h = 0) is the identity, and its pass is left out.
+bool BuildPass(double radius, PassKernel* k)
 {
-    PassKernel k;
-    // A kernel of one tap (h = 0) is the identity.
-    if (radius == 0 || !k.Build(radius) || k.half == 0)
-        return;
+    return radius != 0 && k->Build(radius) && k->half > 0;
+}
+
+void BlurPass(KitBitmapHandle* bitmap, const PassKernel& k, bool vertical)
+{
     if (!TapConvolver::Suits(k))
         RunLengthPass(bitmap, k, vertical);
     else if (vertical)
@@ -255,8 +317,16 @@ void GaussianBlurBitmap(KitBitmapHandle* bitmap, double radiusX, double radiusY)
 {
     if (BytesPerPixel(bitmap) == 0 || bitmap->Width <= 0 || bitmap->Height <= 0)
         return;
-    BlurPass(bitmap, radiusY, true);
-    BlurPass(bitmap, radiusX, false);
+    PassKernel vertical, horizontal;
+    const bool down = BuildPass(radiusY, &vertical), across = BuildPass(radiusX, &horizontal);
+    if (down && across && TapConvolver::Suits(vertical) && TapConvolver::Suits(horizontal)) {
+        BothVectorPasses(bitmap, vertical, horizontal);
+        return;
+    }
+    if (down)
+        BlurPass(bitmap, vertical, true);
+    if (across)
+        BlurPass(bitmap, horizontal, false);
 }
 
 void GetBitmapColumn(const KitBitmapHandle* bitmap, int x, int firstRow, int count, BYTE* buffer)

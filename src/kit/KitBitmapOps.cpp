@@ -49,6 +49,17 @@ int CheckPaletteRange(const KitBitmapHandle* bitmap, int first, int count, const
     return 1;
 }
 
+// Whole pixels of N bytes swapped end for end.
+template <int N>
+void MirrorRow(BYTE* row, int width)
+{
+    if (width < 2)
+        return;
+    for (BYTE *l = row, *r = row + std::ptrdiff_t(width - 1) * N; l < r; l += N, r -= N)
+        for (int k = 0; k < N; ++k)
+            std::swap(l[k], r[k]);
+}
+
 } // namespace
 
 int KitCopyBitmap(KitBitmapHandle* dst, const KitBitmapHandle* src)
@@ -149,9 +160,11 @@ int KitMirrorBitmap(KitBitmapHandle* bitmap)
     for (int y = 0; y < bitmap->Height; ++y) {
         BYTE* row = bitmap->Row(y);
         if (bits >= 8) {
-            const int step = bits / 8;
-            for (int l = 0, r = w - 1; l < r; ++l, --r)
-                std::swap_ranges(row + l * step, row + (l + 1) * step, row + r * step);
+            switch (bits) {
+            case 8: MirrorRow<1>(row, w); break;
+            case 24: MirrorRow<3>(row, w); break;
+            default: MirrorRow<4>(row, w); break;
+            }
             continue;
         }
         for (int l = 0, r = w - 1; l < r; ++l, --r) {

@@ -59,7 +59,70 @@ bool AnyPageFailed(const Image* list)
     return false;
 }
 
-int Decode(const QByteArray& bytes, const kitformats::ReadFormat* named, bool ping, DecodedList* out)
+// The rows of a decode by rows and where they go; one decode at a time on a
+// thread, found by the library's row handler, which takes no data of ours.
+struct RowStream {
+    KitBitmapHandle* bitmap = nullptr;
+    KitRowCallback callback = nullptr;
+    void* data = nullptr;
+    const KitFileInfo* info = nullptr;
+    int next = 0;
+    bool aborted = false;
+};
+thread_local RowStream* t_rowStream = nullptr;
+
+int DeliverBand(RowStream& stream, int first, int count)
+{
+    const int flags = KIT_ROWS_FIRST_PASS | (first == 0 ? KIT_ROWS_FIRST_ROW : 0);
+    return stream.callback ? stream.callback(stream.info, stream.bitmap, stream.bitmap->Row(first), flags, first,
+                                             count, stream.data)
+                           : 1;
+}
+
+// The library's coder hands over one row at a time, top first; 0 stops it.
+size_t TakeRow(const Image*, const void* pixels, const size_t columns)
+{
+    RowStream& stream = *t_rowStream;
+    KitBitmapHandle* bitmap = stream.bitmap;
+    if (stream.next >= bitmap->Height || columns != size_t(bitmap->Width))
+        return 0;
+    const auto* p = static_cast<const PixelPacket*>(pixels);
+    BYTE* row = bitmap->Row(stream.next);
+    for (size_t x = 0; x < columns; ++x, row += 3) {
+        row[0] = BYTE(ScaleQuantumToChar(p[x].blue));
+        row[1] = BYTE(ScaleQuantumToChar(p[x].green));
+        row[2] = BYTE(ScaleQuantumToChar(p[x].red));
+    }
+    const int done = ++stream.next;
+    if (done % kBandRows == 0 || done == bitmap->Height) {
+        const int first = (done - 1) / kBandRows * kBandRows;
+        if (DeliverBand(stream, first, done - first) != 1) {
+            stream.aborted = true;
+            return 0;
+        }
+    }
+    return columns;
+}
+
+// Ping reads the header only; Rows decodes without the library's pixel
+// cache, each row handed to TakeRow.
+enum class DecodeMode { Ping, Whole, Rows };
+
+Image* ReadWith(ImageInfo* info, const QByteArray& bytes, DecodeMode mode, ExceptionInfo* exception)
+{
+    switch (mode) {
+    case DecodeMode::Ping:
+        return PingBlob(info, bytes.constData(), size_t(bytes.size()), exception);
+    case DecodeMode::Whole:
+        return BlobToImage(info, bytes.constData(), size_t(bytes.size()), exception);
+    case DecodeMode::Rows:
+        SetImageInfoBlob(info, bytes.constData(), size_t(bytes.size()));
+        return ReadStream(info, &TakeRow, exception);
+    }
+    return nullptr;
+}
+
+int Decode(const QByteArray& bytes, const kitformats::ReadFormat* named, DecodeMode mode, DecodedList* out)
 {
     kitmagick::EnsureInitialised();
     const kitformats::ReadFormat* format = kitformats::ChooseReader(named, bytes.left(4096));
@@ -74,8 +137,7 @@ int Decode(const QByteArray& bytes, const kitformats::ReadFormat* named, bool pi
     SetImageOption(info, "psd:alpha-unblend", "off");
     kitmagick::SetDecodeDeadline(info, kitmagick::kDecodeSeconds);
     ExceptionInfo* exception = AcquireExceptionInfo();
-    out->m_list = ping ? PingBlob(info, bytes.constData(), size_t(bytes.size()), exception)
-                       : BlobToImage(info, bytes.constData(), size_t(bytes.size()), exception);
+    out->m_list = ReadWith(info, bytes, mode, exception);
     out->m_format = format;
     const bool failed =
         !out->m_list || IsFailure(exception) || AnyPageFailed(out->m_list) || kitmagick::DeadlinePassed(info);
@@ -196,7 +258,7 @@ bool WithinLimits(const KitFileInfo& info)
 int InfoFromBytes(const QByteArray& bytes, const kitformats::ReadFormat* named, int page, KitFileInfo* info)
 {
     DecodedList pinged;
-    int result = Decode(bytes, named, true, &pinged);
+    int result = Decode(bytes, named, DecodeMode::Ping, &pinged);
     if (result != KIT_SUCCESS)
         return result;
     const Image* frame = GetImageFromList(pinged.m_list, page - 1);
@@ -206,14 +268,13 @@ int InfoFromBytes(const QByteArray& bytes, const kitformats::ReadFormat* named, 
     return WithinLimits(*info) ? KIT_SUCCESS : KIT_ERROR_TOO_LARGE;
 }
 
+// The rows of a bitmap decoded whole, band by band.
 int DeliverRows(KitBitmapHandle* bitmap, KitRowCallback callback, void* data, const KitFileInfo& info)
 {
-    for (int first = 0; callback && first < bitmap->Height; first += kBandRows) {
-        const int count = std::min(kBandRows, bitmap->Height - first);
-        const int flags = KIT_ROWS_FIRST_PASS | (first == 0 ? KIT_ROWS_FIRST_ROW : 0);
-        if (callback(&info, bitmap, bitmap->Row(first), flags, first, count, data) != 1)
+    RowStream stream{bitmap, callback, data, &info};
+    for (int first = 0; first < bitmap->Height; first += kBandRows)
+        if (DeliverBand(stream, first, std::min(kBandRows, bitmap->Height - first)) != 1)
             return KIT_ERROR_ABORTED;
-    }
     return KIT_SUCCESS;
 }
 
@@ -225,7 +286,7 @@ int DecodePage(const QByteArray& bytes, const kitformats::ReadFormat* named, int
 {
     int result = InfoFromBytes(bytes, named, page, info);
     if (result == KIT_SUCCESS)
-        result = Decode(bytes, named, false, decoded);
+        result = Decode(bytes, named, DecodeMode::Whole, decoded);
     if (result == KIT_SUCCESS)
         result = Coalesce(decoded, page);
     *frame = result == KIT_SUCCESS ? GetImageFromList(decoded->m_list, page - 1) : nullptr;
@@ -279,6 +340,51 @@ int DecodeToBitmap(const QByteArray& bytes, const kitformats::ReadFormat* named,
     return result == KIT_SUCCESS ? kitpixels::ImageToBitmap(frame, bits, bitmap, info) : result;
 }
 
+// Colour JPEG files, the large ones cameras make, are decoded by rows
+// straight into the bitmap: the library's pixel cache (eight bytes a pixel,
+// written to disk beyond the system policy's memory cap) is never made, and
+// the rows reach the callback while the file is being decoded.
+bool DecodesByRows(const QByteArray& bytes, const kitformats::ReadFormat* named, int page, int bits)
+{
+    const kitformats::ReadFormat* format = kitformats::ChooseReader(named, bytes.left(4096));
+    if (page != 1 || (bits != 0 && bits != 24) || !format || std::strcmp(format->Coder, "JPEG") != 0)
+        return false;
+    DecodedList pinged;
+    if (Decode(bytes, named, DecodeMode::Ping, &pinged) != KIT_SUCCESS)
+        return false;
+    const Image* image = pinged.m_list;
+    return (image->colorspace == sRGBColorspace || image->colorspace == RGBColorspace) && !image->matte &&
+           image->storage_class == DirectClass;
+}
+
+int DecodeRowsToBitmap(const QByteArray& bytes, const kitformats::ReadFormat* named, KitBitmapHandle* bitmap,
+                       KitRowCallback callback, void* data, KitFileInfo* info)
+{
+    int result = InfoFromBytes(bytes, named, 1, info);
+    if (result != KIT_SUCCESS)
+        return result;
+    if (!KitAllocateBitmap(bitmap, info->Width, info->Height, 24))
+        return KIT_ERROR_TOO_LARGE;
+    RowStream stream{bitmap, callback, data, info};
+    t_rowStream = &stream;
+    DecodedList decoded;
+    result = Decode(bytes, named, DecodeMode::Rows, &decoded);
+    t_rowStream = nullptr;
+    if (stream.aborted)
+        result = KIT_ERROR_ABORTED;
+    else if (result == KIT_SUCCESS && stream.next != bitmap->Height)
+        result = KIT_ERROR_FILE_FORMAT;
+    if (result != KIT_SUCCESS) {
+        KitFreeBitmap(bitmap);
+        return result;
+    }
+    Describe(decoded, decoded.m_list, info);
+    info->Orientation = int(decoded.m_list->orientation);
+    bitmap->XResolution = info->XResolution;
+    bitmap->YResolution = info->YResolution;
+    return KIT_SUCCESS;
+}
+
 bool IsLoadableDepth(int bits)
 {
     return bits == 0 || bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 24 || bits == 32;
@@ -290,9 +396,13 @@ int LoadFromBytes(const QByteArray& bytes, const kitformats::ReadFormat* named, 
     if (!bitmap || page < 1 || !IsLoadableDepth(bits))
         return KIT_ERROR_INVALID;
     KitFileInfo info;
-    int result = DecodeToBitmap(bytes, named, bits, page, bitmap, &info);
-    if (result == KIT_SUCCESS) {
-        result = DeliverRows(bitmap, callback, data, info);
+    int result = KIT_SUCCESS;
+    if (DecodesByRows(bytes, named, page, bits)) {
+        result = DecodeRowsToBitmap(bytes, named, bitmap, callback, data, &info);
+    } else {
+        result = DecodeToBitmap(bytes, named, bits, page, bitmap, &info);
+        if (result == KIT_SUCCESS)
+            result = DeliverRows(bitmap, callback, data, info);
         if (result != KIT_SUCCESS)
             KitFreeBitmap(bitmap);
     }

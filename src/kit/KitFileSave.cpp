@@ -1,12 +1,13 @@
-// Saving by format code. The whole file is encoded in memory first and then
-// written through a temporary file beside the target, so a failed save leaves
-// the previous file as it was.
+// Saving by format code. The whole file is encoded in memory first (a 24-bit
+// PNG file is streamed instead) and written through a temporary file beside
+// the target, so a failed save leaves the previous file as it was.
 
 #include "kit/KitFile.h"
 
 #include "kit/KitEpsWriter.h"
 #include "kit/KitMagick.h"
 #include "kit/KitMagickPixels.h"
+#include "kit/KitPngWriter.h"
 
 #include <Magick++.h>
 
@@ -92,6 +93,8 @@ void ApplyTransparency(const KitSaveOptions* options, Image* image)
 // Documents keep every layer as PNG blocks in memory; zlib's fastest level makes
 // saving a large document several times quicker for files a little larger.
 constexpr int kFastPngQuality = 80;
+// zlib's own default, for files that stay on disk.
+constexpr int kFilePngLevel = 6;
 
 void SetPngResolution(const KitBitmapHandle* bitmap, const KitSaveOptions* options, QImage* image)
 {
@@ -199,6 +202,41 @@ int EncodeWithLibrary(const kitformats::WriteFormat& format, const KitBitmapHand
     return result;
 }
 
+bool IsPlainPng(const kitformats::WriteFormat& format, int depth, const KitBitmapHandle* bitmap,
+                const KitSaveOptions* options)
+{
+    return std::strcmp(format.Coder, "PNG") == 0 && depth == bitmap->BitsPerPixel &&
+           (!options ||
+            (options->TransparentColor == KIT_NO_TRANSPARENT_COLOR && !(options->Flags & KIT_SAVE_INTERLACE)));
+}
+
+// A 24-bit PNG file is encoded on workers and its bands written as they are
+// done, so neither a copy of the picture nor the whole file is held.
+bool StreamsToFile(const KitBitmapHandle* bitmap, int code, int bits, const KitSaveOptions* options)
+{
+    const kitformats::WriteFormat* format = kitformats::FindWriteFormat(code);
+    return kitformats::HasWriter(format) && format->Coder && bitmap && bitmap->Data && bitmap->BitsPerPixel == 24 &&
+           (bits == 0 || bits == 24) && IsPlainPng(*format, 24, bitmap, options);
+}
+
+int StreamPngFile(const QString& path, const KitBitmapHandle* bitmap, const KitSaveOptions* options)
+{
+    KitPngWriter writer(bitmap->Width, bitmap->Height, 3);
+    writer.SetResolution(options && options->XResolution > 0 ? options->XResolution : bitmap->XResolution);
+    writer.SetCompression(kFilePngLevel);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return KIT_ERROR_FILE_WRITE;
+    const int result = writer.Write(KitPngWriter::BitmapRows(bitmap), [&file](const char* data, std::size_t size) {
+        return file.write(data, qint64(size)) == qint64(size);
+    });
+    if (result != KIT_SUCCESS) {
+        file.cancelWriting();
+        return result;
+    }
+    return file.commit() ? KIT_SUCCESS : KIT_ERROR_FILE_WRITE;
+}
+
 int Encode(const KitBitmapHandle* bitmap, int code, int bits, int quality, const KitSaveOptions* options,
            QByteArray* out, bool fastPng = false)
 {
@@ -220,9 +258,7 @@ int Encode(const KitBitmapHandle* bitmap, int code, int bits, int quality, const
     if (std::strcmp(format->Coder, "PNG") == 0 && depth == bitmap->BitsPerPixel && depth < 24)
         return EncodeIndexedPng(bitmap, options, fastPng ? kFastPngQuality : -1, out);
     // True-colour PNG goes through Qt too, so its size limit is the program's, not the system policy's.
-    const bool plainPng = std::strcmp(format->Coder, "PNG") == 0 && depth == bitmap->BitsPerPixel
-        && (!options || (options->TransparentColor == KIT_NO_TRANSPARENT_COLOR && !(options->Flags & KIT_SAVE_INTERLACE)));
-    if (plainPng)
+    if (IsPlainPng(*format, depth, bitmap, options))
         return EncodeTrueColourPng(bitmap, options, fastPng ? kFastPngQuality : -1, out);
     return EncodeWithLibrary(*format, bitmap, depth, quality, options, out);
 }
@@ -233,6 +269,8 @@ int KitSaveFile(const QString& path, const KitBitmapHandle* bitmap, int format, 
                 const KitSaveOptions* options)
 {
     kitmagick::EnsureInitialised();
+    if (StreamsToFile(bitmap, format, bits, options))
+        return StreamPngFile(path, bitmap, options);
     QByteArray bytes;
     const int result = Encode(bitmap, format, bits, quality, options, &bytes);
     if (result != KIT_SUCCESS)

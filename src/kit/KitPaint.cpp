@@ -37,18 +37,11 @@ bool NeedsWidening(const KitBitmapHandle& b)
         || (b.BitsPerPixel <= 8 && b.PaletteCount > 0);
 }
 
-int Paint(CDC* dc, const KitBitmapHandle& bitmap, const RECT& src, const RECT* srcClip, const RECT& dst,
-          const RECT* dstClip, DWORD rop)
+// The transfer itself, from rows a context reads. The surface comes by
+// value and unshared, so that reading its bits never copies them.
+int PaintSurface(CDC* dc, QImage surface, const RECT& src, const RECT* srcClip, const RECT& dst, const RECT* dstClip,
+                 DWORD rop)
 {
-    KitBitmapHandle wide;
-    InitBitmapHandle(&wide);
-    const KitBitmapHandle* source = &bitmap;
-    if (NeedsWidening(bitmap)) {
-        if (KitChangeColorResolution(&bitmap, &wide, 24, KIT_CRF_BYTEORDER_BGR, nullptr, 0) != 1)
-            return KIT_ERROR_NO_MEMORY;
-        source = &wide;
-    }
-    QImage surface = KitBitmapDC::WrapRows(*source);
     CDC sourceDC(&surface);
     const int saved = dc->SaveDC();
     const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
@@ -64,8 +57,21 @@ int Paint(CDC* dc, const KitBitmapHandle& bitmap, const RECT& src, const RECT* s
     const BOOL ok = dc->StretchBlt(dst.left, dst.top, dw, dh, &sourceDC, src.left, src.top, sw, sh, rop);
     dc->RestoreDC(saved);
     sourceDC.Detach();
-    KitFreeBitmap(&wide);
     return ok ? 1 : KIT_ERROR_BAD_ARGUMENT;
+}
+
+int Paint(CDC* dc, const KitBitmapHandle& bitmap, const RECT& src, const RECT* srcClip, const RECT& dst,
+          const RECT* dstClip, DWORD rop)
+{
+    if (!NeedsWidening(bitmap))
+        return PaintSurface(dc, KitBitmapDC::WrapRows(bitmap), src, srcClip, dst, dstClip, rop);
+    KitBitmapHandle wide;
+    InitBitmapHandle(&wide);
+    if (KitChangeColorResolution(&bitmap, &wide, 24, KIT_CRF_BYTEORDER_BGR, nullptr, 0) != 1)
+        return KIT_ERROR_NO_MEMORY;
+    const int result = PaintSurface(dc, KitBitmapDC::WrapRows(wide), src, srcClip, dst, dstClip, rop);
+    KitFreeBitmap(&wide);
+    return result;
 }
 
 } // namespace
@@ -78,6 +84,16 @@ int KitPaintBitmap(CDC* dc, const KitBitmapHandle* bitmap, const RECT* src, cons
     if (!src || !dst)
         return KIT_ERROR_BAD_ARGUMENT;
     return Paint(dc, *bitmap, *src, srcClip, *dst, dstClip, rop);
+}
+
+int KitPaintOpaqueBitmap(CDC* dc, const KitBitmapHandle* bitmap, const RECT* src, const RECT* dst, const RECT* dstClip)
+{
+    if (!dc || !kitpx::IsUsable(bitmap) || bitmap->BitsPerPixel != 32)
+        return KIT_ERROR_BAD_BITMAP;
+    if (!src || !dst)
+        return KIT_ERROR_BAD_ARGUMENT;
+    return PaintSurface(dc, QImage(bitmap->Data, bitmap->Width, bitmap->Height, bitmap->BytesPerLine, QImage::Format_RGB32),
+                        *src, nullptr, *dst, dstClip, SRCCOPY);
 }
 
 int KitPaintBitmapRows(CDC* dc, const KitBitmapHandle* bitmap, const RECT* src, const RECT* dst, DWORD rop,

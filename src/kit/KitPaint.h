@@ -15,6 +15,11 @@
 // their palette's colours, 8-bit ones without a palette as grey levels.
 int KitPaintBitmap(CDC* dc, const KitBitmapHandle* bitmap, const RECT* src, const RECT* srcClip, const RECT* dst,
                    const RECT* dstClip, DWORD rop);
+// KitPaintBitmap with SRCCOPY for a 32-bit bitmap of colours alone (blue,
+// green, red and a fourth byte that is ignored: the screen's own layout),
+// painted from its rows as they are, without the conversion KitPaintBitmap
+// makes of 32-bit bitmaps, whose fourth byte is their alpha.
+int KitPaintOpaqueBitmap(CDC* dc, const KitBitmapHandle* bitmap, const RECT* src, const RECT* dst, const RECT* dstClip);
 // Paints one band of rows of a bitmap being loaded: rows holds |rowCount|
 // rows laid out as bitmap's, image rows firstRow onwards, bottom row first
 // when rowCount is negative. src and dst are those of the whole image.

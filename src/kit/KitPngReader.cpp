@@ -107,11 +107,17 @@ void CopyIndexes(const QImage& indexed, int bits, KitBitmapHandle* bitmap)
     }
 }
 
-void CopyRows(const QImage& image, int bytesPerPixel, KitBitmapHandle* bitmap)
+// Converted a band of rows at a time, so no second whole picture is made.
+void CopyRows(const QImage& image, QImage::Format format, int bytesPerPixel, KitBitmapHandle* bitmap)
 {
+    constexpr int kBandRows = 64;
     const std::size_t length = std::size_t(bitmap->Width) * std::size_t(bytesPerPixel);
-    for (int y = 0; y < bitmap->Height; ++y)
-        std::memcpy(bitmap->Row(y), image.constScanLine(y), length);
+    for (int top = 0; top < bitmap->Height; top += kBandRows) {
+        const int rows = std::min(kBandRows, bitmap->Height - top);
+        const QImage band = image.copy(0, top, image.width(), rows).convertToFormat(format);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(bitmap->Row(top + y), band.constScanLine(y), length);
+    }
 }
 
 int Fill(const QImage& image, int bits, KitBitmapHandle* bitmap, KitFileInfo* info)
@@ -120,11 +126,11 @@ int Fill(const QImage& image, int bits, KitBitmapHandle* bitmap, KitFileInfo* in
         return KIT_ERROR_TOO_LARGE;
     info->PaletteSize = 0;
     if (bits == 32) {
-        CopyRows(image.convertToFormat(QImage::Format_ARGB32), 4, bitmap);  // B, G, R, A in memory
+        CopyRows(image, QImage::Format_ARGB32, 4, bitmap);  // B, G, R, A in memory
     } else if (bits == 24) {
-        CopyRows(image.convertToFormat(QImage::Format_BGR888), 3, bitmap);
+        CopyRows(image, QImage::Format_BGR888, 3, bitmap);
     } else if (IsGrey(image.format())) {
-        CopyRows(image.convertToFormat(QImage::Format_Grayscale8), 1, bitmap);
+        CopyRows(image, QImage::Format_Grayscale8, 1, bitmap);
         GreyRamp(info);
     } else {
         const QImage indexed = image.convertToFormat(QImage::Format_Indexed8);

@@ -1,9 +1,12 @@
 #include "kit/KitRotate.h"
 
+#include "kit/KitBitmapOps.h"
 #include "kit/KitPixelAccess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -16,11 +19,21 @@ struct Turn {
     bool quarter = false;  // a multiple of 90 degrees: sines and cosines exact
 };
 
+// The angle within 0..35999.
+int NormalAngle(int angle)
+{
+    const int a = angle % 36000;
+    return a < 0 ? a + 36000 : a;
+}
+
+int QuarterCount(int angle)
+{
+    return NormalAngle(angle) / 9000;
+}
+
 Turn TurnFor(int angle)
 {
-    int a = angle % 36000;
-    if (a < 0)
-        a += 36000;
+    const int a = NormalAngle(angle);
     if (a % 9000 == 0) {
         static constexpr double kCos[4] = {1, 0, -1, 0};
         static constexpr double kSin[4] = {0, 1, 0, -1};
@@ -121,6 +134,30 @@ void RotateSmooth(const KitBitmapHandle& src, KitBitmapHandle& dst, const Mappin
     }
 }
 
+// Quarter turns move whole pixels, so they are copied directly: dst(u, v)
+// is src(v, H - 1 - u) for one quarter and src(W - 1 - v, u) for three, as
+// the mapping gives them, in square blocks whose source rows stay cached:
+// rows a multiple of 4 KiB apart share cache sets, so the blocks are
+// small enough for the rows of one to fit a set.
+// (A half turn is a flip and a mirror in place.)
+template <int N>
+void TurnQuarter(const KitBitmapHandle& src, KitBitmapHandle& dst, int quarters)
+{
+    constexpr int kBlock = 8;
+    // Walking along a destination row walks up (one quarter) or down
+    // (three) a source column.
+    const std::ptrdiff_t step = quarters == 1 ? -std::ptrdiff_t(src.BytesPerLine) : src.BytesPerLine;
+    for (int v0 = 0; v0 < dst.Height; v0 += kBlock)
+        for (int u0 = 0; u0 < dst.Width; u0 += kBlock)
+            for (int v = v0; v < std::min(v0 + kBlock, dst.Height); ++v) {
+                const BYTE* in = quarters == 1 ? src.Row(src.Height - 1 - u0) + std::ptrdiff_t(v) * N
+                                               : src.Row(u0) + std::ptrdiff_t(src.Width - 1 - v) * N;
+                BYTE* out = dst.Row(v) + std::ptrdiff_t(u0) * N;
+                for (int u = u0; u < std::min(u0 + kBlock, dst.Width); ++u, in += step, out += N)
+                    std::memcpy(out, in, N);
+            }
+}
+
 template <int N>
 void Rotate(const KitBitmapHandle& src, KitBitmapHandle& dst, const Mapping& m, const BYTE* fill, bool smooth)
 {
@@ -142,6 +179,12 @@ int KitRotateBitmap(KitBitmapHandle* bitmap, int angle, int flags, COLORREF fill
     const Turn t = TurnFor(angle);
     if (t.c == 1)
         return 1;
+    const int quarters = QuarterCount(angle);
+    if (t.quarter && quarters == 2) {
+        KitFlipBitmap(bitmap);
+        KitMirrorBitmap(bitmap);
+        return 1;
+    }
     int w = bitmap->Width, h = bitmap->Height;
     if (flags & KIT_ROTATE_RESIZE) {
         w = GrownExtent(bitmap->Width * std::abs(t.c), bitmap->Height * std::abs(t.s));
@@ -156,6 +199,15 @@ int KitRotateBitmap(KitBitmapHandle* bitmap, int angle, int flags, COLORREF fill
     const BYTE fillPixel[4] = {bits == 8 ? GetRValue(fill) : GetBValue(fill), GetGValue(fill), GetRValue(fill), 255};
     // Quarter turns land on pixel centres, so the nearest pixel is the exact one.
     const bool smooth = (flags & KIT_ROTATE_SMOOTH) && !t.quarter;
+    if (t.quarter && w == bitmap->Height && h == bitmap->Width) {
+        switch (bits) {
+        case 8: TurnQuarter<1>(*bitmap, turned, quarters); break;
+        case 24: TurnQuarter<3>(*bitmap, turned, quarters); break;
+        default: TurnQuarter<4>(*bitmap, turned, quarters); break;
+        }
+        kitpx::ReplacePixels(bitmap, &turned);
+        return 1;
+    }
     switch (bits) {
     case 8: Rotate<1>(*bitmap, turned, m, fillPixel, smooth); break;
     case 24: Rotate<3>(*bitmap, turned, m, fillPixel, smooth); break;

@@ -147,6 +147,11 @@ void CLayerBarDlg::EnableControls(bool on)
 
 void CLayerBarDlg::UpdateLayers(CPhotoView* view)
 {
+    // A hidden page does not follow the active window; when the window goes
+    // it must still let go of its document before the list paints again.
+    QObject::disconnect(m_viewGone);
+    if (view)
+        m_viewGone = QObject::connect(view, &QObject::destroyed, this, [this] { UpdateLayers(nullptr); });
     m_view = view;
     CPhotoDoc* doc = Doc();
     m_list.SetDocument(doc);

@@ -118,6 +118,7 @@ private:
     ViewSource m_activeView;
     std::function<void(CPhotoView*)> m_afterChange;
     QPointer<CPhotoView> m_view;
+    QMetaObject::Connection m_viewGone;
     CGlyphButton m_buttons[4];
     QScrollBar* m_scroll = nullptr;
     CBlendModeButton m_mode;

@@ -82,6 +82,48 @@ void CArchive::Write(const void* data, size_t size)
         ThrowWriteError();
 }
 
+UINT CArchive::WriteSizedBlock(const std::function<bool(const BlockSink&)>& write)
+{
+    if (IsLoading())
+        throw CArchiveException(CArchiveException::readOnly);
+    if (m_device->isSequential())
+        return WriteGatheredBlock(write);
+    const qint64 start = m_device->pos();
+    *this << UINT(0);
+    quint64 size = 0;
+    bool deviceFailed = false;
+    const bool written = write([&](const char* data, size_t length) {
+        deviceFailed = m_device->write(data, qint64(length)) != qint64(length);
+        size += length;
+        return !deviceFailed;
+    });
+    if (deviceFailed)
+        ThrowWriteError();
+    if (!written || size > 0xFFFFFFFFu)
+        throw CArchiveException(CArchiveException::genericException);
+    const qint64 end = m_device->pos();
+    if (!m_device->seek(start))
+        ThrowWriteError();
+    *this << UINT(size);
+    if (!m_device->seek(end))
+        ThrowWriteError();
+    return UINT(size);
+}
+
+UINT CArchive::WriteGatheredBlock(const std::function<bool(const BlockSink&)>& write)
+{
+    QByteArray block;
+    const bool written = write([&](const char* data, size_t length) {
+        block.append(data, qsizetype(length));
+        return true;
+    });
+    if (!written || quint64(block.size()) > 0xFFFFFFFFu)
+        throw CArchiveException(CArchiveException::genericException);
+    *this << UINT(block.size());
+    Write(block.constData(), size_t(block.size()));
+    return UINT(block.size());
+}
+
 void CArchive::Read(void* data, size_t size)
 {
     if (IsStoring())

@@ -8,6 +8,7 @@
 // end. An archive that has thrown is not used any further.
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -60,6 +61,23 @@ public:
     void Write(const void* data, size_t size);
     void Read(void* data, size_t size);
     QByteArray ReadBytes(quint64 size);
+
+    // A length-prefixed block whose size is known only once it is written:
+    // write hands its bytes to the sink it is given (on this thread), and the
+    // 32-bit length before them is set afterwards, or, on a device that
+    // cannot seek, the block is gathered first. A write that returns false
+    // or a block of 4 GiB or more raises CArchiveException; a device that
+    // fails, CFileException. Answers the block's length.
+    using BlockSink = std::function<bool(const char* data, size_t size)>;
+    UINT WriteSizedBlock(const std::function<bool(const BlockSink&)>& write);
+
+    // Progress of the whole operation, stepped by records deep inside it.
+    void SetProgress(std::function<void(int steps)> progress) { m_progress = std::move(progress); }
+    void StepProgress(int steps) const
+    {
+        if (m_progress)
+            m_progress(steps);
+    }
 
     // Bytes between the read position and the end of the device.
     qint64 BytesLeft() const;
@@ -124,8 +142,11 @@ private:
     const CRuntimeClass* ReadNewClass();
     CObject* CreateAndLoad(const CRuntimeClass* cls, ClassList allowed, bool* created);
 
+    UINT WriteGatheredBlock(const std::function<bool(const BlockSink&)>& write);
+
     QIODevice* m_device;
     Mode m_mode;
+    std::function<void(int)> m_progress;
     // Storing: the index given to each class and object written, counted
     // from 1 in one sequence.
     std::unordered_map<const void*, DWORD> m_storedIndex;

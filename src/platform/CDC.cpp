@@ -64,6 +64,13 @@ void CopyColourRun(uchar* dst, const uchar* src, const int* columns, int x0, int
             continue;
         const uchar* s = src + *columns * SrcBytes;
         uchar* d = dst + x * DstBytes;
+        if constexpr (SrcBytes == 4 && DstBytes == 4) {
+            quint32 v;
+            std::memcpy(&v, s, 4);
+            v |= 0xFF000000u;
+            std::memcpy(d, &v, 4);
+            continue;
+        }
         d[0] = s[0];
         d[1] = s[1];
         d[2] = s[2];
@@ -73,6 +80,30 @@ void CopyColourRun(uchar* dst, const uchar* src, const int* columns, int x0, int
 }
 
 using ColourRunCopier = void (*)(uchar*, const uchar*, const int*, int, int);
+
+// Pixels x0..x1 of a 32-bit row from source pixels first.. onwards, made
+// opaque on the way: back buffers stay opaque whatever the source's alpha.
+void CopyOpaque(uchar* dst, const uchar* src, int x0, int x1, int first)
+{
+    using Quad = quint32 __attribute__((vector_size(16)));
+    uchar* d = dst + 4 * x0;
+    const uchar* s = src + 4 * first;
+    const int n = x1 - x0;
+    int i = 0;
+    // Four pixels a step, as fast as a plain copy.
+    for (; i + 4 <= n; i += 4) {
+        Quad v;
+        std::memcpy(&v, s + 4 * i, sizeof v);
+        v |= 0xFF000000u;
+        std::memcpy(d + 4 * i, &v, sizeof v);
+    }
+    for (; i < n; ++i) {
+        quint32 v;
+        std::memcpy(&v, s + 4 * i, 4);
+        v |= 0xFF000000u;
+        std::memcpy(d + 4 * i, &v, 4);
+    }
+}
 
 ColourRunCopier ColourCopierFor(int srcBytes, int dstBytes)
 {
@@ -728,28 +759,46 @@ BOOL CDC::Transfer(int x, int y, int width, int height, const CDC* src,
             columns[size_t(xx - area.left)] = sx >= 0 && sx < source.Width() ? sx : -1;
         }
     }
+    // A column off the source leaves its pixel alone, so rows are copied
+    // from the row above only when every column lies on the source.
+    const bool everyColumn = std::find(columns.begin(), columns.end(), -1) == columns.end();
+    // The last row a colour copy wrote: its source row and pieces.
+    struct CopiedRow {
+        int source = -1, y = 0;
+        std::vector<std::pair<int, int>> pieces;
+        bool Covers(int x0, int x1) const
+        {
+            return std::any_of(pieces.begin(), pieces.end(), [=](auto p) { return p.first <= x0 && x1 <= p.second; });
+        }
+    } last, current;
     for (int yy = area.top; yy < area.bottom; ++yy) {
         const int sy = useSource ? sOrigin.y + sourceIndex(yy - d.y, height, srcHeight, flipY) : 0;
         if (useSource && (sy < 0 || sy >= source.Height()))
             continue;
+        current.source = sy;
+        current.y = yy;
+        current.pieces.clear();
         canvas.ForEachPiece(yy, area.left, area.right, [&](int x0, int x1) {
             if (plainCopy) {
                 const int shift = d.x - sOrigin.x;  // destination x of source column 0
                 const int a = std::max(x0, shift), b = std::min(x1, shift + source.Width());
                 if (a >= b)
                     return;
-                std::memcpy(dst.Row(yy) + a * bytesPerPixel, source.Row(sy) + (a - shift) * bytesPerPixel,
-                            size_t(b - a) * bytesPerPixel);
-                if (dst.GetKind() == GdiSurface::Kind::Rgb32) {
-                    // Back buffers stay opaque whatever the source's alpha.
-                    auto* p = reinterpret_cast<quint32*>(dst.Row(yy));
-                    for (int x = a; x < b; ++x)
-                        p[x] |= 0xFF000000u;
-                }
+                if (dst.GetKind() == GdiSurface::Kind::Rgb32)
+                    CopyOpaque(dst.Row(yy), source.Row(sy), a, b, a - shift);
+                else
+                    std::memcpy(dst.Row(yy) + a * bytesPerPixel, source.Row(sy) + (a - shift) * bytesPerPixel,
+                                size_t(b - a) * bytesPerPixel);
                 return;
             }
             if (copyColours) {
-                copyColours(dst.Row(yy), source.Row(sy), columns.data() + (x0 - area.left), x0, x1);
+                // Rows enlarged from one source row are the row above again.
+                if (everyColumn && sy == last.source && last.Covers(x0, x1))
+                    std::memcpy(dst.Row(yy) + x0 * bytesPerPixel, dst.Row(last.y) + x0 * bytesPerPixel,
+                                size_t(x1 - x0) * bytesPerPixel);
+                else
+                    copyColours(dst.Row(yy), source.Row(sy), columns.data() + (x0 - area.left), x0, x1);
+                current.pieces.emplace_back(x0, x1);
                 return;
             }
             for (int xx = x0; xx < x1; ++xx) {
@@ -771,6 +820,7 @@ BOOL CDC::Transfer(int x, int y, int width, int height, const CDC* src,
                 dst.Put(xx, yy, MixRop3(table, pattern, s, dst.Get(xx, yy)));
             }
         });
+        std::swap(last, current);
     }
     return TRUE;
 }

@@ -192,6 +192,10 @@ public:
     double GetZoom() const override { return m_dZoom; }
     void InvalidateView() override;
     LRESULT OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // A correction dialog's preview (PhotoViewPreview.cpp): the current
+    // layer, the dialog's working copy, takes the image's pixels and a copy
+    // of the coverage, and the canvas is rendered again.
+    void OnPreviewBitmaps(const KitBitmapHandle* image, const KitBitmapHandle* mask);
     int GetRenderDoneCount() const { return m_nRenderDone; }
     const CViewDropTarget& GetDropTarget() const { return *m_dropTarget; }
 

@@ -151,10 +151,11 @@ void CPhotoView::InvalidateView()
 
 LRESULT CPhotoView::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    (void)wParam;
-    (void)lParam;
     if (msg == UM_RENDER_DONE)
         ++m_nRenderDone;
+    if (msg == UM_PREVIEW_BITMAPS)
+        OnPreviewBitmaps(reinterpret_cast<const KitBitmapHandle*>(wParam),
+                         reinterpret_cast<const KitBitmapHandle*>(lParam));
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "imageops/ImageCommands.h"
+#include "ImageCommandsFixture.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
 #include "model/document/DocumentTestSupport.h"
@@ -32,50 +32,6 @@ constexpr UINT kFlipLayerLeftRight = 32948;
 constexpr UINT kRotateCanvasByAngle = 32946;
 constexpr UINT kCanvasSize = 32814;
 constexpr UINT kImageSize = 32950;
-
-// The image commands in the running program, on a new 40 x 30 document
-// whose white background carries a red square layer at (5, 5)-(15, 15).
-class ImageCommands : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        imageops::InstallImageCommands();
-        view = viewtest::OpenNewDocument(app, 40, 30);
-        ASSERT_TRUE(view);
-        doc = view->GetDocument();
-        square = doctest::AddPlainLayer(*doc, QStringLiteral("赤"), CRect(5, 5, 15, 15), RGB(255, 0, 0));
-        doc->SetCurrentLayer(square);
-        // The history knows the square as if it had been painted.
-        DocumentEdit(*doc).ToolLayer().SetStrokeRect(CRect(5, 5, 15, 15));
-        view->GetUndoManager()->RecordAction(UNDO_BRUSH);
-        doc->SetModifiedFlag(FALSE);
-    }
-    void TearDown() override { viewtest::CloseProgram(app, boxes); }
-
-    const BYTE* Pixel(int x, int y) const
-    {
-        const CLayer* layer = doc->GetCurrentLayer();
-        return layer->GetImage()->Row(y - layer->GetY()) + (x - layer->GetX()) * 3;
-    }
-    bool Run(UINT id)
-    {
-        CCmdUI update(id);
-        app.GetRouter().Update(&update);
-        return update.IsEnabled() && app.GetRouter().Execute(id);
-    }
-    void Undo()
-    {
-        view->GetUndoManager()->WaitForSave();
-        ASSERT_TRUE(app.GetRouter().Execute(ID_EDIT_UNDO));
-    }
-
-    ProfileSandbox sandbox;
-    MessageBoxHook boxes;
-    CMerPhotoApp app;
-    CPhotoView* view = nullptr;
-    CPhotoDoc* doc = nullptr;
-    CLayer* square = nullptr;
-};
 
 // Blue, green, red bytes: 0.3 red + 0.59 green + 0.11 blue, truncated.
 TEST_F(ImageCommands, InvertAndGreyscaleChangeAWorkingCopyThatUndoSwapsBack)

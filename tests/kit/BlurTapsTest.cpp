@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,7 +19,8 @@ struct Version {
 class BlurTapsTest : public testing::TestWithParam<Version> {};
 
 // Both instruction sets against the plain sum, over kernels on either side
-// of the two division limits and line lengths around the vector widths.
+// of the two division limits, with and without the last tap (small radii
+// round it to 0), and line lengths around the vector widths.
 TEST_P(BlurTapsTest, MatchesThePlainSum)
 {
     const Version& v = GetParam();
@@ -26,11 +28,12 @@ TEST_P(BlurTapsTest, MatchesThePlainSum)
         GTEST_SKIP() << v.name << " is not available on this processor";
     std::mt19937 rng(99);
     for (const int half : {1, 2, 3, 8, 9, 40, 100, 300}) {
-        for (const int peak : {1, 255}) {
+        for (const auto [peak, lastTap] : {std::pair{1, true}, {255, true}, {255, false}}) {
             std::vector<int> taps(size_t(2 * half + 1));
             long long total = 0;
             for (int d = -half; d <= half; ++d) {
-                const int k = d == 0 ? 255 : int(peak * std::exp(-double(d) * d / (0.4 * half * half + 1)));
+                const bool left = d == -half && !lastTap;
+                const int k = d == 0 ? 255 : left ? 0 : int(peak * std::exp(-double(d) * d / (0.4 * half * half + 1)));
                 taps[size_t(d + half)] = k;
                 total += d < half ? k : 0;
             }

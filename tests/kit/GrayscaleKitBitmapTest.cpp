@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -38,6 +40,38 @@ TEST(GrayscaleKitBitmapTest, EachPixelBecomesItsGreyLevelInAllThreeBytes)
             EXPECT_EQ(p[1], kGreyCases[x].grey);
             EXPECT_EQ(p[2], kGreyCases[x].grey);
         }
+    KitFreeBitmap(&bitmap);
+}
+
+// Where 11 B + 30 R + 59 G is a multiple of 100 the double sum lies at a
+// whole number and its rounding decides the level: every such colour, four
+// at a time and one by one, gives the level of the header's sum.
+TEST(GrayscaleKitBitmapTest, ColoursOnAWholeLevelRoundAsTheDoubleSumDoes)
+{
+    std::vector<std::array<BYTE, 3>> colours;
+    for (int b = 0; b < 256; ++b)
+        for (int r = 0; r < 256; ++r)
+            for (int g = 0; g < 256; ++g)
+                if ((11 * b + 30 * r + 59 * g) % 100 == 0)
+                    colours.push_back({BYTE(b), BYTE(g), BYTE(r)});
+    const int width = 1001;
+    const int height = int((colours.size() + width - 1) / width);
+    KitBitmapHandle bitmap;
+    InitBitmapHandle(&bitmap);
+    ASSERT_EQ(KitAllocateBitmap(&bitmap, width, height, 24), 1);
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        std::copy(colours[i].begin(), colours[i].end(), bitmap.Row(int(i / width)) + 3 * (i % width));
+    EXPECT_EQ(GrayscaleKitBitmap(&bitmap), TRUE);
+    int below = 0;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const auto [b, g, r] = colours[i];
+        const int level = int(b * 0.11 + r * 0.3 + g * 0.59);
+        below += level < (11 * b + 30 * r + 59 * g) / 100;
+        const BYTE* p = bitmap.Row(int(i / width)) + 3 * (i % width);
+        ASSERT_EQ(p[0], level) << "colour " << int(r) << "," << int(g) << "," << int(b);
+        ASSERT_EQ(p[2], level);
+    }
+    EXPECT_GT(below, 0) << "some of them do round down";
     KitFreeBitmap(&bitmap);
 }
 

@@ -225,6 +225,57 @@ TEST_F(KitFileLoad, CallbackCanStopTheLoad)
     EXPECT_FALSE(bitmap->Allocated);
 }
 
+// Colour JPEG files are decoded by rows into the bitmap: the bands reach the
+// callback in order, the pixels are the library's own decode, and a stop
+// ends the load. A CMYK file is not one of them and still comes out in RGB.
+TEST_F(KitFileLoad, ColourJpegComesByRowsAsTheLibraryDecodesIt)
+{
+    Bitmap source;
+    kittest::FillPattern(source.get(), 90, 100, 24);
+    ASSERT_EQ(KitSaveFile(Path("photo.jpg"), source.get(), KIT_FORMAT_JPEG, 0, 20), KIT_SUCCESS);
+    Bitmap bitmap;
+    RowLog log;
+    KitFileInfo info;
+    ASSERT_EQ(KitLoadFileRows(Path("photo.jpg"), bitmap.get(), 0, LogRows, &log, 1, &info), KIT_SUCCESS);
+    EXPECT_EQ(log.firstRows, (std::vector<int>{0, 32, 64, 96}));
+    EXPECT_EQ(log.rows, 100);
+    EXPECT_EQ(log.firstFlags, KIT_ROWS_FIRST_PASS | KIT_ROWS_FIRST_ROW);
+    EXPECT_EQ(info.BitsPerPixel, 24);
+    ASSERT_EQ(bitmap->BitsPerPixel, 24);
+    Magick::Image reference;
+    reference.read("JPEG:" + Path("photo.jpg").toStdString());
+    const Magick::PixelPacket* pixels = reference.getConstPixels(0, 0, 90, 100);
+    int wrong = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 90; ++x) {
+            const Magick::PixelPacket& p = pixels[y * 90 + x];
+            const BYTE* ours = bitmap->Row(y) + x * 3;
+            wrong += ours[0] != MagickCore::ScaleQuantumToChar(p.blue) ||
+                     ours[1] != MagickCore::ScaleQuantumToChar(p.green) ||
+                     ours[2] != MagickCore::ScaleQuantumToChar(p.red);
+        }
+    EXPECT_EQ(wrong, 0);
+
+    RowLog stopping;
+    stopping.stopAfter = 1;
+    Bitmap stopped;
+    EXPECT_EQ(KitLoadFileRows(Path("photo.jpg"), stopped.get(), 0, LogRows, &stopping, 1), KIT_ERROR_ABORTED);
+    EXPECT_EQ(stopping.firstRows.size(), 2u);
+    EXPECT_FALSE(stopped->Allocated);
+
+    std::vector<BYTE> red(8 * 8 * 3, 0);
+    for (std::size_t i = 0; i < red.size(); i += 3)
+        red[i] = 255;
+    Magick::Image cmyk(8, 8, "RGB", Magick::CharPixel, red.data());
+    cmyk.colorSpace(MagickCore::CMYKColorspace);
+    cmyk.write("JPEG:" + Path("cmyk.jpg").toStdString());
+    Bitmap converted;
+    ASSERT_EQ(KitLoadFile(Path("cmyk.jpg"), converted.get(), 0), KIT_SUCCESS);
+    ASSERT_EQ(converted->BitsPerPixel, 24);
+    EXPECT_GT(converted->Row(4)[4 * 3 + 2], 200);
+    EXPECT_LT(converted->Row(4)[4 * 3], 60);
+}
+
 // The native document keeps masks as PNG blocks: they must come back byte for
 // byte, including masks with only two levels, which a coder would like to shrink.
 TEST_F(KitFileLoad, MemoryPngOfMaskGivesTheSameBytes)

@@ -85,7 +85,9 @@ TEST_P(KitGeometryShapes, QuarterTurnsAreExactWithAndWithoutSmoothing)
 
 TEST_P(KitGeometryShapes, HalfTurnTwiceWithoutFlagsRestoresTheBytes)
 {
+    const int w = src->Width, h = src->Height;
     ASSERT_EQ(KitRotateBitmap(work.get(), -18000, 0, RGB(255, 255, 255)), 1);
+    ExpectMoved([w, h](int x, int y) { return std::pair{w - 1 - x, h - 1 - y}; });
     ASSERT_EQ(KitRotateBitmap(work.get(), -18000, 0, RGB(255, 255, 255)), 1);
     EXPECT_TRUE(SamePixels(work.h, src.h));
 }

@@ -158,6 +158,22 @@ TEST_F(LayersPanel, FollowsTheActiveViewAndGreysEverythingWithout)
     EXPECT_FALSE(page.GetList().isEnabled());
 }
 
+// Closing a window while the page is hidden (and so not following the
+// active window) must not leave the list reading the closed document.
+TEST_F(LayersPanel, AClosedWindowsDocumentIsLetGoEvenWhileThePageIsHidden)
+{
+    auto other = std::make_unique<viewtest::ViewWindow>(32, 24, 100, 80);
+    active = other->view;
+    page.FollowActiveView();
+    ASSERT_EQ(page.GetList().GetDocument(), &other->doc);
+    page.hide();
+    active = nullptr;
+    other.reset();
+    EXPECT_EQ(page.GetList().GetDocument(), nullptr);
+    page.show();
+    page.GetList().repaint();
+}
+
 TEST_F(LayersPanel, EachButtonAndCommandIsOneUndoStep)
 {
     Attach();

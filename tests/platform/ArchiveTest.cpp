@@ -422,3 +422,57 @@ TEST(Archive, FailedWritesRaiseFileErrors)
 }
 
 } // namespace
+
+namespace {
+
+// A device that cannot seek, as a pipe is.
+class Pipe : public QIODevice {
+public:
+    bool isSequential() const override { return true; }
+    QByteArray written;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        written.append(data, size);
+        return size;
+    }
+};
+
+// Two pieces, then a number after the block.
+QByteArray WriteSizedBlockTo(QIODevice& device, const QByteArray& written)
+{
+    device.open(QIODevice::WriteOnly);
+    CArchive ar(&device, CArchive::store);
+    ar << BYTE(7);
+    const UINT length = ar.WriteSizedBlock([](const CArchive::BlockSink& sink) {
+        return sink("abc", 3) && sink("defgh", 5);
+    });
+    EXPECT_EQ(length, 8u);
+    ar << WORD(0x1234);
+    return written;
+}
+
+} // namespace
+
+// The length before a block is the length of what followed it, whether it is
+// set afterwards in place or the block is gathered first; a writer that gives
+// up fails the archive.
+TEST(Archive, SizedBlockIsPrefixedWithItsLength)
+{
+    const QByteArray expected = QByteArray::fromHex("07" "08000000") + "abcdefgh" + QByteArray::fromHex("3412");
+    QBuffer seekable;
+    Pipe pipe;
+    EXPECT_EQ(WriteSizedBlockTo(seekable, seekable.buffer()).toHex(), expected.toHex());
+    EXPECT_EQ(WriteSizedBlockTo(pipe, pipe.written).toHex(), expected.toHex());
+
+    QBuffer other;
+    Pipe otherPipe;
+    for (QIODevice* device : {static_cast<QIODevice*>(&other), static_cast<QIODevice*>(&otherPipe)}) {
+        device->open(QIODevice::WriteOnly);
+        CArchive ar(device, CArchive::store);
+        EXPECT_THROW(ar.WriteSizedBlock([](const CArchive::BlockSink& sink) { return sink("ab", 2) && false; }),
+                     CArchiveException);
+    }
+}

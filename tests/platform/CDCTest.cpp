@@ -582,6 +582,51 @@ TEST(CDCBlt, StretchTakesNearestPixelsAndMirrors)
     }
 }
 
+// Enlarged, reduced and plain copies of colour surfaces into a back buffer
+// with a clip of several pieces, pixel by pixel against the nearest-pixel
+// rule: rows enlarged from one source row, source columns off the surface
+// (whose pixels stay as they were) and a source alpha of 0 included.
+TEST(CDCBlt, ZoomedColourCopiesTakeTheNearestPixelEverywhere)
+{
+    struct Case {
+        const char* name;
+        QImage::Format from;
+        CRect src, dst;
+    };
+    const Case cases[] = {
+        {"Enlarged32", QImage::Format_ARGB32, {0, 0, 7, 5}, {1, 2, 22, 17}},
+        {"Enlarged24", QImage::Format_BGR888, {0, 0, 7, 5}, {0, 0, 17, 19}},
+        {"Reduced32", QImage::Format_ARGB32, {0, 0, 7, 5}, {2, 1, 5, 3}},
+        {"Plain32", QImage::Format_ARGB32, {1, 1, 7, 5}, {3, 3, 9, 7}},
+        {"PartlyOff32", QImage::Format_ARGB32, {-2, 0, 5, 5}, {0, 0, 20, 15}},
+    };
+    for (const Case& c : cases) {
+        // Alpha bytes at random, some 0: the buffer stays opaque.
+        const QImage source = Noise(7, 5, c.from, 5);
+        // A different colour in every pixel, so that a pixel left alone shows.
+        QImage target(24, 20, QImage::Format_RGB32);
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x)
+                target.setPixel(x, y, qRgb(x, y, 7));
+        QImage copy = source;
+        CDC src(&copy);
+        CDC dc(&target);
+        dc.ExcludeClipRect(0, 6, 24, 8);
+        dc.ExcludeClipRect(10, 0, 12, 20);
+        dc.StretchBlt(c.dst.left, c.dst.top, c.dst.Width(), c.dst.Height(), &src, c.src.left, c.src.top, c.src.Width(),
+                      c.src.Height(), SRCCOPY);
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x) {
+                const int sx = c.src.left + int((2LL * (x - c.dst.left) + 1) * c.src.Width() / (2LL * c.dst.Width()));
+                const int sy = c.src.top + int((2LL * (y - c.dst.top) + 1) * c.src.Height() / (2LL * c.dst.Height()));
+                const bool painted = c.dst.PtInRect(CPoint(x, y)) && !(y >= 6 && y < 8) && !(x >= 10 && x < 12) &&
+                                     sx >= 0 && sx < source.width() && sy >= 0 && sy < source.height();
+                const QRgb expected = painted ? (source.pixel(sx, sy) | 0xFF000000u) : qRgb(x, y, 7);
+                ASSERT_EQ(target.pixel(x, y), expected) << c.name << " at " << x << ", " << y;
+            }
+    }
+}
+
 TEST(CDCBlt, OverlappingCopyWithinOneImageReadsTheOldPixels)
 {
     QImage image = Gray(6, 1);

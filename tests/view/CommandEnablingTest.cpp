@@ -93,8 +93,13 @@ const Row kTable[] = {
     {ID_VIEW_ACTUAL_PIXELS,        {false, true,  true,  true,  true}},
     {ID_VIEW_FIT_WINDOW,           {false, true,  true,  true,  true}},
     // The image operations; the layer turns need a layer that nothing fills around.
+    {32817 /* hue/saturation */,   {false, true,  true,  true,  false}},
+    {32818 /* contrast */,         {false, true,  true,  true,  false}},
+    {32819 /* tones */,            {false, true,  true,  true,  false}},
     {32820 /* invert */,           {false, true,  true,  true,  false}},
     {32821 /* greyscale */,        {false, true,  true,  true,  false}},
+    {32980 /* levels */,           {false, true,  true,  true,  false}},
+    {32981 /* colour balance */,   {false, true,  true,  true,  false}},
     {32929 /* canvas flips */,     {false, true,  true,  true,  false}},
     {32933,                        {false, true,  true,  true,  false}},
     {32943 /* canvas turns */,     {false, true,  true,  true,  false}},

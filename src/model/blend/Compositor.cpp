@@ -10,6 +10,7 @@
 #include "model/blend/ComponentRows.h"
 #include "model/blend/HsvTables.h"
 #include "model/blend/SeparableRows.h"
+#include "model/blend/TableCache.h"
 
 namespace compositor {
 
@@ -76,40 +77,37 @@ const AlphaTable& TargetAlphas()
 // Channel results for one pair of source and target coverages at one
 // opacity depend on the two channel bytes alone. Stacks of opaque or evenly
 // covered layers repeat one pair over whole areas, so a table for the pair
-// most common in the area replaces the arithmetic there. A few tables are
-// kept per thread, so tiles and stacked layers share them.
-struct PairTable {
+// most common in the area replaces the arithmetic there.
+struct PairKey {
     int mode = 0;
     float sa = -1;
     float da = -1;
+    bool operator==(const PairKey&) const = default;
+};
+
+struct PairTable {
     std::array<BYTE, 65536> value;
     bool copiesSource = false;  // every value is its source byte
 };
 
+// Enough for the pairs of a stack of many layers, at 64 KiB each.
+constexpr std::size_t kPairTablesKept = 64;
+
 template <class Op>
-const PairTable& PairTableFor(int mode, float sa, float da)
+std::shared_ptr<const PairTable> PairTableFor(int mode, float sa, float da)
 {
-    thread_local std::array<std::unique_ptr<PairTable>, 8> cache;
-    thread_local unsigned next = 0;
-    for (const auto& entry : cache)
-        if (entry && entry->mode == mode && entry->sa == sa && entry->da == da)
-            return *entry;
-    auto& slot = cache[next++ % cache.size()];
-    if (!slot)
-        slot = std::make_unique<PairTable>();
-    slot->mode = mode;
-    slot->sa = sa;
-    slot->da = da;
-    const float oa = blend::ResultAlpha(sa, da);
-    bool copies = true;
-    for (int s = 0; s < 256; ++s)
-        for (int d = 0; d < 256; ++d) {
-            const BYTE v = oa == 0 ? BYTE(d) : Op::Channel(s, d, sa, da, oa);
-            slot->value[s * 256 + d] = v;
-            copies &= v == s;
-        }
-    slot->copiesSource = copies;
-    return *slot;
+    static TableCache<PairKey, PairTable> cache(kPairTablesKept);
+    return cache.Get({mode, sa, da}, [&](PairTable& table) {
+        const float oa = blend::ResultAlpha(sa, da);
+        bool copies = true;
+        for (int s = 0; s < 256; ++s)
+            for (int d = 0; d < 256; ++d) {
+                const BYTE v = oa == 0 ? BYTE(d) : Op::Channel(s, d, sa, da, oa);
+                table.value[s * 256 + d] = v;
+                copies &= v == s;
+            }
+        table.copiesSource = copies;
+    });
 }
 
 // Below this many pixels building a colour table costs more than it saves.
@@ -145,75 +143,6 @@ CoveragePair DominantPair(const Job& job)
     return counts[best] * 2 >= kGrid * kGrid ? pairs[best] : CoveragePair{};
 }
 
-// Runs this long of the table's pair are looked up without testing each
-// pixel.
-constexpr int kPairRun = 16;
-
-bool RunOfPair(const Rows& rows, int i, CoveragePair pair)
-{
-    bool all = true;
-    for (int k = 0; k < kPairRun; ++k)
-        all &= (rows.sourceMask[i + k] == pair.source) & (rows.targetMask[i + k] == pair.target);
-    return all;
-}
-
-template <class Op>
-void TableArea(const Job& job, bool skipClear, CoveragePair pair)
-{
-    const AlphaTable sa = SourceAlphas(job.opacity);
-    const AlphaTable& da = TargetAlphas();
-    const PairTable& pairTable = PairTableFor<Op>(job.mode, sa[pair.source], da[pair.target]);
-    const BYTE* table = pairTable.value.data();
-    const BYTE pairCoverage = CoverageOf(blend::ResultAlpha(sa[pair.source], da[pair.target]));
-    ForEachRow(job, [&](Rows rows, int, int, int width) {
-        const auto pixel = [&](int i) {
-            const int sc = rows.sourceMask[i];
-            if (skipClear && sc == 0)
-                return;
-            const int tc = rows.targetMask[i];
-            const BYTE* s = rows.source + i * 3;
-            BYTE* t = rows.target + i * 3;
-            if (sc == pair.source && tc == pair.target) {
-                for (int c = 0; c < 3; ++c)
-                    t[c] = table[s[c] * 256 + t[c]];
-                rows.targetMask[i] = pairCoverage;
-                return;
-            }
-            const float oa = blend::ResultAlpha(sa[sc], da[tc]);
-            rows.targetMask[i] = CoverageOf(oa);
-            if (oa == 0.0f)
-                return;
-            for (int c = 0; c < 3; ++c)
-                t[c] = Op::Channel(s[c], t[c], sa[sc], da[tc], oa);
-        };
-        int i = 0;
-        for (; i + kPairRun <= width; i += kPairRun) {
-            if (!RunOfPair(rows, i, pair)) {
-                for (int k = i; k < i + kPairRun; ++k)
-                    pixel(k);
-                continue;
-            }
-            const BYTE* s = rows.source + i * 3;
-            BYTE* t = rows.target + i * 3;
-            std::memset(rows.targetMask + i, pairCoverage, kPairRun);
-            // An opaque source at full opacity over an opaque target in
-            // Normal, the commonest run of all, is a copy.
-            if (pairTable.copiesSource) {
-                std::memcpy(t, s, 3 * kPairRun);
-                continue;
-            }
-            // The indices first, which the compiler builds in vector lanes.
-            std::uint16_t index[3 * kPairRun];
-            for (int k = 0; k < 3 * kPairRun; ++k)
-                index[k] = std::uint16_t(s[k] << 8 | t[k]);
-            for (int k = 0; k < 3 * kPairRun; ++k)
-                t[k] = table[index[k]];
-        }
-        for (; i < width; ++i)
-            pixel(i);
-    });
-}
-
 // The dodge and burn quotients by (source, target) byte.
 struct TermTables {
     std::array<BYTE, 65536> dodge;
@@ -234,29 +163,109 @@ const TermTables& Terms()
     return *tables;
 }
 
-struct ClearTargetTable {
-    int mode = 0;
-    float opacity = -1;
-    std::array<BYTE, 65536 + 3> value{};
-};
-
 SeparableRowFn RowLoopFor(int mode)
 {
     static const bool avx512 = HasAvx512(), avx2 = HasAvx2();
     return avx512 ? SeparableRowAvx512(mode) : avx2 ? SeparableRowAvx2(mode) : SeparableRowSse2(mode);
 }
 
+bool AnyClearTarget(const Job& job)
+{
+    const CRect& r = job.area;
+    for (int y = r.top; y < r.bottom; ++y)
+        if (std::memchr(job.target.mask->Row(y - job.target.y) + (r.left - job.target.x), 0, std::size_t(r.Width())))
+            return true;
+    return false;
+}
+
+// The vector row loop of the job's mode, set up once for the whole area.
+class VectorRows {
+public:
+    VectorRows(const Job& job, bool skipClear) : m_run(RowLoopFor(job.mode))
+    {
+        const TermTables& terms = Terms();
+        m_row.opacity = job.opacity;
+        m_row.dodgeTerms = terms.dodge.data();
+        m_row.burnTerms = terms.burn.data();
+        m_row.skipClear = skipClear;
+        // The table only serves pixels over a clear target.
+        if (AnyClearTarget(job))
+            m_clearTarget = ClearTargetBytes(job.mode, job.opacity);
+        m_row.clearTarget = m_clearTarget.get();
+    }
+
+    // Pixels first..end of the row.
+    void Run(const Rows& rows, int first, int end)
+    {
+        if (end <= first)
+            return;
+        m_row.source = rows.source + 3 * first;
+        m_row.sourceMask = rows.sourceMask + first;
+        m_row.target = rows.target + 3 * first;
+        m_row.targetMask = rows.targetMask + first;
+        m_row.width = end - first;
+        m_run(m_row);
+    }
+
+private:
+    SeparableRowFn m_run;
+    SeparableRow m_row;
+    std::shared_ptr<const BYTE> m_clearTarget;
+};
+
+// Runs this long of the table's pair are looked up without testing each
+// pixel.
+constexpr int kPairRun = 16;
+
+bool RunOfPair(const Rows& rows, int i, CoveragePair pair)
+{
+    bool all = true;
+    for (int k = 0; k < kPairRun; ++k)
+        all &= (rows.sourceMask[i + k] == pair.source) & (rows.targetMask[i + k] == pair.target);
+    return all;
+}
+
+// Runs of the pair through its table, the pixels between them through the
+// row loop.
+template <class Op>
+void TableArea(const Job& job, bool skipClear, CoveragePair pair)
+{
+    const float sa = SourceAlpha(pair.source, job.opacity), da = TargetAlpha(pair.target);
+    const std::shared_ptr<const PairTable> pairTable = PairTableFor<Op>(job.mode, sa, da);
+    const BYTE* table = pairTable->value.data();
+    const BYTE pairCoverage = CoverageOf(blend::ResultAlpha(sa, da));
+    VectorRows between(job, skipClear);
+    ForEachRow(job, [&](Rows rows, int, int, int width) {
+        int pending = 0;
+        for (int i = 0; i + kPairRun <= width; i += kPairRun) {
+            if (!RunOfPair(rows, i, pair))
+                continue;
+            between.Run(rows, pending, i);
+            pending = i + kPairRun;
+            const BYTE* s = rows.source + i * 3;
+            BYTE* t = rows.target + i * 3;
+            std::memset(rows.targetMask + i, pairCoverage, kPairRun);
+            // An opaque source at full opacity over an opaque target in
+            // Normal, the commonest run of all, is a copy.
+            if (pairTable->copiesSource) {
+                std::memcpy(t, s, 3 * kPairRun);
+                continue;
+            }
+            // The indices first, which the compiler builds in vector lanes.
+            std::uint16_t index[3 * kPairRun];
+            for (int k = 0; k < 3 * kPairRun; ++k)
+                index[k] = std::uint16_t(s[k] << 8 | t[k]);
+            for (int k = 0; k < 3 * kPairRun; ++k)
+                t[k] = table[index[k]];
+        }
+        between.Run(rows, pending, width);
+    });
+}
+
 void VectorArea(const Job& job, bool skipClear)
 {
-    const TermTables& terms = Terms();
-    const SeparableRowFn run = RowLoopFor(job.mode);
-    SeparableRow row;
-    row.opacity = job.opacity;
-    row.dodgeTerms = terms.dodge.data();
-    row.burnTerms = terms.burn.data();
-    row.skipClear = skipClear;
-    row.clearTarget = ClearTargetBytes(job.mode, job.opacity);
-    RunRows(job, row, run);
+    VectorRows rows(job, skipClear);
+    ForEachRow(job, [&](Rows r, int, int, int width) { rows.Run(r, 0, width); });
 }
 
 template <class Op>
@@ -312,33 +321,41 @@ void DissolveArea(const Job& job)
 
 } // namespace
 
+namespace {
+
+struct ClearTargetKey {
+    int mode = 0;
+    float opacity = -1;
+    bool operator==(const ClearTargetKey&) const = default;
+};
+
+using ClearTargetTable = std::array<BYTE, 65536 + 3>;
+
+constexpr std::size_t kClearTargetTablesKept = 64;
+
+} // namespace
+
 // Onto a clear target every separable mode but Overlay gives a byte that
 // depends on the source byte and coverage alone (the target's terms all
 // carry da = 0), so one table per mode and opacity serves the first layer
-// of every flatten. A few tables are kept per thread.
-const BYTE* ClearTargetBytes(int mode, float opacity)
+// of every flatten.
+std::shared_ptr<const BYTE> ClearTargetBytes(int mode, float opacity)
 {
     if (mode == 104)
         return nullptr;
-    thread_local std::array<std::unique_ptr<ClearTargetTable>, 4> cache;
-    thread_local unsigned next = 0;
-    for (const auto& entry : cache)
-        if (entry && entry->mode == mode && entry->opacity == opacity)
-            return entry->value.data();
-    auto& slot = cache[next++ % cache.size()];
-    if (!slot)
-        slot = std::make_unique<ClearTargetTable>();
-    slot->mode = mode;
-    slot->opacity = opacity;
-    const BlendKernel kernel = GetBlendFunc(mode);
-    for (int sc = 0; sc < 256; ++sc)
-        for (int s = 0; s < 256; ++s) {
-            BYTE o[3] = {0, 0, 0};
-            float sa = SourceAlpha(sc, opacity), da = 0.0f, oa;
-            kernel(BYTE(s), BYTE(s), BYTE(s), 0, 0, 0, &o[0], &o[1], &o[2], &sa, &da, &oa);
-            slot->value[std::size_t(sc * 256 + s)] = o[0];
-        }
-    return slot->value.data();
+    static TableCache<ClearTargetKey, ClearTargetTable> cache(kClearTargetTablesKept);
+    const std::shared_ptr<const ClearTargetTable> table = cache.Get({mode, opacity}, [&](ClearTargetTable& value) {
+        value = {};
+        const BlendKernel kernel = GetBlendFunc(mode);
+        for (int sc = 0; sc < 256; ++sc)
+            for (int s = 0; s < 256; ++s) {
+                BYTE o[3] = {0, 0, 0};
+                float sa = SourceAlpha(sc, opacity), da = 0.0f, oa;
+                kernel(BYTE(s), BYTE(s), BYTE(s), 0, 0, 0, &o[0], &o[1], &o[2], &sa, &da, &oa);
+                value[std::size_t(sc * 256 + s)] = o[0];
+            }
+    });
+    return std::shared_ptr<const BYTE>(table, table->data());
 }
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }

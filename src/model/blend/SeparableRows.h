@@ -7,6 +7,8 @@
 // few lanes whose estimate lies too close to an integer. Every version
 // gives the kernel's bytes.
 
+#include <memory>
+
 #include "platform/WinTypes.h"
 
 namespace compositor {
@@ -39,8 +41,9 @@ SeparableRowFn SeparableRowAvx2(int mode);    // needs AVX2 and FMA
 SeparableRowFn SeparableRowAvx512(int mode);  // needs AVX-512 F, BW, DQ, VL and VBMI, AVX2 and FMA
 
 // The clear-target bytes for a mode and opacity (see SeparableRow), built
-// on first use per thread, or nullptr where the mode has none.
-const BYTE* ClearTargetBytes(int mode, float opacity);
+// on first use and shared by every thread, or nullptr where the mode has
+// none; they stay valid while the pointer is held.
+std::shared_ptr<const BYTE> ClearTargetBytes(int mode, float opacity);
 
 // Whether the processor runs each version.
 bool HasAvx2();

@@ -72,7 +72,9 @@ CDisplayCache::~CDisplayCache()
 void CDisplayCache::Free()
 {
     StopRender();
+    m_bCurrent.store(false, std::memory_order_release);
     layerbits::DeleteBitmap(m_pDisplay);
+    layerbits::DeleteBitmap(m_pScreen);
     delete m_pComposite;
     m_pComposite = nullptr;
     m_OverlayCopy.FreeBitmaps();
@@ -82,8 +84,9 @@ BOOL CDisplayCache::Create(int width, int height)
 {
     Free();
     m_pDisplay = layerbits::NewBitmap(width, height, 24);
+    m_pScreen = layerbits::NewBitmap(width, height, 32);
     m_pComposite = new CLayer;
-    if (!m_pDisplay || !m_pComposite->Create(width, height, FILL_COLOR, RGB(0, 0, 0)) ||
+    if (!m_pDisplay || !m_pScreen || !m_pComposite->Create(width, height, FILL_COLOR, RGB(0, 0, 0)) ||
         !m_OverlayCopy.CreateMask(width, height)) {
         Free();
         return FALSE;
@@ -104,6 +107,8 @@ void CDisplayCache::Update(const CLayerList& layers, double zoom, const RECT* re
     if (!m_pComposite)
         return;
     m_pComposite->Flatten(layers, rect);
+    if (!rect)
+        m_bCurrent.store(true, std::memory_order_release);
     Redraw(zoom, rect);
 }
 
@@ -124,6 +129,27 @@ void CDisplayCache::DrawDisplay(int cellSize, const RECT* rect)
         const CMaskLayer& channel = m_pMaskChannel->HasPendingStroke() ? m_OverlayCopy : *m_pMaskChannel;
         channel.DrawOverCheckerboard(m_pDisplay, cellSize, rect);
     }
+    CopyToScreen(rect);
+}
+
+void CDisplayCache::CopyToScreen(const RECT* rect)
+{
+    // A copy that could not follow the display's new size stays empty.
+    if (!m_pScreen->Data || m_pScreen->Width != m_pDisplay->Width || m_pScreen->Height != m_pDisplay->Height)
+        return;
+    CRect area(0, 0, m_pDisplay->Width, m_pDisplay->Height);
+    if (rect)
+        area &= CRect(*rect);
+    for (int y = area.top; y < area.bottom; ++y) {
+        const BYTE* s = m_pDisplay->Row(y) + area.left * 3;
+        BYTE* d = m_pScreen->Row(y) + area.left * 4;
+        for (int i = 0; i < area.Width(); ++i) {
+            d[4 * i] = s[3 * i];
+            d[4 * i + 1] = s[3 * i + 1];
+            d[4 * i + 2] = s[3 * i + 2];
+            d[4 * i + 3] = 255;
+        }
+    }
 }
 
 BOOL CDisplayCache::StartRender(IPhotoViewSink* view, const CLayerList* layers, const RECT* rect)
@@ -141,6 +167,9 @@ BOOL CDisplayCache::StartRender(IPhotoViewSink* view, const CLayerList* layers, 
     m_job.rect = rect ? CRect(*rect) : CRect(0, 0, m_pDisplay->Width, m_pDisplay->Height);
     m_job.focus = m_ptFocus;
     m_job.cellSize = displaycache::CellSizeForZoom(m_dZoom);
+    const CRect canvas(0, 0, m_pDisplay->Width, m_pDisplay->Height);
+    m_job.makesCurrent = IsCurrent() || (m_job.rect & canvas) == canvas;
+    m_bCurrent.store(false, std::memory_order_release);
     m_bRendering.store(true, std::memory_order_release);
     m_worker.Start([this](const WorkerThread::StopFlag& stop) { RenderThreadProc(stop); });
     return TRUE;
@@ -210,8 +239,10 @@ void CDisplayCache::RenderThreadProc(const WorkerThread::StopFlag& stop)
     work();
     for (std::thread& helper : helpers)
         helper.join();
-    if (drawn.load() == tiles.size())
+    if (drawn.load() == tiles.size()) {
+        m_bCurrent.store(m_job.makesCurrent, std::memory_order_release);
         PostUserMessage(m_relay.GetRef(), UM_RENDER_DONE);
+    }
     m_bRendering.store(false, std::memory_order_release);
 }
 
@@ -268,8 +299,11 @@ BOOL CDisplayCache::Rotate(int angle, COLORREF)
     StopRender();
     if (!m_pDisplay || !m_pComposite)
         return TRUE;
+    m_bCurrent.store(false, std::memory_order_release);
     const int cx = m_pDisplay->Width / 2, cy = m_pDisplay->Height / 2;
     KitRotateBitmap(m_pDisplay, angle, KIT_ROTATE_RESIZE, RGB(255, 255, 255));
+    KitAllocateBitmap(m_pScreen, m_pDisplay->Width, m_pDisplay->Height, 32);
+    CopyToScreen(nullptr);
     m_pComposite->Create(m_pDisplay->Width, m_pDisplay->Height, FILL_TRANSPARENT, 0);
     m_OverlayCopy.RotateMask(angle, cx, cy, TRUE, 0, 0);
     return TRUE;
@@ -278,7 +312,7 @@ BOOL CDisplayCache::Rotate(int angle, COLORREF)
 int CDisplayCache::Paint(CDC* dc, const RECT& src, const RECT& dst, const RECT* dstClip) const
 {
     const auto lock = LockPixels();
-    if (!m_pDisplay)
+    if (!m_pScreen)
         return KIT_ERROR_BAD_BITMAP;
-    return KitPaintBitmap(dc, m_pDisplay, &src, nullptr, &dst, dstClip, SRCCOPY);
+    return KitPaintOpaqueBitmap(dc, m_pScreen, &src, &dst, dstClip);
 }

@@ -3,7 +3,9 @@
 // What the canvas view shows of a document: the composite of all visible
 // layers at document size, and a 24-bit display bitmap holding that
 // composite over the transparency checkerboard, with the mask channel laid
-// over it while the channel is in use. The composite is refreshed either at
+// over it while the channel is in use. A 32-bit copy of the display, kept
+// up to date with it, is what the view paints: the screen's own layout,
+// which it draws without converting a pixel. The composite is refreshed either at
 // once for a changed rectangle (Update) or in 128 x 128 tiles on a worker
 // (StartRender), starting at the row the user works on.
 //
@@ -84,6 +86,10 @@ public:
     void DetachView(IPhotoViewSink* view);
     // A render was started and has not yet drawn its last tile or stopped.
     bool IsRendering() const { return m_bRendering.load(std::memory_order_acquire); }
+    // The composite holds the whole canvas as the last update or finished
+    // render left it: false after Create, a resize or a turn, and from the
+    // start of a render until it has drawn its last tile.
+    bool IsCurrent() const { return m_bCurrent.load(std::memory_order_acquire); }
     // 0: one worker per core (the default); otherwise that many workers.
     void SetRenderThreads(int count);
 
@@ -115,6 +121,7 @@ private:
         CRect rect;
         POINT focus{0, 0};
         int cellSize = 16;
+        bool makesCurrent = false;  // the composite is current once the job is done
     };
 
     // Hands a finished render's notice to the job's view on the view's
@@ -130,15 +137,19 @@ private:
 
     void RenderThreadProc(const WorkerThread::StopFlag& stop);
     void RenderTile(const CRect& tile);
-    // The display bitmap within rect from the composite and the channel.
+    // The display bitmap and its screen copy within rect from the composite
+    // and the channel.
     void DrawDisplay(int cellSize, const RECT* rect);
+    void CopyToScreen(const RECT* rect);
     int WorkerCount(std::size_t tiles) const;
 
     RenderJob m_job;
     CLayer* m_pComposite = nullptr;        // document size, at the origin
     KitBitmapHandle* m_pDisplay = nullptr;
+    KitBitmapHandle* m_pScreen = nullptr;  // the display, 32-bit
     int m_nRenderThreads = 0;
     std::atomic<bool> m_bRendering{false};
+    std::atomic<bool> m_bCurrent{false};
     // Tiles are drawn under a shared lock (they never overlap); painting and
     // reading the pixels from the interface thread take it exclusively.
     std::unique_lock<std::shared_mutex> LockPixels() const;

@@ -150,6 +150,8 @@ public:
     // or read (the message has been shown then). A failed read leaves no layers.
     bool SerializeNative(CArchive& ar);
     UINT SerializePreview(CArchive& ar);
+    // The rows a native save writes, the length of its progress bar.
+    int SavedRows() const;
     void SerializeMaskChannel(CArchive& ar);
     void SerializeLayers(CArchive& ar);
     void SerializeGuides(CArchive& ar);

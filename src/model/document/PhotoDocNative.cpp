@@ -13,9 +13,12 @@
 
 #include "kit/KitFile.h"
 #include "kit/KitLimits.h"
+#include "kit/KitPngWriter.h"
 #include "model/layers/C3DTextLayer.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
+#include "model/document/FlatRows.h"
+#include "model/document/ProgressScope.h"
 #include "model/layers/CTextLayer.h"
 #include "model/layers/LayerBitmaps.h"
 #include "model/formats/FileHelpers.h"
@@ -142,21 +145,11 @@ UINT CPhotoDoc::SerializePreview(CArchive& ar)
         ar.ReadBytes(length);
         return length;
     }
-    CLayer flat;
-    KitBitmapHandle* bitmap = layerbits::NewBitmap(m_nWidth, m_nHeight, 24);
-    QByteArray block;
-    bool saved = false;
-    if (bitmap && flat.Create(m_nWidth, m_nHeight, FILL_TRANSPARENT, RGB(255, 255, 255))) {
-        flat.Flatten(m_Layers, nullptr);
-        flat.DrawOverCheckerboard(bitmap, 0, nullptr);
-        saved = KitSaveBitmapToMemory(bitmap, &block, KIT_FORMAT_PNG, 0, 2) == KIT_SUCCESS;
-    }
-    layerbits::DeleteBitmap(bitmap);
-    if (!saved)
-        throw CArchiveException(CArchiveException::genericException);
-    ar << UINT(block.size());
-    ar.Write(block.constData(), std::size_t(block.size()));
-    return UINT(block.size());
+    const FlatRows flat(*this);
+    const std::ptrdiff_t stride = std::ptrdiff_t(m_nWidth) * 3;
+    return KitPngWriter(m_nWidth, m_nHeight, 3).WriteBlock(ar, [&flat, stride](int first, int count, BYTE* out) {
+        return flat.Fill(first, count, out, stride, true);
+    });
 }
 
 void CPhotoDoc::SerializeMaskChannel(CArchive& ar)
@@ -288,6 +281,16 @@ void CPhotoDoc::ReadGuideList(CArchive& ar, int* positions, int* count)
     }
 }
 
+int CPhotoDoc::SavedRows() const
+{
+    // The preview and the mask channel, then each layer's colour and coverage.
+    qint64 rows = 2 * qint64(m_nHeight);
+    for (const CLayer* layer : m_Layers)
+        if (IsUserLayer(layer))
+            rows += 2 * qint64(layer->GetHeight());
+    return int(std::min<qint64>(rows, INT_MAX));
+}
+
 BOOL CPhotoDoc::SaveNativeFile(const QString& path)
 {
     QSaveFile file(path);
@@ -295,7 +298,9 @@ BOOL CPhotoDoc::SaveNativeFile(const QString& path)
         throw CFileException(CFileException::CauseFromFileError(file.error()), path);
     bool written = false;
     {
+        const ProgressScope progress(m_panels.progress, ProgressScope::Label(), SavedRows());
         CArchive ar(&file, CArchive::store);
+        ar.SetProgress([&progress](int rows) { progress.Step(rows); });
         written = SerializeNative(ar);
     }
     if (!written) {

@@ -9,7 +9,7 @@
 #include "model/formats/FileHelpers.h"
 #include "model/document/ICancelProgress.h"
 #include "model/document/IPaintColors.h"
-#include "model/document/IProgressSink.h"
+#include "model/document/ProgressScope.h"
 #include "model/formats/NativeFormat.h"
 #include "platform/MessageBox.h"
 
@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -33,34 +34,29 @@ struct OwnedBitmap {
     ~OwnedBitmap() { KitFreeBitmap(&bitmap); }
 };
 
-// The status bar's progress bar for the length of a load.
+// The status bar's progress bar for the length of a load. Its length, the
+// file's height, comes with the first rows, so the file is not described
+// (for most coders, decoded) once more only for it.
 class LoadProgress {
 public:
-    LoadProgress(IProgressSink* sink, int rows) : m_sink(sink), m_cancel(dynamic_cast<ICancelProgress*>(sink))
-    {
-        if (m_sink)
-            m_sink->BeginProgress(QStringLiteral("進行状況"), rows);
-    }
-    ~LoadProgress()
-    {
-        if (m_sink)
-            m_sink->EndProgress();
-    }
-    LoadProgress(const LoadProgress&) = delete;
-    LoadProgress& operator=(const LoadProgress&) = delete;
+    explicit LoadProgress(IProgressSink* sink) : m_sink(sink), m_cancel(dynamic_cast<ICancelProgress*>(sink)) {}
 
     // The toolkit's per-band call: one step per row, 0 to stop when the user cancelled.
-    static int LoadRowCallback(const KitFileInfo*, KitBitmapHandle*, BYTE*, int, int, int rowCount, void* data)
+    static int LoadRowCallback(const KitFileInfo* info, KitBitmapHandle*, BYTE*, int flags, int, int rowCount,
+                               void* data)
     {
         auto* self = static_cast<LoadProgress*>(data);
-        for (int row = 0; self->m_sink && row < rowCount; ++row)
-            self->m_sink->StepProgress();
+        if ((flags & KIT_ROWS_FIRST_ROW) && !self->m_scope)
+            self->m_scope.emplace(self->m_sink, ProgressScope::Label(), info->Height);
+        if (self->m_scope)
+            self->m_scope->Step(rowCount);
         return self->m_cancel && self->m_cancel->IsCancelRequested() ? 0 : 1;
     }
 
 private:
     IProgressSink* m_sink;
     ICancelProgress* m_cancel;
+    std::optional<ProgressScope> m_scope;
 };
 
 int PaletteEntriesForDepth(int bits)
@@ -94,12 +90,8 @@ void ReportLoadFailure(int result, const QString& path)
 
 int LoadWithProgress(CPhotoDoc& doc, const QString& path, KitBitmapHandle* image, int page)
 {
-    KitFileInfo info;
-    int result = KitGetFileInfo(path, &info, page);
-    if (result != KIT_SUCCESS)
-        return result;
-    LoadProgress progress(doc.GetPanels().progress, info.Height);
-    return KitLoadFileRows(path, image, 0, &LoadProgress::LoadRowCallback, &progress, page, &info);
+    LoadProgress progress(doc.GetPanels().progress);
+    return KitLoadFileRows(path, image, 0, &LoadProgress::LoadRowCallback, &progress, page);
 }
 
 bool ToTopDown24(KitBitmapHandle* image, KitBitmapHandle* alpha)
@@ -120,21 +112,31 @@ QString LayerNameForPath(const QString& path)
     return name.left(std::max<qsizetype>(0, name.size() - 4));
 }
 
-// The mask channel from the alpha of an imported file, empty when the alpha
-// has a single value (or the file none).
-BOOL CreateMaskChannel(CPhotoDoc& doc, const KitBitmapHandle& alpha)
+// An imported file's alpha makes the mask channel when it has more than a
+// single value (the file may have none).
+bool AlphaMakesChannel(const KitBitmapHandle& alpha)
+{
+    return alpha.Allocated && KitColorCount(&alpha) > 1;
+}
+
+// The mask channel from the alpha of an imported file, or empty.
+BOOL CreateMaskChannel(CPhotoDoc& doc, const KitBitmapHandle& alpha, bool fromAlpha)
 {
     DocumentEdit edit(doc);
-    if (alpha.Allocated && KitColorCount(&alpha) > 1)
+    if (fromAlpha)
         return edit.MaskChannel().CreateFromImageMask(&alpha);
     return edit.MaskChannel().CreateMask(doc.GetWidth(), doc.GetHeight());
 }
 
-void ConnectMaskChannel(CPhotoDoc& doc)
+// The display cache's overlay copy starts as the channel. Both are made
+// zero, so a channel made empty needs no copy, and neither's pages are
+// touched before the user paints on the channel.
+void ConnectMaskChannel(CPhotoDoc& doc, bool channelMadeEmpty)
 {
     DocumentEdit edit(doc);
     doc.GetDisplayCache().m_pMaskChannel = &doc.GetMaskChannel();
-    edit.MaskChannel().CopyTo(&doc.GetDisplayCache().m_OverlayCopy, nullptr);
+    if (!channelMadeEmpty)
+        edit.MaskChannel().CopyTo(&doc.GetDisplayCache().m_OverlayCopy, nullptr);
 }
 
 BOOL CreateViewBuffers(CPhotoDoc& doc)
@@ -168,7 +170,7 @@ BOOL CreateCanvas(CPhotoDoc& doc, int width, int height, int resolution)
         edit.ToolLayer().FreeBitmaps();
         return FALSE;
     }
-    ConnectMaskChannel(doc);
+    ConnectMaskChannel(doc, true);
     return TRUE;
 }
 
@@ -188,7 +190,7 @@ BOOL ImportAsLayer(CPhotoDoc& doc, const QString& path, int page, KitBitmapHandl
     if (!LoadBitmapFile(doc, path, &image.bitmap, alpha, page))
         return FALSE;
     auto layer = std::make_unique<CLayer>();
-    if (!layer->CreateFromBitmaps(&image.bitmap, nullptr, FILL_COLOR))
+    if (!layer->TakeImage(&image.bitmap, FILL_COLOR))
         return FALSE;
     layer->SetName(LayerNameForPath(path));
     doc.AddLayer(layer.release(), -1);
@@ -260,15 +262,20 @@ BOOL SetUpOpenedDocument(CPhotoDoc& doc, const QString& path, int page)
 {
     DocumentEdit edit(doc);
     OwnedBitmap alpha;
+    bool channelMadeEmpty = false;
     if (path.isEmpty()) {
         if (!TakeTopUserLayer(doc))
             return FALSE;
-    } else if (!ImportAsLayer(doc, path, page, &alpha.bitmap) || !CreateMaskChannel(doc, alpha.bitmap)) {
-        return FALSE;
+    } else {
+        if (!ImportAsLayer(doc, path, page, &alpha.bitmap))
+            return FALSE;
+        channelMadeEmpty = !AlphaMakesChannel(alpha.bitmap);
+        if (!CreateMaskChannel(doc, alpha.bitmap, !channelMadeEmpty))
+            return FALSE;
     }
     if (!CreateViewBuffers(doc))
         return FALSE;
-    ConnectMaskChannel(doc);
+    ConnectMaskChannel(doc, channelMadeEmpty);
     ShowWholeCanvas(doc);
     return TRUE;
 }

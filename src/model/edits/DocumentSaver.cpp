@@ -6,6 +6,7 @@
 #include "model/layers/CLayer.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
+#include "model/document/FlatRows.h"
 #include "platform/ArchiveException.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -494,14 +495,8 @@ bool DocumentSaver::FlattenCanvas(KitBitmapHandle* bitmap) const
 {
     const int width = m_doc.GetWidth();
     const int height = m_doc.GetHeight();
-    if (KitAllocateBitmap(bitmap, width, height, 24) != 1)
+    if (KitAllocateBitmap(bitmap, width, height, 24) != 1 || !FlatRows(m_doc).FillBitmap(bitmap))
         return false;
-    CLayer flat;
-    if (!flat.Create(width, height, FILL_TRANSPARENT, RGB(255, 255, 255)))
-        return false;
-    const CRect canvas(0, 0, width, height);
-    flat.Flatten(m_doc.GetLayers(), &canvas);
-    flat.DrawOverCheckerboard(bitmap, 0, &canvas);
     if (m_doc.GetResolution() > 0)
         bitmap->XResolution = bitmap->YResolution = m_doc.GetResolution();
     return true;

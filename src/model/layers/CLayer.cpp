@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include <QByteArray>
 
@@ -10,6 +11,7 @@
 #include "kit/KitFile.h"
 #include "kit/KitFormats.h"
 #include "kit/KitLimits.h"
+#include "kit/KitPngWriter.h"
 #include "model/blend/GreyBlendTables.h"
 #include "platform/ImageTooLargeException.h"
 #include "model/layers/LayerBitmaps.h"
@@ -158,7 +160,6 @@ BOOL CLayer::CopyFrom(const CLayer* src, const QString& name)
 BOOL CLayer::CreateFromBitmaps(const KitBitmapHandle* image, const KitBitmapHandle* mask, int fillKind)
 {
     FreeBitmaps();
-    m_nFillKind = fillKind;
     if (!(m_pImage = layerbits::CloneBitmap(image)))
         return FALSE;
     m_pMask = mask ? layerbits::CloneBitmap(mask) : NewBitmap(image->Width, image->Height, 8);
@@ -166,13 +167,37 @@ BOOL CLayer::CreateFromBitmaps(const KitBitmapHandle* image, const KitBitmapHand
         return FALSE;
     if (!mask)
         KitFillBitmap(m_pMask, 255);
+    PlaceBitmaps(fillKind);
+    return TRUE;
+}
+
+BOOL CLayer::TakeImage(KitBitmapHandle* image, int fillKind)
+{
+    KitBitmapHandle* mask = NewBitmap(image->Width, image->Height, 8);
+    auto* own = new (std::nothrow) KitBitmapHandle;
+    if (!mask || !own || image->BitsPerPixel != 24) {
+        DeleteBitmap(mask);
+        delete own;
+        return FALSE;
+    }
+    KitFillBitmap(mask, 255);
+    *own = *image;
+    InitBitmapHandle(image);
+    FreeBitmaps();
+    InstallBitmaps(own, mask);
+    PlaceBitmaps(fillKind);
+    return TRUE;
+}
+
+void CLayer::PlaceBitmaps(int fillKind)
+{
+    m_nFillKind = fillKind;
     m_nX = m_nY = 0;
     m_bVisible = TRUE;
     m_bExcluded = FALSE;
     m_nOpacity = 100;
-    m_nWidth = image->Width;
-    m_nHeight = image->Height;
-    return TRUE;
+    m_nWidth = m_pImage->Width;
+    m_nHeight = m_pImage->Height;
 }
 
 BOOL FillKitBitmapRect(KitBitmapHandle* bitmap, COLORREF colour, const RECT* rect)
@@ -191,11 +216,13 @@ BOOL FillKitBitmapRect(KitBitmapHandle* bitmap, COLORREF colour, const RECT* rec
 
 void CLayer::WriteBitmapBlock(CArchive& ar, const KitBitmapHandle* bitmap, int bits)
 {
-    QByteArray block;
-    if (bitmap && bitmap->Width > 0 && bitmap->Height > 0 && KitSaveBitmapToMemory(bitmap, &block, KIT_FORMAT_PNG, bits) != 1)
+    if (!bitmap || bitmap->Width <= 0 || bitmap->Height <= 0) {
+        ar << UINT(0);
+        return;
+    }
+    if (bitmap->BitsPerPixel != bits || (bits != 24 && bits != 8))
         throw CArchiveException(CArchiveException::genericException);
-    ar << UINT(block.size());
-    ar.Write(block.constData(), std::size_t(block.size()));
+    KitPngWriter(bitmap->Width, bitmap->Height, bits / 8).WriteBlock(ar, KitPngWriter::BitmapRows(bitmap));
 }
 
 KitBitmapHandle* CLayer::ReadBitmapBlock(CArchive& ar, int bits)

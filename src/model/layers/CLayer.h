@@ -103,6 +103,11 @@ public:
     virtual bool GetStrokeFields(StrokeFields*) const { return false; }
     virtual bool IsFloatingSelection() const { return false; }
 
+    // CreateFromBitmaps of a 24-bit image with opaque coverage, without a
+    // copy: the pixels move into the layer and image is left empty. FALSE,
+    // with image as it was, when the coverage cannot be made.
+    BOOL TakeImage(KitBitmapHandle* image, int fillKind);
+
     // Composites the whole list, bottom first, into this layer at the origin.
     void Flatten(const CLayerList& layers, const RECT* clip);
 
@@ -153,6 +158,8 @@ protected:
     void SyncSizeToBitmaps();
     // For the mask channel, which has no image to take its size from.
     void SetSize(int width, int height) { m_nWidth = width; m_nHeight = height; }
+    // Visible, fully opaque and included, at the origin, of the image's size.
+    void PlaceBitmaps(int fillKind);
     // 0 x 0 bitmaps at the origin; FALSE, unchanged, when allocation fails.
     BOOL BecomeEmpty();
     // The per-mode compositors' shared pass.

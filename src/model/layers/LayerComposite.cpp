@@ -28,14 +28,29 @@ struct LayerPixel {
     int coverage;
 };
 
-LayerPixel PixelAt(const CLayer* layer, int X, int Y, BYTE fallback)
-{
-    const int c = X - layer->GetX(), r = Y - layer->GetY();
-    if (!layer->HasPixels() || c < 0 || r < 0 || c >= layer->GetWidth() || r >= layer->GetHeight())
-        return {{fallback, fallback, fallback}, 0};
-    const BYTE* p = layer->GetImage()->Row(r) + c * 3;
-    return {{p[0], p[1], p[2]}, layer->GetMask()->Row(r)[c]};
-}
+// A layer's pixels for reading point by point, its bounds and bitmaps read once.
+class LayerPixels {
+public:
+    explicit LayerPixels(const CLayer* layer)
+        : m_image(layer->HasPixels() ? layer->GetImage() : nullptr), m_mask(layer->GetMask()),
+          m_rect(layer->GetRect())
+    {
+    }
+
+    LayerPixel At(int X, int Y, BYTE fallback) const
+    {
+        const int c = X - m_rect.left, r = Y - m_rect.top;
+        if (!m_image || c < 0 || r < 0 || c >= m_rect.Width() || r >= m_rect.Height())
+            return {{fallback, fallback, fallback}, 0};
+        const BYTE* p = m_image->Row(r) + c * 3;
+        return {{p[0], p[1], p[2]}, m_mask->Row(r)[c]};
+    }
+
+private:
+    const KitBitmapHandle* m_image;
+    const KitBitmapHandle* m_mask;
+    CRect m_rect;
+};
 
 int MaskAt(const KitBitmapHandle* mask, int X, int Y, int outside)
 {
@@ -44,14 +59,73 @@ int MaskAt(const KitBitmapHandle* mask, int X, int Y, int outside)
     return mask->Row(Y)[X];
 }
 
+// Colour s (alpha sa) over d into o by the mode's kernel, or for Normal,
+// the commonest, by its pixel function inline, which is what its kernel
+// runs.
+template <bool Normal>
+[[gnu::always_inline]] inline void BlendPixel(BlendKernel kernel, const BYTE* s, const BYTE* d, BYTE* o, float sa,
+                                              float da, float* oa)
+{
+    if constexpr (Normal)
+        blend::SeparablePixel<blend::Normal>(s, d, o, sa, da, oa);
+    else
+        kernel(s[2], s[1], s[0], d[2], d[1], d[0], &o[2], &o[1], &o[0], &sa, &da, oa);
+}
+
 // Puts colour s (alpha sa) over the target's pixel at (X, Y) with kernel.
+template <bool Normal = false>
 void BlendIntoTarget(CLayer* target, int X, int Y, BlendKernel kernel, const BYTE* s, float sa)
 {
-    BYTE* t = target->GetImage()->Row(Y - target->GetY()) + (X - target->GetX()) * 3;
-    BYTE& cov = target->GetMask()->Row(Y - target->GetY())[X - target->GetX()];
-    float da = compositor::TargetAlpha(cov), oa;
-    kernel(s[2], s[1], s[0], t[2], t[1], t[0], &t[2], &t[1], &t[0], &sa, &da, &oa);
+    const CRect rect = target->GetRect();
+    BYTE* t = target->Image()->Row(Y - rect.top) + (X - rect.left) * 3;
+    BYTE& cov = target->Mask()->Row(Y - rect.top)[X - rect.left];
+    float oa;
+    BlendPixel<Normal>(kernel, s, t, t, sa, compositor::TargetAlpha(cov), &oa);
     cov = compositor::CoverageOf(oa);
+}
+
+// What the stroke-aware compositor reads, set up once for its area.
+struct StrokePass {
+    LayerPixels layer;
+    LayerPixels stroke;
+    POINT layerAt;
+    const KitBitmapHandle* strokeMask;
+    POINT strokeAt;
+    const KitBitmapHandle* gate;
+    BlendKernel strokeKernel;
+    BlendKernel layerKernel;
+    int kS;
+    float sop;
+    bool colourFromImage;
+    BYTE paint[3];
+    bool dissolve;  // the layer's mode draws from the noise
+    std::uint32_t noiseSeed;
+};
+
+// The stroke composited into the layer's pixel, and the result onto the
+// target by the layer's mode.
+template <bool StrokeNormal, bool LayerNormal>
+void CompositeStrokePass(const StrokePass& pass, CLayer* target, const CRect& area)
+{
+    for (int Y = area.top; Y < area.bottom; ++Y)
+        for (int X = area.left; X < area.right; ++X) {
+            const LayerPixel p = pass.layer.At(X, Y, 0);
+            const int e = MaskAt(pass.strokeMask, X - pass.strokeAt.x, Y - pass.strokeAt.y, 0);
+            const int q = MaskAt(pass.gate, X, Y, 255);
+            BYTE colour[3] = {pass.paint[0], pass.paint[1], pass.paint[2]};
+            if (pass.colourFromImage) {
+                const LayerPixel c = pass.stroke.At(X, Y, 0);
+                std::memcpy(colour, c.bgr, 3);
+            }
+            const float strokeAlpha = std::max(0.0f, e * q * (1.0f / 255.0f) - pass.kS) / 255.0f;
+            float oa1;
+            BYTE y[3] = {p.bgr[0], p.bgr[1], p.bgr[2]};
+            BlendPixel<StrokeNormal>(pass.strokeKernel, colour, p.bgr, y, strokeAlpha, p.coverage / 255.0f, &oa1);
+            // Only Dissolve reads the noise.
+            if (pass.dissolve)
+                SeedDissolveNoise(pass.noiseSeed, X - pass.layerAt.x, Y - pass.layerAt.y);
+            BlendIntoTarget<LayerNormal>(target, X, Y, pass.layerKernel, y, oa1 * pass.sop);
+        }
 }
 
 // The area the stroke-aware compositors visit: the target, within the clip.
@@ -148,9 +222,10 @@ void CLayer::CompositeWithEraseStroke(CLayer* target, CLayer* stroke, const RECT
     const BlendKernel kernel = GetBlendFunc(m_nBlendMode);
     const float sop = compositor::OpacityFactor(m_nOpacity);
     const float so = compositor::OpacityFactor(stroke->m_nOpacity);
+    const LayerPixels pixels(this);
     for (int Y = area.top; Y < area.bottom; ++Y)
         for (int X = area.left; X < area.right; ++X) {
-            const LayerPixel p = PixelAt(this, X, Y, 0);
+            const LayerPixel p = pixels.At(X, Y, 0);
             const int e = MaskAt(stroke->m_pMask, X - stroke->m_nX, Y - stroke->m_nY, 0);
             const int q = MaskAt(fields.gateMask, X, Y, 255);
             const float kept = (1.0f - e * so * q * kInv65025) * p.coverage * sop;
@@ -168,31 +243,25 @@ void CLayer::CompositeWithStroke(CLayer* target, CLayer* stroke, const RECT* cli
     if (area.IsRectEmpty() || !target->HasPixels() || !stroke->m_pMask)
         return;
     // The stroke buffer has already laid Dissolve dabs stochastically.
-    const int strokeMode = stroke->m_nBlendMode == BLEND_DISSOLVE ? BLEND_NORMAL : stroke->m_nBlendMode;
-    const BlendKernel strokeKernel = GetBlendFunc(strokeMode);
-    const BlendKernel layerKernel = GetBlendFunc(m_nBlendMode);
-    const int kS = 255 - OpacityByte(stroke->m_nOpacity);
-    const float sop = compositor::OpacityFactor(m_nOpacity);
-    const bool colourFromImage = fields.sourceMode >= 1 && fields.sourceMode <= 4;
-    const BYTE paint[3] = {GetBValue(fields.paint), GetGValue(fields.paint), GetRValue(fields.paint)};
-    for (int Y = area.top; Y < area.bottom; ++Y)
-        for (int X = area.left; X < area.right; ++X) {
-            const LayerPixel p = PixelAt(this, X, Y, 0);
-            const int e = MaskAt(stroke->m_pMask, X - stroke->m_nX, Y - stroke->m_nY, 0);
-            const int q = MaskAt(fields.gateMask, X, Y, 255);
-            BYTE colour[3] = {paint[0], paint[1], paint[2]};
-            if (colourFromImage) {
-                const LayerPixel c = PixelAt(stroke, X, Y, 0);
-                std::memcpy(colour, c.bgr, 3);
-            }
-            float strokeAlpha = std::max(0.0f, e * q * (1.0f / 255.0f) - kS) / 255.0f;
-            float la = p.coverage / 255.0f, oa1;
-            BYTE y[3] = {p.bgr[0], p.bgr[1], p.bgr[2]};
-            strokeKernel(colour[2], colour[1], colour[0], p.bgr[2], p.bgr[1], p.bgr[0], &y[2], &y[1], &y[0],
-                         &strokeAlpha, &la, &oa1);
-            SeedDissolveNoise(NoiseSeed(), X - m_nX, Y - m_nY);
-            BlendIntoTarget(target, X, Y, layerKernel, y, oa1 * sop);
-        }
+    const int strokeMode = stroke->GetBlendMode() == BLEND_DISSOLVE ? BLEND_NORMAL : stroke->GetBlendMode();
+    const StrokePass pass{LayerPixels(this),
+                          LayerPixels(stroke),
+                          {GetX(), GetY()},
+                          stroke->GetMask(),
+                          {stroke->GetX(), stroke->GetY()},
+                          fields.gateMask,
+                          GetBlendFunc(strokeMode),
+                          GetBlendFunc(GetBlendMode()),
+                          255 - OpacityByte(stroke->GetOpacity()),
+                          compositor::OpacityFactor(GetOpacity()),
+                          fields.sourceMode >= 1 && fields.sourceMode <= 4,
+                          {GetBValue(fields.paint), GetGValue(fields.paint), GetRValue(fields.paint)},
+                          GetBlendMode() == BLEND_DISSOLVE,
+                          NoiseSeed()};
+    using Pass = void (*)(const StrokePass&, CLayer*, const CRect&);
+    static constexpr Pass kPasses[2][2] = {{&CompositeStrokePass<false, false>, &CompositeStrokePass<false, true>},
+                                           {&CompositeStrokePass<true, false>, &CompositeStrokePass<true, true>}};
+    kPasses[strokeMode == BLEND_NORMAL][GetBlendMode() == BLEND_NORMAL](pass, target, area);
 }
 
 void CLayer::CompositeWithFilterStroke(CLayer* target, CLayer* stroke, const RECT* clip)
@@ -211,10 +280,11 @@ void CLayer::CompositeWithFloating(CLayer* target, const CLayer* floating, const
         return;
     const BlendKernel layerKernel = GetBlendFunc(m_nBlendMode);
     const float sop = compositor::OpacityFactor(m_nOpacity);
+    const LayerPixels floatingPixels(floating), pixels(this);
     for (int Y = area.top; Y < area.bottom; ++Y)
         for (int X = area.left; X < area.right; ++X) {
-            const LayerPixel f = PixelAt(floating, X, Y, 255);
-            const LayerPixel p = PixelAt(this, X, Y, 255);
+            const LayerPixel f = floatingPixels.At(X, Y, 255);
+            const LayerPixel p = pixels.At(X, Y, 255);
             float fa = f.coverage / 255.0f, pa = p.coverage / 255.0f, oa1;
             BYTE y[3] = {p.bgr[0], p.bgr[1], p.bgr[2]};
             BlendNormal(f.bgr[2], f.bgr[1], f.bgr[0], p.bgr[2], p.bgr[1], p.bgr[0], &y[2], &y[1], &y[0], &fa, &pa,

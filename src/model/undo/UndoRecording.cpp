@@ -12,6 +12,35 @@
 #include "model/undo/IUndoViewHost.h"
 #include "model/undo/UndoActions.h"
 
+namespace {
+
+// Steps on the layer list and a layer's own properties. In channel mode
+// they keep their layer: recorded on the channel, their undo would rebuild
+// the channel and leave the list as it was.
+bool IsLayerListStep(int code)
+{
+    const UndoActionInfo* info = FindUndoAction(code);
+    if (!info)
+        return false;
+    switch (info->step) {
+    case UndoStepKind::Create:
+    case UndoStepKind::Create3D:
+    case UndoStepKind::Delete:
+    case UndoStepKind::Order:
+    case UndoStepKind::Merged:
+    case UndoStepKind::MergeDown:
+    case UndoStepKind::Rename:
+    case UndoStepKind::Flatten:
+    case UndoStepKind::Opacity:
+    case UndoStepKind::BlendMode:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 BOOL CUndoManager::RecordAction(int code)
 {
     auto record = std::make_unique<CUndoRecord>();
@@ -20,7 +49,7 @@ BOOL CUndoManager::RecordAction(int code)
         // The record keeps the layer to rebuild on undo.
         DocumentEdit edit(*doc);
         CMaskLayer& channel = edit.MaskChannel();
-        record->m_pLayer = channel.IsChannelMode() ? &channel : doc->GetCurrentLayer();
+        record->m_pLayer = channel.IsChannelMode() && !IsLayerListStep(code) ? &channel : doc->GetCurrentLayer();
     }
     return Record(std::move(record), false);
 }
@@ -237,7 +266,9 @@ void CUndoManager::CopyLayerState(CUndoRecord& record) const
     const CPhotoDoc& doc = *Doc();
     record.m_nDocWidth = doc.GetWidth();
     record.m_nDocHeight = doc.GetHeight();
-    record.m_bHadSelection = doc.HasSelection();
+    // Deselect is recorded just before the region clears (and by callers
+    // that cleared it first): its state never has a selection.
+    record.m_bHadSelection = doc.HasSelection() && record.m_nAction != UNDO_DESELECT;
     record.m_bNeedsNative = doc.NeedsNative();
     record.m_nColorMode = doc.GetColorMode();
     record.m_bFloating = doc.IsFloating();

@@ -187,6 +187,14 @@ bool CUndoManager::Move(int target)
 void CUndoManager::FinishMove(int index, unsigned refresh)
 {
     const CUndoRecord& record = *m_History[std::size_t(index)];
+    // The target state's selection first: a step that ended the selection
+    // as a side effect (a new layer, a canvas flip) does not bring it back
+    // itself, and a floating selection needs its outline to float in.
+    RestoreSelectionAt(index);
+    // The steps passed over merged a floating selection into its layer
+    // first, which no record holds: the layer under it comes back too.
+    if (record.m_bFloating && record.m_pFloating && record.m_pLayer)
+        RebuildLayer(record.m_pLayer, index, true);
     RestoreFloating(record);
     m_pHost->SetAntsTimer(record.m_bHadSelection);
     m_pHost->EndWaitCursor();

@@ -73,7 +73,8 @@ void RunLoop(compositor::SeparableRowFn run, int mode, float opacity, Rows& rows
     row.dodgeTerms = dodge.data();
     row.burnTerms = burn.data();
     row.skipClear = compositor::TransparentSourceKeepsTarget(mode);
-    row.clearTarget = compositor::ClearTargetBytes(mode, opacity);
+    const auto clearTarget = compositor::ClearTargetBytes(mode, opacity);
+    row.clearTarget = clearTarget.get();
     run(row);
 }
 

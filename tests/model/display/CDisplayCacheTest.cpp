@@ -19,6 +19,7 @@
 #include "model/layers/CRgnLayer.h"
 #include "model/display/IPhotoViewSink.h"
 #include "model/layers/LayerBitmaps.h"
+#include "platform/CDC.h"
 #include "platform/Event.h"
 
 using namespace layertest;
@@ -175,6 +176,25 @@ bool ShowsWhatAnUpdateDraws(const CDisplayCache& cache, const Stack& stack, doub
     return SameBitmap(cache.GetDisplayBitmap(), reference.GetDisplayBitmap());
 }
 
+// Painted at zoom 1, the view shows the display bitmap pixel for pixel.
+bool PaintsTheDisplay(const CDisplayCache& cache)
+{
+    const KitBitmapHandle* display = cache.GetDisplayBitmap();
+    QImage surface(display->Width, display->Height, QImage::Format_RGB32);
+    surface.fill(Qt::magenta);
+    CDC dc(&surface);
+    const CRect whole(0, 0, display->Width, display->Height);
+    if (cache.Paint(&dc, whole, whole, nullptr) != 1)
+        return false;
+    for (int y = 0; y < display->Height; ++y)
+        for (int x = 0; x < display->Width; ++x) {
+            const BYTE* p = display->Row(y) + x * 3;
+            if (surface.pixel(x, y) != qRgb(p[2], p[1], p[0]))
+                return false;
+        }
+    return true;
+}
+
 // Waits up to 20 s for the render to end; true when it has.
 bool WaitUntilIdle(const CDisplayCache& cache)
 {
@@ -275,6 +295,7 @@ TEST_P(RenderEqualsFlatten, ForAnyWorkerCount)
 
     EXPECT_TRUE(SamePixels(*cache.GetComposite(), *stack.Flattened()));
     EXPECT_TRUE(ShowsWhatAnUpdateDraws(cache, stack, c.zoom));
+    EXPECT_TRUE(PaintsTheDisplay(cache));
     EXPECT_EQ(cache.GetZoom(), c.zoom);
 }
 
@@ -484,6 +505,7 @@ TEST(CDisplayCacheGeometry, ResizeKeepsBuffersAndRotateTurnsTheDisplay)
     EXPECT_TRUE(cache.Rotate(9000, 0));
     EXPECT_EQ(cache.GetDisplayBitmap()->Width, 30);
     EXPECT_EQ(cache.GetDisplayBitmap()->Height, 40);
+    EXPECT_TRUE(PaintsTheDisplay(cache));
     EXPECT_EQ(cache.GetComposite()->GetRect(), CRect(0, 0, 30, 40));
 
     EXPECT_TRUE(cache.Resize(50, 20));

@@ -14,7 +14,9 @@
 #include "model/document/CPhotoDoc.h"
 #include "model/document/IGuideRulers.h"
 #include "model/document/ILayerListView.h"
+#include "model/document/ICancelProgress.h"
 #include "model/document/IPaintColors.h"
+#include "model/document/IProgressSink.h"
 #include "platform/Archive.h"
 
 namespace doctest {
@@ -44,6 +46,28 @@ public:
     COLORREF GetBackgroundColor() const override { return background; }
     void SetForegroundColor(COLORREF c) override { foreground = c; }
     void SetBackgroundColor(COLORREF c) override { background = c; }
+};
+
+// A progress bar that records what it was told; it asks to cancel once it
+// has taken cancelAfterSteps steps, when that is 0 or more.
+class ProgressLog : public IProgressSink, public ICancelProgress {
+public:
+    QString text;
+    int maximum = -1;
+    int steps = 0;
+    int begins = 0;
+    int ends = 0;
+    int cancelAfterSteps = -1;
+
+    void BeginProgress(const QString& t, int maxValue) override
+    {
+        text = t;
+        maximum = maxValue;
+        ++begins;
+    }
+    void StepProgress() override { ++steps; }
+    void EndProgress() override { ++ends; }
+    bool IsCancelRequested() const override { return cancelAfterSteps >= 0 && steps >= cancelAfterSteps; }
 };
 
 // Canvas, mask channel, display cache and stroke buffer of a document of

@@ -7,8 +7,6 @@
 #include "kit/KitFormats.h"
 #include "kit/KitLimits.h"
 #include "model/formats/FileHelpers.h"
-#include "model/document/ICancelProgress.h"
-#include "model/document/IProgressSink.h"
 #include "platform/MessageBoxHook.h"
 
 #include <Magick++.h>
@@ -56,31 +54,11 @@ void IndexedPattern(KitBitmapHandle* bitmap, int width, int height, int bits, in
     ASSERT_EQ(KitChangeColorResolution(rgb.get(), bitmap, bits, flags, nullptr, 0), KIT_SUCCESS);
 }
 
-class ProgressLog : public IProgressSink, public ICancelProgress {
-public:
-    QString text;
-    int maximum = -1;
-    int steps = 0;
-    int begins = 0;
-    int ends = 0;
-    int cancelAfterSteps = -1;
-
-    void BeginProgress(const QString& t, int maxValue) override
-    {
-        text = t;
-        maximum = maxValue;
-        ++begins;
-    }
-    void StepProgress() override { ++steps; }
-    void EndProgress() override { ++ends; }
-    bool IsCancelRequested() const override { return cancelAfterSteps >= 0 && steps >= cancelAfterSteps; }
-};
-
 struct Import : testing::Test {
     QTemporaryDir dir;
     MessageBoxHook boxes;
     doctest::FakeColors colors;
-    ProgressLog progress;
+    doctest::ProgressLog progress;
     CPhotoDoc doc;
     DocumentRequest request;
 
@@ -264,8 +242,12 @@ TEST_F(Import, AlphaGoesIntoTheMaskChannel)
     EXPECT_EQ(doc.GetColorMode(), 0);
     EXPECT_EQ(doc.GetFileDepth(), 32);
     EXPECT_EQ(doc.GetUserLayerAt(0)->GetName(), QStringLiteral("a"));
-    for (int x = 0; x < 4; ++x)
+    // The display shows a stroke on the channel over a copy of it.
+    const KitBitmapHandle* overlay = doc.GetDisplayCache().m_OverlayCopy.GetMask();
+    for (int x = 0; x < 4; ++x) {
         EXPECT_EQ(doc.GetMaskChannel().GetMask()->Row(0)[x], 255 - alphas[size_t(x)]) << x;
+        EXPECT_EQ(overlay->Row(0)[x], 255 - alphas[size_t(x)]) << x;
+    }
 }
 
 TEST_F(Import, ConstantAlphaGivesAnEmptyChannel)

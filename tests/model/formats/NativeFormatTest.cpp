@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include "kit/KitBitmapOps.h"
 #include "kit/KitFile.h"
 #include "kit/KitLimits.h"
+#include "kit/KitPngWriter.h"
 #include "model/layers/C3DTextLayer.h"
 #include "model/layers/CTextLayer.h"
 #include "model/layers/LayerBitmaps.h"
@@ -55,13 +57,16 @@ struct Bytes {
 };
 
 // A bitmap of one value saved as the writer saves blocks.
-QByteArray PngOf(int width, int height, int bits, COLORREF fill, int quality)
+QByteArray PngOf(int width, int height, int bits, COLORREF fill)
 {
     KitBitmapHandle bitmap;
     KitAllocateBitmap(&bitmap, width, height, bits);
     KitFillBitmap(&bitmap, fill);
     QByteArray png;
-    KitSaveBitmapToMemory(&bitmap, &png, KIT_FORMAT_PNG, bits == 24 && quality ? 0 : bits, quality);
+    KitPngWriter(width, height, bits / 8).Write(KitPngWriter::BitmapRows(&bitmap), [&](const char* data, size_t size) {
+        png.append(data, qsizetype(size));
+        return true;
+    });
     KitFreeBitmap(&bitmap);
     return png;
 }
@@ -118,15 +123,15 @@ TEST_F(NativeFormat, NewDocumentWritesTheGoldenBytes)
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 3, 2);
     Bytes expected;
-    expected.str(QStringLiteral("Merovel-Photo 1.0")).tag("Prev_Sec").block(PngOf(3, 2, 24, RGB(255, 255, 255), 2));
+    expected.str(QStringLiteral("Merovel-Photo 1.0")).tag("Prev_Sec").block(PngOf(3, 2, 24, RGB(255, 255, 255)));
     // The mask channel: coverage, opacity, channel mode, in use, visible,
     // blend mode, position, size, reserved words.
-    expected.block(PngOf(3, 2, 8, 0, 0)).u32(100).u32(0).u32(0).u32(1).u32(100).u32(0).u32(0).u32(3).u32(2).zeros(40);
+    expected.block(PngOf(3, 2, 8, 0)).u32(100).u32(0).u32(0).u32(1).u32(100).u32(0).u32(0).u32(3).u32(2).zeros(40);
     expected.str(QString()).tag("Docu_Sec").u32(3).u32(2).u32(72).u32(0).u32(0).zeros(1024).zeros(40);
     expected.tag("Layr_Sec").u16(1).u16(0xFFFF).u16(1).u16(6).raw("CLayer", 6);
     expected.str(QStringLiteral("背景")).u32(0xFFFFFFFF).u32(1).u32(100).u32(100).u32(0).u32(0).u32(3).u32(2);
     expected.u32(1).u32(FILL_WHITE).zeros(40);
-    expected.block(PngOf(3, 2, 24, RGB(255, 255, 255), 0)).block(PngOf(3, 2, 8, 255, 0));
+    expected.block(PngOf(3, 2, 24, RGB(255, 255, 255))).block(PngOf(3, 2, 8, 255));
     expected.tag("UIUI_Sec").u16(0).u16(0).tag("Rsrv_Sec");
     bool ok = false;
     const QByteArray file = SaveToBytes(doc, &ok);
@@ -329,6 +334,57 @@ TEST_P(FloatingWrite, MergesTheSelectionIntoItsLayerAndLeavesTheDocumentAlone)
 
 INSTANTIATE_TEST_SUITE_P(Visibility, FloatingWrite, testing::Bool(),
                          [](const auto& info) { return info.param ? "hidden" : "visible"; });
+
+// The preview is the whole stack flattened over white, whether it is read
+// from a current display cache or flattened band by band for a stale one:
+// a canvas of several bands with an offset, translucent Multiply layer and a
+// floating selection that straddles the bands' edge.
+class PreviewWrite : public NativeFormat, public testing::WithParamInterface<bool> {};
+
+TEST_P(PreviewWrite, IsTheFlattenedStackOverWhite)
+{
+    constexpr int kWidth = 300, kHeight = 1400;
+    CPhotoDoc doc;
+    doctest::MakeNewDocument(doc, kWidth, kHeight);
+    CLayer* layer = doctest::AddPlainLayer(doc, QStringLiteral("ﾚｲﾔー 1"), CRect(-20, 100, 250, 1300), RGB(0, 90, 200));
+    layer->SetOpacity(60);
+    layer->SetBlendMode(BLEND_MULTIPLY);
+    regiontest::FakeHost host;
+    host.size = CSize(kWidth, kHeight);
+    DocumentEdit(doc).Region().Attach(&host);
+    DocumentEdit(doc).Region().CreateRect(10, 500, 200, 700, 0.0, REGION_NEW);
+    doc.FloatSelectionForMove(FALSE);
+    ASSERT_TRUE(doc.IsFloating());
+    layerbits::Fill(DocumentEdit(doc).FloatingLayer().Image(), RGB(250, 20, 0), CRect(0, 0, 190, 200));
+    DocumentEdit(doc).FloatingLayer().Offset(40, 20);
+    if (GetParam())
+        doc.GetDisplayCache().Update(doc.GetLayers(), 1.0, nullptr);
+    ASSERT_EQ(doc.GetDisplayCache().IsCurrent(), GetParam());
+
+    CLayer flat;
+    ASSERT_TRUE(flat.Create(kWidth, kHeight, FILL_TRANSPARENT, RGB(255, 255, 255)));
+    flat.Flatten(doc.GetLayers(), nullptr);
+    KitBitmapHandle* expected = layerbits::NewBitmap(kWidth, kHeight, 24);
+    flat.DrawOverCheckerboard(expected, 0, nullptr);
+
+    const QByteArray file = SaveToBytes(doc);
+    const qsizetype at = TagOffset(file, "Prev_Sec") + 9;
+    quint32 length = 0;
+    std::memcpy(&length, file.constData() + at, 4);
+    const QByteArray block = file.mid(at + 4, qsizetype(length));
+    KitBitmapHandle preview;
+    ASSERT_EQ(KitLoadBitmapFromMemory(block.constData(), std::size_t(block.size()), &preview, 0), KIT_SUCCESS);
+    ASSERT_EQ(preview.BitsPerPixel, 24);
+    int differingRows = 0;
+    for (int y = 0; y < kHeight; ++y)
+        differingRows += std::memcmp(preview.Row(y), expected->Row(y), std::size_t(kWidth) * 3) != 0;
+    EXPECT_EQ(differingRows, 0);
+    KitFreeBitmap(&preview);
+    layerbits::DeleteBitmap(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayCache, PreviewWrite, testing::Bool(),
+                         [](const auto& info) { return info.param ? "current" : "stale"; });
 
 TEST_F(NativeFormat, OlderFileWithAHiddenFloatingLayerOpensWithoutAGhostLayer)
 {
@@ -628,6 +684,23 @@ TEST_F(NativeFormat, SaveIsAtomicAndReportsFailure)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("doc.kpt")});
     EXPECT_THROW(doc.SaveNativeFile(Path("missing/doc.kpt")), CFileException);
     EXPECT_THROW(read.ReadNativeFile(Path("missing.kpt")), CFileException);
+}
+
+// The save shows its progress by rows: the preview, the channel and each
+// layer's colour and coverage.
+TEST_F(NativeFormat, SaveStepsTheProgressBarOnceARow)
+{
+    doctest::ProgressLog progress;
+    CPhotoDoc doc;
+    doc.SetPanels(DocumentPanels{nullptr, &progress, nullptr});
+    doctest::MakeNewDocument(doc, 40, 700);
+    doctest::AddPlainLayer(doc, QStringLiteral("x"), CRect(5, 5, 25, 105), RGB(1, 2, 3));
+    ASSERT_TRUE(doc.SaveNativeFile(Path("doc.kpt")));
+    EXPECT_EQ(progress.text, QStringLiteral("進行状況"));
+    EXPECT_EQ(progress.maximum, 700 + 700 + 2 * 700 + 2 * 100);
+    EXPECT_EQ(progress.steps, progress.maximum);
+    EXPECT_EQ(progress.begins, 1);
+    EXPECT_EQ(progress.ends, 1);
 }
 
 TEST_F(NativeFormat, PreviewReaderGivesThePreviewOrTheChannelCoverage)

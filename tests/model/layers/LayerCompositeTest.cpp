@@ -213,12 +213,14 @@ class FakeStroke : public CLayer {
 public:
     bool GetStrokeFields(StrokeFields* f) const override
     {
-        f->gateMask = nullptr;
-        f->sourceMode = 0;
+        f->gateMask = gate;
+        f->sourceMode = sourceMode;
         f->paint = paint;
         return true;
     }
     COLORREF paint = RGB(255, 0, 0);
+    const KitBitmapHandle* gate = nullptr;
+    int sourceMode = 0;
 };
 class FakeFloating : public CLayer {
 public:
@@ -311,6 +313,77 @@ TEST(LayerComposite, StrokeAtZeroStrengthMatchesPlainComposite)
             ASSERT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 3) << c << "," << r;
             ASSERT_LE(std::abs(CoverageAt(viaStroke, c, r) - CoverageAt(plain, c, r)), 1) << c << "," << r;
         }
+}
+
+// The pixel the live view shows under a stroke, as defined point by point:
+// the stroke's colour put into the layer's pixel by the stroke's kernel at
+// the stroke's thresholded, gated coverage, and that onto the target by the
+// layer's kernel at the result's alpha times the layer's opacity.
+void ReferenceStrokePixel(const CLayer& layer, const FakeStroke& stroke, CLayer& target, int X, int Y)
+{
+    auto inside = [](const CLayer& l, int x, int y) { return l.GetRect().PtInRect(CPoint(x, y)); };
+    const bool inLayer = inside(layer, X, Y);
+    const Bgr p = inLayer ? ColourAt(layer, X - layer.GetX(), Y - layer.GetY()) : Bgr{0, 0, 0};
+    const int pc = inLayer ? CoverageAt(layer, X - layer.GetX(), Y - layer.GetY()) : 0;
+    const int e = inside(stroke, X, Y) ? CoverageAt(stroke, X - stroke.GetX(), Y - stroke.GetY()) : 0;
+    const int q = stroke.gate ? stroke.gate->Row(Y)[X] : 255;
+    Bgr colour{GetBValue(stroke.paint), GetGValue(stroke.paint), GetRValue(stroke.paint)};
+    if (stroke.sourceMode == 1 && inside(stroke, X, Y))
+        colour = ColourAt(stroke, X - stroke.GetX(), Y - stroke.GetY());
+    const int kS = 255 - int(stroke.GetOpacity() * 2.5500000000000003);
+    float sa = std::max(0.0f, e * q * (1.0f / 255.0f) - kS) / 255.0f, la = pc / 255.0f, oa1;
+    Bgr y = p;
+    GetBlendFunc(stroke.GetBlendMode() == BLEND_DISSOLVE ? BLEND_NORMAL : stroke.GetBlendMode())(
+        colour.r, colour.g, colour.b, p.r, p.g, p.b, &y.r, &y.g, &y.b, &sa, &la, &oa1);
+    SeedDissolveNoise(layer.NoiseSeed(), X - layer.GetX(), Y - layer.GetY());
+    BYTE* t = target.GetImage()->Row(Y) + X * 3;
+    BYTE& cov = target.GetMask()->Row(Y)[X];
+    float a = oa1 * compositor::OpacityFactor(layer.GetOpacity()), da = cov / 255.0f, oa;
+    GetBlendFunc(layer.GetBlendMode())(y.r, y.g, y.b, t[2], t[1], t[0], &t[2], &t[1], &t[0], &a, &da, &oa);
+    cov = compositor::CoverageOf(oa);
+}
+
+// The live view's composite of a layer under a stroke, byte for byte, for
+// the modes it takes inline (Normal) and by kernel, with the layer and the
+// stroke partly off the target, with and without a gate, in the paint
+// colour and in the buffer's own colours.
+TEST(LayerComposite, StrokeCompositeIsThePointwiseDefinition)
+{
+    std::mt19937 rng(21);
+    KitBitmapHandle gate{};
+    KitAllocateBitmap(&gate, 12, 10, 8);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x)
+            gate.Row(y)[x] = BYTE(rng() % 3 == 0 ? 0 : rng() % 2 == 0 ? 255 : rng());
+    for (const int strokeMode : {BLEND_NORMAL, BLEND_DISSOLVE, BLEND_MULTIPLY})
+        for (const int layerMode : {BLEND_NORMAL, BLEND_DISSOLVE, BLEND_SCREEN, BLEND_HUE})
+            for (const bool gated : {false, true})
+                for (const int sourceMode : {0, 1}) {
+                    CLayer layer, fast, reference;
+                    FakeStroke stroke;
+                    MakeLayer(layer, -2, 3, 9, 9, {0, 0, 0}, 0);
+                    FillRandom(layer, rng);
+                    layer.SetBlendMode(layerMode);
+                    layer.SetOpacity(80);
+                    MakeLayer(stroke, 1, -1, 10, 8, {0, 0, 0}, 0);
+                    FillRandom(stroke, rng);
+                    stroke.SetBlendMode(strokeMode);
+                    stroke.SetOpacity(60);
+                    stroke.gate = gated ? &gate : nullptr;
+                    stroke.sourceMode = sourceMode;
+                    MakeLayer(fast, 0, 0, 12, 10, {0, 0, 0}, 0);
+                    FillRandom(fast, rng);
+                    reference.CopyFrom(&fast, QString());
+                    const CRect clip(1, 0, 11, 9);
+                    layer.CompositeWithStroke(&fast, &stroke, &clip);
+                    for (int Y = clip.top; Y < clip.bottom; ++Y)
+                        for (int X = clip.left; X < clip.right; ++X)
+                            ReferenceStrokePixel(layer, stroke, reference, X, Y);
+                    ASSERT_TRUE(SamePixels(fast, reference))
+                        << "stroke " << strokeMode << " layer " << layerMode << " gated " << gated << " source "
+                        << sourceMode;
+                }
+    KitFreeBitmap(&gate);
 }
 
 TEST(LayerCheckerboard, CellPhaseAndOpacity)

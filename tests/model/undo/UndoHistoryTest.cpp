@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "model/document/DocumentEdit.h"
+#include "model/undo/UndoActions.h"
 #include "model/undo/UndoRoundTrip.h"
 #include "platform/Profile.h"
 
@@ -229,6 +230,38 @@ const MergeCase kMergeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Merges, RepeatedSteps, testing::ValuesIn(kMergeCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The view records the deselect before the region clears; redo must still
+// end without a selection, and undo bring the selection back.
+TEST(UndoHistory, ADeselectRecordedBeforeTheRegionClearsRedoesToNoSelection)
+{
+    UndoDocument f(true, 10);
+    f.Select(CRect(2, 2, 9, 8));
+    ASSERT_TRUE(f.manager.RecordAction(29));
+    ASSERT_TRUE(f.manager.RecordAction(36));
+    DocumentEdit(f.doc).Region().Deselect();
+    ASSERT_TRUE(f.manager.Undo());
+    ASSERT_TRUE(f.doc.HasSelection());
+    EXPECT_EQ(f.doc.GetSelectionRect(), CRect(2, 2, 9, 8));
+    ASSERT_TRUE(f.manager.Redo());
+    EXPECT_FALSE(f.doc.HasSelection());
+}
+
+// While the mask channel is edited, a new copy of a layer is still a step
+// of the layer list: its undo takes the copy away again.
+TEST(UndoHistory, ADuplicateInChannelModeUndoesToTheListWithoutTheCopy)
+{
+    UndoDocument f(true, 10);
+    f.doc.SetChannelMode(TRUE);
+    const int before = f.doc.GetLayerCount();
+    ASSERT_TRUE(f.doc.CopyLayer());
+    ASSERT_TRUE(f.manager.RecordAction(UNDO_LAYER_DUPLICATE));
+    ASSERT_EQ(f.doc.GetLayerCount(), before + 1);
+    ASSERT_TRUE(f.manager.Undo());
+    EXPECT_EQ(f.doc.GetLayerCount(), before);
+    ASSERT_TRUE(f.manager.Redo());
+    EXPECT_EQ(f.doc.GetLayerCount(), before + 1);
+}
+
 TEST(UndoHistory, UndoOntoAMoveRegionStepRestoresItsOwnMaskAtItsPlace)
 {
     UndoDocument f;
@@ -278,6 +311,34 @@ TEST(UndoHistory, FloatingSelectionOfTheTargetStateComesBack)
     EXPECT_FALSE(f.doc.IsFloating());
     ASSERT_TRUE(mirror.Step(false));
     ASSERT_TRUE(mirror.Step(false));
+}
+
+// A new layer puts a floating selection down into its layer and ends the
+// selection; undo brings back the floating pixels, their outline and the
+// layer under them as they were.
+TEST(UndoHistory, UndoOfANewLayerFloatsTheMergedSelectionAgain)
+{
+    UndoDocument f;
+    f.Select(CRect(4, 4, 10, 10));
+    ASSERT_TRUE(f.manager.RecordAction(29));
+    KitBitmapHandle* image = layerbits::NewBitmap(6, 6, 24);
+    KitBitmapHandle* mask = layerbits::NewBitmap(6, 6, 8);
+    layerbits::Fill(image, RGB(0, 250, 0), CRect(0, 0, 6, 6));
+    layerbits::Fill(mask, RGB(255, 255, 255), CRect(0, 0, 6, 6));
+    ASSERT_NE(f.doc.FloatSelectionReplace(image, mask, 4, 4), f.doc.NoPosition());
+    layerbits::DeleteBitmap(image);
+    layerbits::DeleteBitmap(mask);
+    f.layerM->SetOpacity(70);
+    ASSERT_TRUE(f.manager.RecordAction(63));
+    const undotest::DocState floating = Capture(f.doc, false);
+    ASSERT_TRUE(f.doc.NewLayer(-1, nullptr));
+    ASSERT_TRUE(f.manager.RecordAction(UNDO_LAYER_CREATE));
+    ASSERT_FALSE(f.doc.IsFloating());
+    ASSERT_FALSE(f.doc.HasSelection());
+    ASSERT_TRUE(f.manager.Undo());
+    EXPECT_TRUE(f.doc.IsFloating());
+    EXPECT_TRUE(f.doc.HasSelection());
+    EXPECT_EQ(Diff(floating, Capture(f.doc, false)), "");
 }
 
 TEST(UndoHistory, AFillInsideAFloatingSelectionStoresNoRows)
