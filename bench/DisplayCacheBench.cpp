@@ -198,8 +198,8 @@ private:
 void PaintSquare(CLayer& layer, const CRect& square, BYTE value)
 {
     for (int y = square.top; y < square.bottom; ++y) {
-        std::memset(layer.GetImage()->Row(y) + square.left * 3, value, std::size_t(square.Width()) * 3);
-        std::memset(layer.GetMask()->Row(y) + square.left, 255, std::size_t(square.Width()));
+        std::memset(layer.Image()->Row(y) + square.left * 3, value, std::size_t(square.Width()) * 3);
+        std::memset(layer.Mask()->Row(y) + square.left, 255, std::size_t(square.Width()));
     }
 }
 

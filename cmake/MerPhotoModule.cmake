@@ -32,9 +32,14 @@ function(merphoto_module name)
 endfunction()
 
 # One GoogleTest executable per folder of tests/, run by CTest without a display.
+# DIR names the folder when it is not the library's name; EXCLUDE, as for
+# the libraries, leaves out subfolders that are test folders of their own.
 function(merphoto_tests name)
-  cmake_parse_arguments(T "" "MAIN" "DEPS" ${ARGN})
-  merphoto_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${name} PATTERNS *.cpp *.h)
+  cmake_parse_arguments(T "" "MAIN;DIR" "DEPS;EXCLUDE" ${ARGN})
+  if(NOT T_DIR)
+    set(T_DIR ${name})
+  endif()
+  merphoto_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR} EXCLUDE ${T_EXCLUDE} PATTERNS *.cpp *.h)
   if(NOT sources)
     return()
   endif()

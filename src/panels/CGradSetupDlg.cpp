@@ -110,7 +110,7 @@ void CGradSetupDlg::MapCommands(CMainFrame& frame)
             Edit(*tool, &frame);
     });
     for (const auto& [id, kind] : kKindCommands) {
-        frame.MapToolCommand(id, [&frame, kind] {
+        frame.MapToolCommand(id, [&frame, kind = kind] {
             if (CGradationTool* tool = GradationToolOf(frame))
                 tool->SetKind(kind);
         });

@@ -4,8 +4,10 @@
 #include "model/blend/BlendModes.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/edits/DocumentMerge.h"
+#include "model/layers/C3DTextLayer.h"
 #include "model/undo/CUndoManager.h"
 #include "model/undo/CUndoRecord.h"
+#include "model/undo/UndoActions.h"
 #include "panels/CLayerOptionDlg.h"
 #include "platform/CFont.h"
 #include "platform/Gdi.h"
@@ -14,6 +16,7 @@
 #include "platform/widgets/CPaintDC.h"
 #include "platform/widgets/ModalDialog.h"
 #include "view/CPhotoView.h"
+#include "view/Text3DEditHook.h"
 
 #include <QScreen>
 #include <QScrollBar>
@@ -509,6 +512,18 @@ void CLayerBarDlg::OnDrop(CPoint point)
     }
 }
 
+void CLayerBarDlg::On3DTextProperties(CLayer* layer)
+{
+    auto* text = dynamic_cast<C3DTextLayer*>(layer);
+    const Text3DLayerEditor& editor = GetText3DLayerEditor();
+    if (!text || !m_view || !editor || !editor(*m_view, *text))
+        return;
+    History()->RecordAction(UNDO_3D_TEXT_EDIT);
+    Doc()->GetDisplayCache().StartRender(m_view, &Doc()->GetLayers(), nullptr);
+    Doc()->SetModifiedFlag(TRUE);
+    m_list.Invalidate(TRUE);
+}
+
 LRESULT CLayerBarDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     CLayer* layer = reinterpret_cast<CLayer*>(lParam);
@@ -526,6 +541,7 @@ LRESULT CLayerBarDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case UM_LAYER_DROP: OnDrop(PointOf(lParam)); return 1;
     case UM_LAYER_MOVE: OnMove(wParam != 0, LOWORD(lParam), HIWORD(lParam)); return 1;
     case UM_LAYER_PROPERTIES: OnLayerOptions(layer); return 1;
+    case UM_3DTEXT_LAYER_PROPERTIES: On3DTextProperties(layer); return 1;
     case UM_SLIDER_CHANGED: OnOpacity(int(wParam)); return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {

@@ -97,6 +97,7 @@ private:
     void OnShow(int index, BOOL visible);
     void OnMove(bool record, int from, int to);
     void OnLayerOptions(CLayer* layer);
+    void On3DTextProperties(CLayer* layer);
     void OnOpacity(int value);
     void OnDragOver(CPoint point);
     void OnDrop(CPoint point);

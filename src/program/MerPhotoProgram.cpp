@@ -7,6 +7,7 @@
 #include "panels/CGradSetupDlg.h"
 #include "panels/MainPanels.h"
 #include "tools/CanvasTools.h"
+#include "text/gl3d/Text3DInstall.h"
 #include "tools/PaintingTools.h"
 #include "view/PhotoWindows.h"
 
@@ -19,6 +20,7 @@ MerPhotoProgram::MerPhotoProgram()
         [this](NewImageSettings& settings) { return CNewImageDlg::Ask(settings, m_app.GetMainFrame()); });
     photowindows::Install(m_app);
     imageops::InstallImageCommands();
+    text3d::Install();
     m_app.SetPanelsFactory([this](CMainFrame& frame) { return MakeMainPanels(frame, m_colors, m_layerList); });
 }
 
@@ -35,6 +37,7 @@ void MerPhotoProgram::InstallTools(CMainFrame& frame)
 {
     InstallPaintingTools(frame);
     InstallCanvasTools(frame);
+    text3d::InstallTool(frame);
     InstallGradationTool(frame, m_app.m_strGradationFolder, m_colors.GetBackgroundColor(),
                          m_colors.GetForegroundColor());
     CGradSetupDlg::MapCommands(frame);

@@ -17,15 +17,6 @@ namespace {
 
 constexpr int kUndoLayerResize = 65;
 constexpr int kGripReach = 4;
-constexpr int kGripSquare = 7;
-
-// The grips clockwise from the top-left corner, then the centre.
-std::array<POINT, 8> Grips(const CRect& r)
-{
-    const LONG mx = r.left + (r.right - r.left) / 2, my = r.top + (r.bottom - r.top) / 2;
-    return {{{r.left, r.top}, {mx, r.top}, {r.right, r.top}, {r.right, my},
-             {r.right, r.bottom}, {mx, r.bottom}, {r.left, r.bottom}, {r.left, my}}};
-}
 
 } // namespace
 
@@ -63,31 +54,16 @@ CRect CLayerResizeTool::Normalised() const
 
 int CLayerResizeTool::GripAt(const CRect& r, POINT p)
 {
-    const std::array<POINT, 8> grips = Grips(r);
+    const std::array<POINT, 8> grips = GripPoints(r);
     for (int i = 0; i < 8; ++i)
         if (std::abs(p.x - grips[size_t(i)].x) < kGripReach && std::abs(p.y - grips[size_t(i)].y) < kGripReach)
             return i + 1;
     return r.PtInRect(p) ? 0 : -1;
 }
 
-// Each grip moves the edges it names on the stored rectangle.
 CRect CLayerResizeTool::Dragged(SIZE d) const
 {
-    CRect r = m_rcLayer;
-    if (m_nDragMode == DRAG_MOVE) {
-        r.OffsetRect(d.cx, d.cy);
-        return r;
-    }
-    const int g = m_nGrip;
-    if (g == 1 || g == 7 || g == 8)
-        r.left += d.cx;
-    if (g == 3 || g == 4 || g == 5)
-        r.right += d.cx;
-    if (g == 1 || g == 2 || g == 3)
-        r.top += d.cy;
-    if (g == 5 || g == 6 || g == 7)
-        r.bottom += d.cy;
-    return r;
+    return DragRectByGrip(m_rcLayer, m_nDragMode == DRAG_MOVE ? 0 : m_nGrip, d);
 }
 
 SIZE CLayerResizeTool::DragOffset(const IToolView* view, const POINT* point) const
@@ -121,9 +97,8 @@ void CLayerResizeTool::UpdateCursor(IToolView* view, const POINT* point)
     }
     POINT at = *point;
     view->ClientToImage(&at, TRUE);
-    static constexpr UINT kGripCursors[8] = {1508, 1506, 1507, 1505, 1508, 1506, 1507, 1505};
     const int grip = GripAt(Normalised(), at);
-    view->SetCursorById(grip < 0 ? IDC_ARROW : grip == 0 ? 142u : kGripCursors[grip - 1]);
+    view->SetCursorById(grip < 0 ? IDC_ARROW : grip == 0 ? 142u : GripCursorId(grip));
 }
 
 void CLayerResizeTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
@@ -274,21 +249,13 @@ void CLayerResizeTool::DrawOverlay(CDC* dc, IToolView* view)
     if (!IsPendingIn(view))
         return;
     const POINT a = ImageToWindow(view, m_rcLayer.TopLeft()), b = ImageToWindow(view, m_rcLayer.BottomRight());
-    CPen pen;
-    pen.CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-    CPen* oldPen = dc->SelectObject(&pen);
-    CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
     CRect outline(a.x, a.y, b.x, b.y);
     outline.NormalizeRect();
-    dc->Rectangle(&outline);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
     std::array<POINT, 9> marks{};
-    const std::array<POINT, 8> grips = Grips(Normalised());
+    const std::array<POINT, 8> grips = GripPoints(Normalised());
     std::copy(grips.begin(), grips.end(), marks.begin());
     marks[8] = m_ptCentre;
-    for (const POINT& p : marks) {
-        const POINT w = ImageToWindow(view, p);
-        dc->PatBlt(w.x - kGripSquare / 2, w.y - kGripSquare / 2, kGripSquare, kGripSquare, DSTINVERT);
-    }
+    for (POINT& p : marks)
+        p = ImageToWindow(view, p);
+    DrawGripFrame(dc, outline, marks);
 }

@@ -145,3 +145,48 @@ RECT ConstrainDragRect(const IToolView* view, RECT drag, BOOL square, BOOL fromC
     ClampClientRectToImage(view, &sq, width, height, TRUE);
     return sq;
 }
+
+std::array<POINT, 8> GripPoints(const CRect& r)
+{
+    const LONG mx = r.left + (r.right - r.left) / 2, my = r.top + (r.bottom - r.top) / 2;
+    return {{{r.left, r.top}, {mx, r.top}, {r.right, r.top}, {r.right, my},
+             {r.right, r.bottom}, {mx, r.bottom}, {r.left, r.bottom}, {r.left, my}}};
+}
+
+UINT GripCursorId(int grip)
+{
+    // Diagonal, vertical, diagonal, horizontal, and again round the frame.
+    static constexpr UINT kGripCursors[8] = {1508, 1506, 1507, 1505, 1508, 1506, 1507, 1505};
+    return kGripCursors[(grip - 1) & 7];
+}
+
+void DrawGripFrame(CDC* dc, const CRect& outline, std::span<const POINT> marks)
+{
+    constexpr int kGripSquare = 7;
+    CPen pen;
+    pen.CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+    CPen* oldPen = dc->SelectObject(&pen);
+    CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
+    dc->Rectangle(&outline);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+    for (const POINT& w : marks)
+        dc->PatBlt(w.x - kGripSquare / 2, w.y - kGripSquare / 2, kGripSquare, kGripSquare, DSTINVERT);
+}
+
+CRect DragRectByGrip(CRect r, int g, SIZE d)
+{
+    if (g == 0) {
+        r.OffsetRect(d.cx, d.cy);
+        return r;
+    }
+    if (g == 1 || g == 7 || g == 8)
+        r.left += d.cx;
+    if (g == 3 || g == 4 || g == 5)
+        r.right += d.cx;
+    if (g == 1 || g == 2 || g == 3)
+        r.top += d.cy;
+    if (g == 5 || g == 6 || g == 7)
+        r.bottom += d.cy;
+    return r;
+}

@@ -4,6 +4,9 @@
 // client points and rectangles clamped to the image, and the square or
 // centred drag rectangle. Client values are scrolled client pixels.
 
+#include <array>
+#include <span>
+
 #include "platform/WinTypes.h"
 
 class CDC;
@@ -36,6 +39,18 @@ void ClampClientPointToImage(const IToolView* view, POINT* pt, int width, int he
 // Both corners clamped; keepCentre shrinks the rectangle about its centre
 // instead of cutting it, until it fits.
 void ClampClientRectToImage(const IToolView* view, RECT* rc, int width, int height, BOOL keepCentre);
+// The grips of a tracker rectangle, clockwise from the top-left corner.
+std::array<POINT, 8> GripPoints(const CRect& r);
+// The resize cursor of a grip (1..8).
+UINT GripCursorId(int grip);
+// A dotted black outline and an inverted square at each mark (window pixels).
+void DrawGripFrame(CDC* dc, const CRect& outline, std::span<const POINT> marks);
+
+// A rectangle dragged by d at a grip (1..8 clockwise from the top-left
+// corner): the grip moves the edges it names; grip 0, the inside, moves
+// the whole rectangle.
+CRect DragRectByGrip(CRect r, int grip, SIZE d);
+
 // drag: the anchor as left/top, the current point as right/bottom. square
 // and fromCentre are ignored while the document has a selection.
 RECT ConstrainDragRect(const IToolView* view, RECT drag, BOOL square, BOOL fromCentre);

@@ -201,6 +201,10 @@ void CPhotoView::DrawToolOverlay(CDC* dc)
         if (tool && m_pDoc->IsLayerResize())
             tool->DrawOverlay(dc, this);
         break;
+    case VIEW_TOOL_3DTEXT:
+        if (tool && Is3DTextBoxActive())
+            tool->DrawOverlay(dc, this);
+        break;
     case VIEW_TOOL_STAMP:
         // The stamp draws its source marker only in its source document's view.
         if (tool)

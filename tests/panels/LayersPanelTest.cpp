@@ -9,9 +9,13 @@
 
 #include "model/document/DocumentEdit.h"
 #include "model/document/CPhotoDoc.h"
+#include "model/layers/C3DTextLayer.h"
 #include "model/undo/CUndoManager.h"
+#include "model/undo/CUndoRecord.h"
+#include "model/undo/UndoActions.h"
 #include "platform/MessageBoxHook.h"
 #include "platform/widgets/ModalDialog.h"
+#include "view/Text3DEditHook.h"
 #include "view/ViewTestSupport.h"
 
 #include <QLineEdit>
@@ -438,3 +442,31 @@ TEST_F(LayersPanel, TheDocumentsRelayReachesThePageOnlyWhileItExists)
 }
 
 } // namespace
+
+// The 3-D text dialog lives above the panels; the page runs the editor
+// installed for it and records one edit step when the user took it.
+TEST_F(LayersPanel, A3DTextLayersPropertiesRunTheInstalledEditor)
+{
+    Attach();
+    auto* text = new C3DTextLayer;
+    ASSERT_TRUE(text->Create(20, 10, 0, 0));
+    Doc().AddLayer(text, -1);
+    std::vector<CLayer*> edited;
+    bool answer = false;
+    SetText3DLayerEditor([&](CPhotoView&, C3DTextLayer& layer) {
+        edited.push_back(&layer);
+        return answer;
+    });
+    for (const bool ok : {false, true}) {
+        answer = ok;
+        const int steps = history->GetUndoCount();
+        page.OnUserMessage(UM_3DTEXT_LAYER_PROPERTIES, 1, LPARAM(text));
+        history->WaitForSave();
+        ASSERT_EQ(history->GetUndoCount(), steps + (ok ? 1 : 0));
+        if (ok)
+            EXPECT_EQ(history->GetRecord(steps)->m_nAction, UNDO_3D_TEXT_EDIT);
+    }
+    page.OnUserMessage(UM_3DTEXT_LAYER_PROPERTIES, 0, LPARAM(Doc().GetUserLayerAt(0)));
+    EXPECT_EQ(edited, (std::vector<CLayer*>{text, text}));
+    SetText3DLayerEditor(nullptr);
+}

@@ -9,6 +9,11 @@
 #include "model/dialogs/CTiffOptionDlg.h"
 #include "model/dialogs/DialogItems.h"
 #include "model/document/CPhotoDoc.h"
+#include "imageops/CHueSatDlg.h"
+#include "imageops/CLevelsDlg.h"
+#include "model/layers/C3DTextLayer.h"
+#include "text/gl3d/C3DTextDlg.h"
+#include "text/gl3d/CText3D.h"
 #include "model/layers/CLayer.h"
 #include "panels/CLayerBarDlg.h"
 #include "panels/PanelMenu.h"
@@ -21,6 +26,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -30,6 +36,8 @@ namespace journey {
 namespace {
 
 constexpr UINT kSelectNone = 32793;
+constexpr UINT kLevels = 32980;
+constexpr UINT kHueSaturation = 32817;
 
 class PaintingJourney : public ProgramDriver {
 protected:
@@ -91,6 +99,14 @@ TEST_F(PaintingJourney, ANewPictureIsPaintedUndoneRedoneSavedReopenedAndExported
         EXPECT_EQ(LayerCoverage(0, 300, 50), 255) << "the eraser took paint off its path";
     }
     {
+        SCOPED_TRACE("gradient");
+        // Chosen from the tool palette's flyout, which ends in the frame's choice.
+        Frame().SetCurrentTool(TOOL_GRADATION);
+        Drag({{0, 500}, {799, 500}});
+        EXPECT_EQ(LayerCoverage(0, 10, 580), 255) << "the gradient did not cover the layer";
+        EXPECT_NE(LayerPixel(0, 10, 580), LayerPixel(0, 790, 580)) << "the gradient has one colour";
+    }
+    {
         SCOPED_TRACE("rectangle selection");
         ToolKey(Qt::Key_M);
         ASSERT_EQ(Frame().GetCurrentToolIndex(), TOOL_RGN);
@@ -106,14 +122,33 @@ TEST_F(PaintingJourney, ANewPictureIsPaintedUndoneRedoneSavedReopenedAndExported
         EXPECT_EQ(Doc().GetSelectionRect(), CRect(100, 200, 500, 350)) << "the lasso was not added";
     }
     {
-        SCOPED_TRACE("gradient");
+        SCOPED_TRACE("levels on the selection");
+        const COLORREF inside = LayerPixel(0, 150, 250), outside = LayerPixel(0, 350, 250);
+        ASSERT_TRUE(Choose(kLevels, [](QDialog* dialog) {
+            // Output black 255 and white 0, applied: the selected colours turn over.
+            TypeInto(dialog, imageops::CLevelsDlg::IDC_OUTPUT_BLACK, "255");
+            TypeInto(dialog, imageops::CLevelsDlg::IDC_OUTPUT_WHITE, "0");
+            GetDlgItem<QPushButton>(dialog, imageops::CLevelsDlg::IDC_APPLY)->click();
+            return int(IDOK);
+        }));
+        const COLORREF turned = LayerPixel(0, 150, 250);
+        EXPECT_EQ(turned, RGB(255 - GetRValue(inside), 255 - GetGValue(inside), 255 - GetBValue(inside)));
+        EXPECT_EQ(LayerPixel(0, 350, 250), outside) << "levels reached outside the selection";
+    }
+    {
+        SCOPED_TRACE("hue, saturation and brightness on the selection");
+        // The gradient is grey: only the brightness shows.
+        const COLORREF inside = LayerPixel(0, 450, 250), outside = LayerPixel(0, 350, 250);
+        ASSERT_TRUE(Choose(kHueSaturation, [](QDialog* dialog) {
+            TypeInto(dialog, imageops::CHueSatDlg::IDC_BRIGHTNESS, "50");
+            return int(IDOK);
+        }));
+        const COLORREF lighter = LayerPixel(0, 450, 250);
+        EXPECT_GT(GetGValue(lighter), GetGValue(inside)) << "brightness +50 left the lasso as it was";
+        EXPECT_EQ(GetRValue(lighter), GetGValue(lighter));
+        EXPECT_EQ(LayerPixel(0, 350, 250), outside);
         ASSERT_TRUE(Choose(kSelectNone));
         EXPECT_FALSE(Doc().HasSelection());
-        // Chosen from the tool palette's flyout, which ends in the frame's choice.
-        Frame().SetCurrentTool(TOOL_GRADATION);
-        Drag({{0, 500}, {799, 500}});
-        EXPECT_EQ(LayerCoverage(0, 10, 580), 255) << "the gradient did not cover the layer";
-        EXPECT_NE(LayerPixel(0, 10, 580), LayerPixel(0, 790, 580)) << "the gradient has one colour";
     }
     {
         SCOPED_TRACE("a layer from the layers panel with its opacity and blend mode");
@@ -137,12 +172,36 @@ TEST_F(PaintingJourney, ANewPictureIsPaintedUndoneRedoneSavedReopenedAndExported
         }
         Settle();
         EXPECT_EQ(Doc().GetCurrentLayer()->GetBlendMode(), 102);
+    }
+    {
+        SCOPED_TRACE("a 3-D text layer");
+        const int layers = Doc().GetLayerCount();
+        Frame().SetCurrentTool(TOOL_3DTEXT);
+        {
+            ModalDialogHook dialog([](QDialog* shown) {
+                auto* text = dynamic_cast<C3DTextDlg*>(shown);
+                EXPECT_NE(text, nullptr) << "the box opened no 3-D text dialog";
+                if (text)
+                    text->Model().SetText(QStringLiteral("MerPhoto"));
+                return int(IDOK);
+            });
+            Drag({{100, 420}, {500, 560}});
+        }
+        ASSERT_EQ(Doc().GetLayerCount(), layers + 1) << "the 3-D text box made no layer";
+        const auto* text = dynamic_cast<const C3DTextLayer*>(Doc().GetCurrentLayer());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetRect(), CRect(100, 420, 500, 560));
+        int drawn = 0;
+        for (int y = 420; y < 560; y += 4)
+            for (int x = 100; x < 500; x += 4)
+                drawn += LayerCoverage(Doc().GetLayerCount() - 1, x, y) > 0;
+        EXPECT_GT(drawn, 50) << "the 3-D text drew nothing";
         painted = StateOf(Doc());
     }
     {
         SCOPED_TRACE("undo to the start and redo to the end");
         const int undone = UndoAll();
-        EXPECT_EQ(undone, 11);
+        EXPECT_EQ(undone, 14);
         EXPECT_EQ(StateOf(Doc()), start);
         EXPECT_EQ(RedoAll(), undone);
         EXPECT_EQ(StateOf(Doc()), painted);

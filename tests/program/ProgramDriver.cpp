@@ -66,6 +66,8 @@ void TypeInto(QDialog* dialog, int id, const char* text)
     QLineEdit* edit = GetDlgItem<QLineEdit>(dialog, id);
     edit->setText(QString::fromUtf8(text));
     Q_EMIT edit->textEdited(edit->text());
+    // And on to the next field, where dialogs check what was typed.
+    Q_EMIT edit->editingFinished();
 }
 
 DocumentState StateOf(const CPhotoDoc& doc)

@@ -48,7 +48,8 @@ struct DocumentState {
 DocumentState StateOf(const CPhotoDoc& doc);
 // Answers a file dialog with path and every other dialog with its defaults.
 ModalDialogHook::Responder ChooseFile(const QString& path);
-// The whole text at once into a dialog's edit, as a paste gives it.
+// The whole text at once into a dialog's edit, as a paste gives it, and
+// the focus on to the next field.
 void TypeInto(QDialog* dialog, int id, const char* text);
 std::ostream& operator<<(std::ostream& out, const DocumentState& state);
 

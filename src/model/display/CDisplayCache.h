@@ -90,6 +90,11 @@ public:
     // render left it: false after Create, a resize or a turn, and from the
     // start of a render until it has drawn its last tile.
     bool IsCurrent() const { return m_bCurrent.load(std::memory_order_acquire); }
+    // The document's change gate: while an edit is open the composite may
+    // no longer hold the canvas; a render the edit ends with takes back the
+    // state it had before, so a render of the changed area keeps it current.
+    bool MarkStale() { return m_bCurrent.exchange(false, std::memory_order_acq_rel); }
+    void RestoreCurrent(bool current) { m_bCurrent.store(current, std::memory_order_release); }
     // 0: one worker per core (the default); otherwise that many workers.
     void SetRenderThreads(int count);
 

@@ -216,6 +216,7 @@ private:
         int depth = 0;
         bool restart = false;                  // a render ran when the outermost edit opened
         IPhotoViewSink* renderView = nullptr;  // a render asked for after it
+        bool cacheWasCurrent = false;          // the display cache before it
     };
 
     // The element holding layer, or the end.

@@ -12,6 +12,7 @@ DocumentEdit::DocumentEdit(CPhotoDoc& doc) : m_doc(doc)
         return;
     state.restart = m_doc.m_DisplayCache.IsRendering();
     m_doc.m_DisplayCache.StopRender();
+    state.cacheWasCurrent = m_doc.m_DisplayCache.MarkStale();
     if (state.undoWait)
         state.undoWait->WaitForUndoSave();
 }
@@ -23,6 +24,8 @@ DocumentEdit::~DocumentEdit()
         return;
     IPhotoViewSink* wanted = state.renderView;
     state.renderView = nullptr;
+    if (wanted || state.restart)
+        m_doc.m_DisplayCache.RestoreCurrent(state.cacheWasCurrent);
     if (wanted)
         m_doc.m_DisplayCache.StartRender(wanted, &m_doc.m_Layers, nullptr);
     else if (state.restart)

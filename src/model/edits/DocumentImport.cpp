@@ -28,6 +28,12 @@ constexpr int kDefaultResolution = 72;
 
 QString BackgroundName() { return QStringLiteral("背景"); }
 
+Text3DFileReader& InstalledText3DReader()
+{
+    static Text3DFileReader reader;
+    return reader;
+}
+
 // Frees a bitmap however the set-up ends.
 struct OwnedBitmap {
     KitBitmapHandle bitmap;
@@ -280,10 +286,25 @@ BOOL SetUpOpenedDocument(CPhotoDoc& doc, const QString& path, int page)
     return TRUE;
 }
 
-BOOL Open3DTextFile(CPhotoDoc&, const QString&)
+void SetText3DFileReader(Text3DFileReader reader)
 {
-    AfxMessageBox(IDS_UNSUPPORTED_FILE, MB_OK);
-    return FALSE;
+    InstalledText3DReader() = std::move(reader);
+}
+
+BOOL Open3DTextFile(CPhotoDoc& doc, const QString& path)
+{
+    DocumentEdit edit(doc);
+    const Text3DFileReader& reader = InstalledText3DReader();
+    if (!reader) {
+        AfxMessageBox(IDS_UNSUPPORTED_FILE, MB_OK);
+        return FALSE;
+    }
+    std::unique_ptr<C3DTextLayer> layer = reader(path);
+    if (!layer || !CreateCanvas(doc, layer->GetWidth(), layer->GetHeight(), kDefaultResolution))
+        return FALSE;
+    doc.AddLayer(layer.release(), -1);
+    ShowWholeCanvas(doc);
+    return TRUE;
 }
 
 BOOL OnOpenDocument(CPhotoDoc& doc, const QString& path, const DocumentRequest& request)

@@ -6,9 +6,13 @@
 // canvas size, the display cache, the stroke buffer and the mask channel of
 // that size, at least one user layer, and a current and target layer.
 
+#include <functional>
+#include <memory>
+
 #include <QString>
 
 #include "kit/KitBitmapHandle.h"
+#include "model/layers/C3DTextLayer.h"
 #include "platform/WinTypes.h"
 
 class CPhotoDoc;
@@ -46,7 +50,14 @@ BOOL SetUpOpenedDocument(CPhotoDoc& doc, const QString& path, int page = 1);
 // progress sink by rows; a sink that is also an ICancelProgress can stop it.
 BOOL LoadBitmapFile(CPhotoDoc& doc, const QString& path, KitBitmapHandle* image, KitBitmapHandle* alpha,
                     int page = 1);
-// The 3-D text format is not read yet: the unsupported-format message.
+// The reader of 3-D text files, which lives above the model: the file's
+// text rendered into a new layer of the text image's size, or nullptr when
+// the file does not open (the reader has told the user).
+using Text3DFileReader = std::function<std::unique_ptr<C3DTextLayer>(const QString& path)>;
+// Installed once at start-up; without one, 3-D text files are an
+// unsupported format.
+void SetText3DFileReader(Text3DFileReader reader);
+// A document of the size of the file's text image holding its 3-D text layer.
 BOOL Open3DTextFile(CPhotoDoc& doc, const QString& path);
 
 BOOL CreateNewImage(CPhotoDoc& doc, int width, int height, int resolution, int background);

@@ -1,6 +1,7 @@
 #include "model/layers/C3DTextLayer.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include "kit/KitBitmapOps.h"
@@ -25,6 +26,14 @@ void FitTexture(KitBitmapHandle* image, int width, int height)
         KitResizeBitmap(image, width, int(qint64(width) * image->Height / image->Width), KIT_RESIZE_SMOOTH);
 }
 
+// The folder of the embedded textures: made once, readable by the user
+// only, removed with what is left in it when the program ends.
+QString TextureFolder()
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/merphoto-textures-XXXXXX"));
+    return folder.isValid() ? folder.path() : QDir::tempPath();
+}
+
 } // namespace
 
 C3DTextLayer::C3DTextLayer()
@@ -33,6 +42,31 @@ C3DTextLayer::C3DTextLayer()
 }
 
 C3DTextLayer::~C3DTextLayer() = default;
+
+BOOL C3DTextLayer::Create(int width, int height, int, COLORREF)
+{
+    if (width < 1 || height < 1) {
+        FreeBitmaps();
+        SetPosition(0, 0);
+        return FALSE;
+    }
+    return CLayer::Create(width, height, FILL_TRANSPARENT, 0);
+}
+
+BOOL C3DTextLayer::Render3D(int width, int height)
+{
+    if (width < 1 || height < 1)
+        return FALSE;
+    KitBitmapHandle* image = layerbits::NewBitmap(width, height, 24);
+    KitBitmapHandle* mask = image ? layerbits::NewBitmap(width, height, 8) : nullptr;
+    if (!mask) {
+        layerbits::DeleteBitmap(image);
+        return FALSE;
+    }
+    InstallBitmaps(image, mask);
+    SetSize(width, height);
+    return TRUE;
+}
 
 void C3DTextLayer::CopySettingsFrom(const C3DTextLayer& s)
 {
@@ -107,9 +141,9 @@ void C3DTextLayer::LoadTexture(CArchive& ar)
     KitFreeBitmap(&image);
     if (!decoded)
         throw CArchiveException(CArchiveException::genericException);
-    // A file of its own, created exclusively and private to the user, so no
-    // other layer or process can take its place.
-    auto file = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/~tximgXXXXXX.png"));
+    // A file of its own, created exclusively in the program's private
+    // folder, so no other layer or process can take its place or read it.
+    auto file = std::make_shared<QTemporaryFile>(TextureFolder() + QStringLiteral("/~tximgXXXXXX.png"));
     if (!file->open() || file->write(block) != block.size() || !file->flush()) {
         m_Settings.textureOn = FALSE;
         return;

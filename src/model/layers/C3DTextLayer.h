@@ -39,6 +39,15 @@ public:
     // the origin; rect is in canvas coordinates (nullptr: this whole layer).
     void CopyTo(CLayer* target, const RECT* rect) override;
     BOOL IsRasterLayer(int, int) const override { return FALSE; }
+    // A transparent 24-bit image and 8-bit mask of width x height at the
+    // origin; FALSE for a zero side or a failed allocation. The last two
+    // arguments (the canvas size callers pass) are not used.
+    BOOL Create(int width, int height, int, COLORREF) override;
+
+    // New bitmaps of width x height for the next rendering; the position
+    // and every setting stay. FALSE, unchanged, for a side below 1 or a
+    // failed allocation.
+    virtual BOOL Render3D(int width, int height);
 
     // The base layer, named after the source's text, and every 3-D setting
     // when the source is a 3-D text layer.

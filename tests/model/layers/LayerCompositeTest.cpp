@@ -336,8 +336,8 @@ void ReferenceStrokePixel(const CLayer& layer, const FakeStroke& stroke, CLayer&
     GetBlendFunc(stroke.GetBlendMode() == BLEND_DISSOLVE ? BLEND_NORMAL : stroke.GetBlendMode())(
         colour.r, colour.g, colour.b, p.r, p.g, p.b, &y.r, &y.g, &y.b, &sa, &la, &oa1);
     SeedDissolveNoise(layer.NoiseSeed(), X - layer.GetX(), Y - layer.GetY());
-    BYTE* t = target.GetImage()->Row(Y) + X * 3;
-    BYTE& cov = target.GetMask()->Row(Y)[X];
+    BYTE* t = target.Image()->Row(Y) + X * 3;
+    BYTE& cov = target.Mask()->Row(Y)[X];
     float a = oa1 * compositor::OpacityFactor(layer.GetOpacity()), da = cov / 255.0f, oa;
     GetBlendFunc(layer.GetBlendMode())(y.r, y.g, y.b, t[2], t[1], t[0], &t[2], &t[1], &t[0], &a, &da, &oa);
     cov = compositor::CoverageOf(oa);
