@@ -55,9 +55,10 @@ UndoLayerSetBlock InstallCopies(CPhotoDoc& doc, Copies copies, const LayerTransf
         transform(*copy);
         edit.Layers().push_back(copy);
         old[i]->SetExcluded(TRUE);
-        if (doc.GetCurrentLayer() == old[i])
+        if (doc.GetCurrentLayer() == old[i]) {
             edit.SetCurrentLayer(copy);
             edit.SetTargetLayer(copy);
+        }
         set.oldLayers.push_back(old[i]);
         set.newLayers.push_back(copy);
     }

@@ -254,6 +254,16 @@ TEST(DocumentGeometryReplace, KeepsHiddenLayersHiddenAndTheOrder)
     EXPECT_EQ(f.doc.GetCurrentLayer(), f.doc.GetUserLayerAt(2));
 }
 
+// Strokes go on to the copy of the current layer, not of the top one.
+TEST(DocumentGeometryReplace, TheCurrentLayersCopyStaysTheStrokeTarget)
+{
+    GeometryDocument f;
+    f.doc.SelectLayer(f.layerL);
+    ASSERT_TRUE(FlipCanvas(f.doc, 1.0, 1, &f.manager));
+    EXPECT_EQ(f.doc.GetCurrentLayer(), f.doc.GetUserLayerAt(1));
+    EXPECT_EQ(f.doc.GetTargetLayer(), f.doc.GetCurrentLayer());
+}
+
 // Also with the history's worker storing each step's snapshots while the
 // next operation begins: every operation waits for it first.
 class DocumentGeometrySequence : public testing::TestWithParam<bool> {};
