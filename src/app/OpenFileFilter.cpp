@@ -29,6 +29,21 @@ const OpenFilterEntry kOpenFilterEntries[24] = {
     {"K3D Files  (*.K3D)", "*.K3D"},
 };
 
+const OpenFilterEntry kPictureFilterEntries[12] = {
+    {"BMP Files  (*.BMP)", "*.BMP"},
+    {"AI  Files  (*.AI) ", "*.AI"},
+    {"EPS Files  (*.EPS)", "*.EPS"},
+    {"JPEG Files (*.JPG)", "*.JPG"},
+    {"GIF Files (*.GIF)", "*.GIF"},
+    {"PCD Files (*.PCD)", "*.PCD"},
+    {"PCX Files  (*.PCX)", "*.PCX"},
+    {"PNG Files (*.PNG)", "*.PNG"},
+    {"PhotoShop 3.0 Files (*.PSD)", "*.PSD"},
+    {"TARGA Files  (*.TGA)", "*.TGA"},
+    {"TIFF Files (*.TIF)", "*.TIF"},
+    {"WMF Files  (*.WMF)", "*.WMF"},
+};
+
 QString OpenFileFilterString()
 {
     QString filter;
@@ -39,8 +54,13 @@ QString OpenFileFilterString()
 
 QStringList OpenFileDialogFilters()
 {
+    return FileDialogFilters(kOpenFilterEntries);
+}
+
+QStringList FileDialogFilters(std::span<const OpenFilterEntry> entries)
+{
     QStringList filters;
-    for (const OpenFilterEntry& entry : kOpenFilterEntries) {
+    for (const OpenFilterEntry& entry : entries) {
         const QStringList upper = QString::fromLatin1(entry.patterns).split(u';');
         QStringList both = upper;
         for (const QString& pattern : upper)

@@ -48,6 +48,7 @@ const ToolSettingRow kToolSettingRows[] = {
     {kRegion, "Poly Anti-Aliasing", 1, true, false},
     {kStamp, "Merge Mode", 100, true, false},
     {kStamp, "Opacity", 100, true, false},
+    {"Tool Section\\Type Tool\\", "Type Tool Type", 0, true, false},
     // The option bar writes the sample size itself when it changes.
     {"EyeDropper Tool Section", "Sample Size", 0, false, false},
 };

@@ -98,9 +98,14 @@ void CAdjustmentFrame::ReplaceImage(const KitBitmapHandle& result)
 
 void CAdjustmentFrame::Commit(int undoCode)
 {
+    Commit(undoCode, UndoLayers{m_pSource});
+}
+
+void CAdjustmentFrame::Commit(int undoCode, UndoExtra extra)
+{
     const DocumentEdit edit(m_doc);
     m_bCommitted = true;
-    docops::RecordStep(m_pHistory, undoCode, m_pCopy, UndoLayers{m_pSource});
+    docops::RecordStep(m_pHistory, undoCode, m_pCopy, std::move(extra));
     m_doc.SetModifiedFlag(TRUE);
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "imageops/SelectionBlend.h"
+#include "model/undo/CUndoRecord.h"
 #include "platform/WinTypes.h"
 
 class CLayer;
@@ -33,6 +34,7 @@ public:
     // put back) when a selection misses the layer or memory runs out.
     bool Begin();
     CLayer* WorkingCopy() const { return m_pCopy; }
+    CLayer* Source() const { return m_pSource; }
     // The selection the correction is limited to; its mask is null without one.
     SelectionPlacement Selection() const;
     // The rule over the working copy's image, within the selection.
@@ -45,6 +47,8 @@ public:
     // which is already limited by the selection (same size).
     void ReplaceImage(const KitBitmapHandle& result);
     void Commit(int undoCode);
+    // The same with the step's own extra data in place of the source.
+    void Commit(int undoCode, UndoExtra extra);
 
 private:
     void Restore();

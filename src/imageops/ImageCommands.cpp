@@ -6,7 +6,9 @@
 #include "imageops/CCanvasSizeDlg.h"
 #include "imageops/CImageSizeDlg.h"
 #include "imageops/CRotateDlg.h"
+#include "imageops/ColorModeCommands.h"
 #include "imageops/CorrectionCommands.h"
+#include "imageops/FillCommands.h"
 #include "kit/GrayscaleKitBitmap.h"
 #include "kit/KitBitmapOps.h"
 #include "model/document/CPhotoDoc.h"
@@ -171,6 +173,8 @@ void InstallImageCommands()
     };
     for (ViewCommandHook& hook : CorrectionCommandHooks())
         hooks.push_back(std::move(hook));
+    AddColorModeCommands(hooks);
+    InstallFillCommands(hooks);
     SetViewCommandHooks(std::move(hooks));
 }
 

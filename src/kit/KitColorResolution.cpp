@@ -5,6 +5,7 @@
 #include "kit/KitPixelAccess.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -66,7 +67,30 @@ void Widen(const KitBitmapHandle& src, KitBitmapHandle& dst)
     }
 }
 
+constexpr std::array<int, 9> kDitherFlags{
+    KIT_CRF_NO_DITHERING,          KIT_CRF_ORDERED_DITHERING, KIT_CRF_FLOYD_STEINBERG_DITHERING,
+    KIT_CRF_STUCKI_DITHERING,      KIT_CRF_BURKES_DITHERING,  KIT_CRF_SIERRA_DITHERING,
+    KIT_CRF_STEVENSON_ARCE_DITHERING, KIT_CRF_JARVIS_DITHERING, KIT_CRF_CLUSTERED_DITHERING,
+};
+constexpr std::array<int, 3> kPaletteFlags{KIT_CRF_FIXED_PALETTE, KIT_CRF_OPTIMIZED_PALETTE, KIT_CRF_WINDOWS_PALETTE};
+
+template <std::size_t N>
+int FlagOfItem(const std::array<int, N>& flags, int item)
+{
+    return item >= 0 && std::size_t(item) < N ? flags[std::size_t(item)] : flags[0];
+}
+
 } // namespace
+
+int KitDitherFlagOfItem(int item)
+{
+    return FlagOfItem(kDitherFlags, item);
+}
+
+int KitPaletteFlagOfItem(int item)
+{
+    return FlagOfItem(kPaletteFlags, item);
+}
 
 int KitChangeColorResolution(const KitBitmapHandle* src, KitBitmapHandle* dst, int bits, int flags,
                              const RGBQUAD* palette, int colors)

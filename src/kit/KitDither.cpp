@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace kitdither {
@@ -13,7 +14,12 @@ namespace kitdither {
 namespace {
 
 // Nearest palette entry by squared distance, the lower index on a tie, with
-// a direct-mapped cache because images repeat their colours.
+// a direct-mapped cache because images repeat their colours. A miss searches
+// only the entries that can be nearest somewhere in the colour's cell of
+// 8 x 8 x 8 levels: those whose least distance to the cell is no more
+// than the smallest greatest distance of any entry. The entry nearest to a
+// colour always passes, and so does every entry that ties with it, so the
+// answer is the full search's.
 class NearestColor {
 public:
     NearestColor(const RGBQUAD* palette, int count) : m_palette(palette), m_count(count) {}
@@ -31,15 +37,22 @@ public:
 
 private:
     static constexpr int kCacheBits = 16;
+    static constexpr int kCellShift = 3;
+    static constexpr int kCellsPerSide = 256 >> kCellShift;
     struct Slot {
         std::uint32_t key = 0xFFFFFFFFu;
         int index = 0;
     };
+    struct Cell {
+        bool built = false;
+        std::vector<std::uint8_t> entries;
+    };
 
-    int Search(int b, int g, int r) const
+    int Search(int b, int g, int r)
     {
-        int best = 0, bestDistance = 1 << 30;
-        for (int i = 0; i < m_count; ++i) {
+        const Cell& cell = CellOf(b >> kCellShift, g >> kCellShift, r >> kCellShift);
+        int best = cell.entries.front(), bestDistance = 1 << 30;
+        for (const std::uint8_t i : cell.entries) {
             const RGBQUAD& c = m_palette[i];
             const int db = b - c.rgbBlue, dg = g - c.rgbGreen, dr = r - c.rgbRed;
             const int d = db * db + dg * dg + dr * dr;
@@ -51,9 +64,41 @@ private:
         return best;
     }
 
+    static constexpr int kCellTop = (1 << kCellShift) - 1;
+    // Least and greatest distance of value v to the cell's levels lo..lo + kCellTop.
+    static int Nearest(int v, int lo) { return v < lo ? lo - v : v > lo + kCellTop ? v - lo - kCellTop : 0; }
+    static int Farthest(int v, int lo) { return std::max(std::abs(v - lo), std::abs(v - lo - kCellTop)); }
+
+    const Cell& CellOf(int cb, int cg, int cr)
+    {
+        Cell& cell = m_cells[std::size_t((cr * kCellsPerSide + cg) * kCellsPerSide + cb)];
+        if (cell.built)
+            return cell;
+        const int lo[3] = {cb << kCellShift, cg << kCellShift, cr << kCellShift};
+        std::vector<int> least(static_cast<std::size_t>(m_count));
+        int bound = 1 << 30;
+        for (int i = 0; i < m_count; ++i) {
+            const RGBQUAD& c = m_palette[i];
+            const int v[3] = {c.rgbBlue, c.rgbGreen, c.rgbRed};
+            int nearest = 0, farthest = 0;
+            for (int k = 0; k < 3; ++k) {
+                nearest += Nearest(v[k], lo[k]) * Nearest(v[k], lo[k]);
+                farthest += Farthest(v[k], lo[k]) * Farthest(v[k], lo[k]);
+            }
+            least[std::size_t(i)] = nearest;
+            bound = std::min(bound, farthest);
+        }
+        for (int i = 0; i < m_count; ++i)
+            if (least[std::size_t(i)] <= bound)
+                cell.entries.push_back(std::uint8_t(i));
+        cell.built = true;
+        return cell;
+    }
+
     const RGBQUAD* m_palette;
     int m_count;
     std::vector<Slot> m_cache = std::vector<Slot>(std::size_t(1) << kCacheBits);
+    std::vector<Cell> m_cells = std::vector<Cell>(std::size_t(kCellsPerSide) * kCellsPerSide * kCellsPerSide);
 };
 
 struct Tap {
@@ -112,14 +157,17 @@ void QuantisePlain(const KitBitmapHandle& src, KitBitmapHandle& dst, NearestColo
     }
 }
 
-// Rounds half away from zero, so positive and negative errors are treated alike.
-int RoundedQuotient(std::int32_t value, int divisor)
+// Rounds half away from zero, so positive and negative errors are treated
+// alike. The divisor is a constant so that the division becomes a multiply.
+template <int Divisor>
+int RoundedQuotient(std::int32_t value)
 {
-    return value >= 0 ? (value + divisor / 2) / divisor : -((-value + divisor / 2) / divisor);
+    return value >= 0 ? (value + Divisor / 2) / Divisor : -((-value + Divisor / 2) / Divisor);
 }
 
 // Error diffusion, left to right; each row keeps the errors owed to the
 // rows below in a ring of accumulators padded by three columns each side.
+template <int Divisor>
 void QuantiseDiffused(const KitBitmapHandle& src, KitBitmapHandle& dst, NearestColor& nearest, const RGBQUAD* palette,
                       bool grey, const Kernel& kernel)
 {
@@ -127,27 +175,43 @@ void QuantiseDiffused(const KitBitmapHandle& src, KitBitmapHandle& dst, NearestC
     const std::size_t stride = std::size_t(src.Width + 2 * kPad) * 3;
     std::vector<std::int32_t> err(stride * kRows, 0);
     std::vector<BYTE> row(std::size_t(src.Width) * 3 + 1);
+    std::vector<std::int32_t*> tapRows(kernel.taps.size());
     for (int y = 0; y < src.Height; ++y) {
         ReadRow(src, y, grey, row);
-        std::int32_t* here = err.data() + stride * std::size_t(y % kRows);
+        std::int32_t* here = err.data() + stride * std::size_t(y % kRows) + kPad * 3;
+        for (std::size_t t = 0; t < kernel.taps.size(); ++t)
+            tapRows[t] = err.data() + stride * std::size_t((y + kernel.taps[t].dy) % kRows) +
+                         (kernel.taps[t].dx + kPad) * 3;
         for (int x = 0; x < src.Width; ++x) {
             // The error is taken from the unclamped value, so none of it is lost
             // where a run of near-black or near-white pixels overshoots.
             int want[3];
             for (int k = 0; k < 3; ++k)
-                want[k] = row[std::size_t(3 * x + k)] + RoundedQuotient(here[(x + kPad) * 3 + k], kernel.divisor);
+                want[k] = row[std::size_t(3 * x + k)] + RoundedQuotient<Divisor>(here[x * 3 + k]);
             const int index =
                 nearest.Find(std::clamp(want[0], 0, 255), std::clamp(want[1], 0, 255), std::clamp(want[2], 0, 255));
             kitpx::PutIndex(dst.Row(y), x, dst.BitsPerPixel, index);
             const RGBQUAD& got = palette[index];
             const int e[3] = {want[0] - got.rgbBlue, want[1] - got.rgbGreen, want[2] - got.rgbRed};
-            for (const Tap& t : kernel.taps) {
-                std::int32_t* to = err.data() + stride * std::size_t((y + t.dy) % kRows) + (x + t.dx + kPad) * 3;
+            for (std::size_t t = 0; t < kernel.taps.size(); ++t) {
+                std::int32_t* to = tapRows[t] + x * 3;
                 for (int k = 0; k < 3; ++k)
-                    to[k] += e[k] * t.weight;
+                    to[k] += e[k] * kernel.taps[t].weight;
             }
         }
-        std::fill(here, here + stride, 0);
+        std::fill(here - kPad * 3, here - kPad * 3 + stride, 0);
+    }
+}
+
+void QuantiseDiffused(const KitBitmapHandle& src, KitBitmapHandle& dst, NearestColor& nearest, const RGBQUAD* palette,
+                      bool grey, const Kernel& kernel)
+{
+    switch (kernel.divisor) {
+    case 32: QuantiseDiffused<32>(src, dst, nearest, palette, grey, kernel); break;
+    case 42: QuantiseDiffused<42>(src, dst, nearest, palette, grey, kernel); break;
+    case 48: QuantiseDiffused<48>(src, dst, nearest, palette, grey, kernel); break;
+    case 200: QuantiseDiffused<200>(src, dst, nearest, palette, grey, kernel); break;
+    default: QuantiseDiffused<16>(src, dst, nearest, palette, grey, kernel); break;
     }
 }
 

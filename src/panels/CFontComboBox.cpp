@@ -176,6 +176,18 @@ void CFontComboBox::SelectFace(const QString& face, bool exact)
         setEditText(face);
 }
 
+void CFontComboBox::SelectFace(const QString& face, int charSet)
+{
+    for (int i = 0; i < count(); ++i) {
+        const FontRecord record = itemData(i).value<FontRecord>();
+        if (record.charSet == charSet && record.face.compare(face, Qt::CaseInsensitive) == 0) {
+            setCurrentIndex(i);
+            return;
+        }
+    }
+    SelectFace(face, false);
+}
+
 std::vector<FontRecord> CFontComboBox::InstalledFonts()
 {
     std::vector<FontRecord> records;

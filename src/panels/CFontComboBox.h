@@ -44,6 +44,9 @@ public:
     // Selects the first entry equal to (exact) or beginning with the face,
     // ignoring case; nothing found leaves no selection.
     void SelectFace(const QString& face, bool exact);
+    // Selects the entry of the face under that character set, else as
+    // SelectFace does by prefix.
+    void SelectFace(const QString& face, int charSet);
 
     // One record per installed outline family and script it covers.
     static std::vector<FontRecord> InstalledFonts();

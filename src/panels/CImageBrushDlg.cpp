@@ -1,5 +1,6 @@
 #include "panels/CImageBrushDlg.h"
 
+#include "app/OpenFileFilter.h"
 #include "kit/GrayscaleKitBitmap.h"
 #include "kit/KitBitmapOps.h"
 #include "kit/KitColorResolution.h"
@@ -35,26 +36,8 @@ const QString kSection = QStringLiteral("Tool Section\\Brush Tool\\");
 const QString kPathKey = QStringLiteral("Brush Image Path");
 const QString kFilterKey = QStringLiteral("Brush Image Filter");
 
-struct PictureFilter {
-    const char* description;
-    const char* pattern;
-};
-
-const PictureFilter kFilters[] = {
-    {"BMP Files  (*.BMP)", "*.BMP"},
-    {"AI  Files  (*.AI) ", "*.AI"},
-    {"EPS Files  (*.EPS)", "*.EPS"},
-    {"JPEG Files (*.JPG)", "*.JPG"},
-    {"GIF Files (*.GIF)", "*.GIF"},
-    {"PCD Files (*.PCD)", "*.PCD"},
-    {"PCX Files  (*.PCX)", "*.PCX"},
-    {"PNG Files (*.PNG)", "*.PNG"},
-    {"PhotoShop 3.0 Files (*.PSD)", "*.PSD"},
-    {"TARGA Files  (*.TGA)", "*.TGA"},
-    {"TIFF Files (*.TIF)", "*.TIF"},
-    {"WMF Files  (*.WMF)", "*.WMF"},
-    {"All Formats   (*.*)  ", "*.KPT;*.BMP;*.AI;*.EPS;*.JPG;*.GIF;*.PCD;*.PCX;*.PNG;*.PSD;*.TGA;*.TIF;*.WMF;"},
-};
+const OpenFilterEntry kAllFormats{"All Formats   (*.*)  ",
+                                  "*.KPT;*.BMP;*.AI;*.EPS;*.JPG;*.GIF;*.PCD;*.PCX;*.PNG;*.PSD;*.TGA;*.TIF;*.WMF;"};
 
 // The picture scaled to the brush size and made grey, still 24-bit.
 bool MakePreview(const KitBitmapHandle* image, int size, OwnedBitmap& preview)
@@ -73,13 +56,16 @@ bool MakePreview(const KitBitmapHandle* image, int size, OwnedBitmap& preview)
 QStringList CImageBrushDlg::PictureFilters()
 {
     QStringList filters;
-    for (const PictureFilter& f : kFilters) {
+    const auto add = [&filters](const OpenFilterEntry& f) {
         // The dialog takes its patterns from the parentheses of the text.
         const QString description = QString::fromLatin1(f.description);
         const QString name = description.left(description.indexOf(u'(')).trimmed();
-        QStringList patterns = QString::fromLatin1(f.pattern).split(u';', Qt::SkipEmptyParts);
+        QStringList patterns = QString::fromLatin1(f.patterns).split(u';', Qt::SkipEmptyParts);
         filters << QStringLiteral("%1 (%2)").arg(name, patterns.join(u' '));
-    }
+    };
+    for (const OpenFilterEntry& f : kPictureFilterEntries)
+        add(f);
+    add(kAllFormats);
     return filters;
 }
 

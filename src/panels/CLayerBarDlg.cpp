@@ -18,7 +18,6 @@
 #include "view/CPhotoView.h"
 #include "view/Text3DEditHook.h"
 
-#include <QScreen>
 #include <QScrollBar>
 
 namespace {
@@ -347,13 +346,9 @@ void CLayerBarDlg::OnBlendModeCommand(UINT id)
 
 void CLayerBarDlg::ShowBlendModeMenu()
 {
-    const QPoint corner = m_mode.mapToGlobal(QPoint(0, 0));
-    const int bottom = corner.y() + m_mode.height();
-    const QRect screen = m_mode.screen() ? m_mode.screen()->geometry() : QRect();
-    const int y = bottom <= screen.height() - 348 ? bottom : corner.y();
     const CPhotoDoc* doc = Doc();
     const UINT ticked = doc && doc->GetCurrentLayer() ? UINT(doc->GetCurrentLayer()->GetBlendMode()) + 32735 : 0;
-    const UINT chosen = TrackPanelMenu(kModeMenu, QStringLiteral("Layer Mode"), CPoint(corner.x(), y),
+    const UINT chosen = TrackPanelMenu(kModeMenu, QStringLiteral("Layer Mode"), PanelMenuPointBelow(m_mode),
                                        [ticked](UINT id) { return PanelMenuItemState{true, id == ticked}; }, this);
     if (chosen)
         OnCommand(chosen);
@@ -541,6 +536,8 @@ LRESULT CLayerBarDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case UM_LAYER_DROP: OnDrop(PointOf(lParam)); return 1;
     case UM_LAYER_MOVE: OnMove(wParam != 0, LOWORD(lParam), HIWORD(lParam)); return 1;
     case UM_LAYER_PROPERTIES: OnLayerOptions(layer); return 1;
+    // The text dialogs are above the panels: the view hands the layer on to them.
+    case UM_TEXT_LAYER_PROPERTIES: return m_view ? m_view->OnUserMessage(msg, wParam, lParam) : 1;
     case UM_3DTEXT_LAYER_PROPERTIES: On3DTextProperties(layer); return 1;
     case UM_SLIDER_CHANGED: OnOpacity(int(wParam)); return 1;
     case WM_COMMAND:

@@ -36,13 +36,15 @@ struct COptionBarDlg::ToolSection {
 namespace {
 
 constexpr UINT kStatics[][2] = {{1210, 0}, {1211, 1}, {1226, 2}, {1379, 3}, {1528, 4}, {1529, 5},
-                                {1224, 6}, {1225, 7}, {1228, 8}};
+                                {1224, 6}, {1225, 7}, {1228, 8}, {1523, 9}};
 const char* const kStaticTexts[] = {"ﾓｰﾄﾞ",        "不透明度",   "利用不可能", "許容値", "ぼかし :",
-                                    "ｻﾝﾌﾟﾙｻｲｽﾞ :", "長さ 1 :", "長さ 2 :",   "角度 :"};
+                                    "ｻﾝﾌﾟﾙｻｲｽﾞ :", "長さ 1 :", "長さ 2 :",   "角度 :", "ﾀｲﾌﾟ :"};
 constexpr UINT kValueStatics[] = {COptionBarDlg::IDC_LENGTH1, COptionBarDlg::IDC_LENGTH2, COptionBarDlg::IDC_ANGLE,
                                   COptionBarDlg::IDC_UNIT1, COptionBarDlg::IDC_UNIT2};
 const QString kRegion = QStringLiteral("Tool Section\\Region Tool\\");
 const QString kEyeDropper = QStringLiteral("EyeDropper Tool Section");
+const QString kTypeTool = QStringLiteral("Tool Section\\Type Tool\\");
+const QString kTypeToolType = QStringLiteral("Type Tool Type");
 const QString kNoValue = QStringLiteral("--");
 constexpr int kMaxTolerance = 250, kMaxFeather = 250;
 
@@ -159,6 +161,12 @@ void COptionBarDlg::OnInitDialog()
     add(IDC_SAMPLE, sample);
     for (auto& [id, control] : m_controls)
         control->adjustSize();
+    const std::pair<CRadioBitmapButton*, UINT> types[] = {{&m_typeNormal, IDC_TYPE_NORMAL}, {&m_typeRegion, IDC_TYPE_REGION}};
+    for (const auto& [button, id] : types) {
+        button->SetWindowText(id == IDC_TYPE_NORMAL ? QStringLiteral("TYPETOOLNORMAL") : QStringLiteral("TYPETOOLREGION"));
+        button->AutoLoad(id, this);
+        add(id, button);
+    }
     HideAllOptions();
 }
 
@@ -235,6 +243,12 @@ void COptionBarDlg::LayOut(int tool)
         FollowFrame();
         break;
     }
+    case TOOL_TYPE:
+        Place(1523, 7, 10);
+        Place(IDC_TYPE_NORMAL, 70, 2);
+        Place(IDC_TYPE_REGION, 100, 2);
+        SetTypeToolMode(m_settings.Get(kTypeTool, kTypeToolType));
+        break;
     case TOOL_LAYER_RESIZE:
         break;
     default:
@@ -246,7 +260,7 @@ void COptionBarDlg::LayOut(int tool)
             LoadPainting(tool);
         } else {
             // The move, 3-D text, hand and crop tools have no options, nor
-            // yet the type and gradation tools.
+            // yet the gradation tool.
             Place(IDC_UNAVAILABLE, 10, 6);
         }
         break;
@@ -435,7 +449,19 @@ LRESULT COptionBarDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         ShowModeMenu();
         return 1;
     }
+    if (msg == WM_COMMAND && (LOWORD(wParam) == IDC_TYPE_NORMAL || LOWORD(wParam) == IDC_TYPE_REGION)) {
+        SetTypeToolMode(LOWORD(wParam) == IDC_TYPE_REGION ? 1 : 0);
+        return 1;
+    }
     return CBarPageDlg::OnUserMessage(msg, wParam, lParam);
+}
+
+void COptionBarDlg::SetTypeToolMode(int mode)
+{
+    m_typeNormal.SetDown(mode == 0);
+    m_typeRegion.SetDown(mode == 1);
+    // The type tool reads it from the tool settings at its next click.
+    m_settings.Set(kTypeTool, kTypeToolType, mode);
 }
 
 void COptionBarDlg::OnPaint()

@@ -10,6 +10,7 @@
 #include "panels/CBarPageDlg.h"
 #include "panels/CBlendModeButton.h"
 #include "panels/CPopupSliderButton.h"
+#include "panels/CRadioBitmapButton.h"
 
 #include <map>
 
@@ -30,6 +31,7 @@ public:
     static constexpr UINT IDC_CONTIGUOUS = 1525, IDC_ALL_LAYERS = 1526, IDC_SAMPLE = 1530;
     static constexpr UINT IDC_LENGTH1 = 1509, IDC_LENGTH2 = 1510, IDC_ANGLE = 1511, IDC_UNIT1 = 1512, IDC_UNIT2 = 1513;
     static constexpr UINT IDC_UNAVAILABLE = 1226;
+    static constexpr UINT IDC_TYPE_NORMAL = 1217, IDC_TYPE_REGION = 1219;
     static constexpr UINT ID_BRUSH_MODE_FIRST = 32910, ID_BRUSH_MODE_LAST = 32926;
     static constexpr UINT kModeMenu = 239;
 
@@ -44,6 +46,8 @@ public:
     void ShowToolOptions(int toolIndex, int subTool);
     void ShowRulerValues(const CPhotoDoc* doc, int rulerUnit);
     void SetBrushMode(UINT commandId);
+    // The type tool makes text layers (0) or text selections (1).
+    void SetTypeToolMode(int mode);
     void ShowModeMenu();
     // The measured lengths of doc in unit newUnit; "no measurement" stays.
     static void ConvertRulerUnit(CPhotoDoc* doc, int oldUnit, int newUnit);
@@ -91,4 +95,6 @@ private:
     int m_nSeenUnit = -1;
     CPopupSliderButton m_opacity;
     CBlendModeButton m_mode;
+    CRadioBitmapButton m_typeNormal;
+    CRadioBitmapButton m_typeRegion;
 };

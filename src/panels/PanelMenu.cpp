@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -71,4 +73,12 @@ UINT TrackPanelMenu(UINT resource, const QString& popup, CPoint screenPoint, con
     }
     const QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
     return chosen ? chosen->data().toUInt() : 0;
+}
+
+CPoint PanelMenuPointBelow(const QWidget& button)
+{
+    const QPoint corner = button.mapToGlobal(QPoint(0, 0));
+    const int bottom = corner.y() + button.height();
+    const int screenHeight = button.screen() ? button.screen()->geometry().height() : 0;
+    return CPoint(corner.x(), bottom <= screenHeight - 348 ? bottom : corner.y());
 }

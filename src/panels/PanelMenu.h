@@ -20,6 +20,10 @@ struct PanelMenuItemState {
 };
 using PanelMenuStates = std::function<PanelMenuItemState(UINT id)>;
 
+// Where a mode button's menu opens: at the button's left edge, below it, or
+// from its top edge when its bottom lies below the screen height less 348.
+CPoint PanelMenuPointBelow(const QWidget& button);
+
 // popup names the menu resource's popup ("LayerMenu", "ChannelMenu").
 UINT TrackPanelMenu(UINT resource, const QString& popup, CPoint screenPoint, const PanelMenuStates& states,
                     QWidget* owner);

@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <iconv.h>
+#include <map>
+#include <memory>
+#include <string>
 
 #include <QList>
 
@@ -45,10 +48,13 @@ Converter& Encoder()
     return converter;
 }
 
-Converter& Decoder()
+Converter& Decoder(const char* codePage)
 {
-    thread_local Converter converter(kUtf32, "CP932");
-    return converter;
+    thread_local std::map<std::string, std::unique_ptr<Converter>> converters;
+    std::unique_ptr<Converter>& converter = converters[codePage];
+    if (!converter)
+        converter = std::make_unique<Converter>(kUtf32, codePage);
+    return *converter;
 }
 
 } // namespace
@@ -80,7 +86,12 @@ QByteArray ToCp932(const QString& text)
 
 QString FromCp932(const QByteArray& bytes)
 {
-    Converter& converter = Decoder();
+    return FromCodePage(bytes, "CP932");
+}
+
+QString FromCodePage(const QByteArray& bytes, const char* codePage)
+{
+    Converter& converter = Decoder(codePage);
     if (!converter.IsOpen())
         return QString::fromLatin1(bytes);
     // Every byte gives at most one character, so this buffer always suffices.

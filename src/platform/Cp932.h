@@ -12,3 +12,6 @@ QByteArray ToCp932(const QString& text);
 // Bytes that are not valid code page 932 become U+FFFD, one per bad byte, so
 // a damaged name still reads and keeps its length visible.
 QString FromCp932(const QByteArray& bytes);
+
+// The same for another code page by its iconv name ("CP1252", ...).
+QString FromCodePage(const QByteArray& bytes, const char* codePage);

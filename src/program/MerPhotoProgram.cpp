@@ -6,8 +6,9 @@
 #include "imageops/ImageCommands.h"
 #include "panels/CGradSetupDlg.h"
 #include "panels/MainPanels.h"
-#include "tools/CanvasTools.h"
+#include "text/TextTools.h"
 #include "text/gl3d/Text3DInstall.h"
+#include "tools/CanvasTools.h"
 #include "tools/PaintingTools.h"
 #include "view/PhotoWindows.h"
 
@@ -37,6 +38,7 @@ void MerPhotoProgram::InstallTools(CMainFrame& frame)
 {
     InstallPaintingTools(frame);
     InstallCanvasTools(frame);
+    InstallTextTools(frame);
     text3d::InstallTool(frame);
     InstallGradationTool(frame, m_app.m_strGradationFolder, m_colors.GetBackgroundColor(),
                          m_colors.GetForegroundColor());

@@ -130,10 +130,8 @@ public:
     BOOL IsInitialised() const { return m_bInitialised; }
     void RefreshComposite();
     BOOL HasSelection() const;
-    // Delete (fill FALSE) or Alt+Delete (fill with the foreground colour) of
-    // the selection; the image-operations side installs the worker.
-    using DeleteSelectionHandler = std::function<void(CPhotoView*, BOOL ctrl, BOOL alt)>;
-    void SetDeleteSelectionHandler(DeleteSelectionHandler handler) { m_deleteSelection = std::move(handler); }
+    // Delete, Ctrl+Delete or Alt+Delete (fill with the foreground colour) of
+    // the selection, by the worker the image operations install.
     void DeleteSelection(BOOL ctrl, BOOL alt);
 
     // --- selection and clipboard (PhotoViewSelection.cpp, PhotoViewClipboard.cpp) ---
@@ -324,9 +322,6 @@ private:
     void EndLayerEdit(bool modified);
     void SelectionChanged();
     bool CopyLayerRect(const CLayer& layer, const CRect& r);
-    // The delete worker used while no other is installed.
-    void EraseSelection(BOOL ctrl, BOOL alt);
-    void FillSelection(COLORREF colour);
     void ApplyCommandRule(ViewCommandRule rule, CCmdUI* ui);
 
     IViewTool* CurrentTool() const;
@@ -350,7 +345,6 @@ private:
     BOOL m_bCapturedInside = FALSE;
     BOOL m_bPointerInside = FALSE;
     int m_nRenderDone = 0;
-    DeleteSelectionHandler m_deleteSelection;
     CommandRouter* m_pRouter = nullptr;
     std::unique_ptr<CViewDropTarget> m_dropTarget;
 };

@@ -136,10 +136,8 @@ BOOL CPhotoView::HasSelection() const
 
 void CPhotoView::DeleteSelection(BOOL ctrl, BOOL alt)
 {
-    if (m_deleteSelection)
-        m_deleteSelection(this, ctrl, alt);
-    else
-        EraseSelection(ctrl, alt);
+    if (const ViewDeleteWorker& worker = GetViewDeleteWorker())
+        worker(*this, ctrl, alt);
 }
 
 void CPhotoView::InvalidateView()
@@ -151,12 +149,16 @@ void CPhotoView::InvalidateView()
 
 LRESULT CPhotoView::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == UM_RENDER_DONE)
+    if (msg == UM_RENDER_DONE) {
         ++m_nRenderDone;
-    if (msg == UM_PREVIEW_BITMAPS)
+        return 0;
+    }
+    if (msg == UM_PREVIEW_BITMAPS) {
         OnPreviewBitmaps(reinterpret_cast<const KitBitmapHandle*>(wParam),
                          reinterpret_cast<const KitBitmapHandle*>(lParam));
-    return 0;
+        return 0;
+    }
+    return SendViewMessageHook(*this, msg, wParam, lParam);
 }
 
 CSize CPhotoView::DocumentSize() const

@@ -6,6 +6,7 @@
 // stays the view's own table.
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/WinTypes.h"
@@ -21,3 +22,17 @@ struct ViewCommandHook {
 // Replaces the registered handlers.
 void SetViewCommandHooks(std::vector<ViewCommandHook> hooks);
 const std::vector<ViewCommandHook>& GetViewCommandHooks();
+
+// The delete worker of Edit > Delete, Cut and the Delete key (ctrl and alt:
+// the keys held); without one a delete does nothing.
+using ViewDeleteWorker = std::function<void(CPhotoView& view, BOOL ctrl, BOOL alt)>;
+void SetViewDeleteWorker(ViewDeleteWorker worker);
+const ViewDeleteWorker& GetViewDeleteWorker();
+
+// Numbered messages to the view that a library above it answers (the layer
+// properties of text layers): one handler per message, registered once
+// before any view exists.
+using ViewMessageHandler = std::function<LRESULT(CPhotoView& view, WPARAM wParam, LPARAM lParam)>;
+void SetViewMessageHook(UINT msg, ViewMessageHandler handler);
+// The handler's answer; 0 when none is registered for msg.
+LRESULT SendViewMessageHook(CPhotoView& view, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -44,6 +44,7 @@ protected:
             const DocumentEdit edit(*doc);
             KitFillBitmap(square->Image(), RGB(200, 100, 50));
         }
+        view->RefreshComposite();
         before = doctest::SaveToBytes(*doc);
     }
     // What the canvas shows of the current layer, a working copy while a dialog runs.
@@ -61,11 +62,6 @@ protected:
         Q_EMIT edit->textEdited(edit->text());
     }
     static QString Text(QDialog* dialog, int id) { return GetDlgItem<QLineEdit>(dialog, id)->text(); }
-    int Steps() const
-    {
-        view->GetUndoManager()->WaitForSave();
-        return view->GetUndoManager()->GetUndoCount();
-    }
 
     QByteArray before;
 };

@@ -27,7 +27,8 @@ protected:
         doc = view->GetDocument();
         square = doctest::AddPlainLayer(*doc, QStringLiteral("赤"), CRect(5, 5, 15, 15), RGB(255, 0, 0));
         doc->SetCurrentLayer(square);
-        // The history knows the square as if it had been painted.
+        // The display shows the square and the history knows it, as if it had been painted.
+        view->RefreshComposite();
         DocumentEdit(*doc).ToolLayer().SetStrokeRect(CRect(5, 5, 15, 15));
         view->GetUndoManager()->RecordAction(UNDO_BRUSH);
         doc->SetModifiedFlag(FALSE);
@@ -45,10 +46,26 @@ protected:
         app.GetRouter().Update(&update);
         return update.IsEnabled() && app.GetRouter().Execute(id);
     }
-    void Undo()
+    void Undo() { Step(ID_EDIT_UNDO); }
+    // Undo or redo.
+    void Step(UINT id)
     {
         view->GetUndoManager()->WaitForSave();
-        ASSERT_TRUE(app.GetRouter().Execute(ID_EDIT_UNDO));
+        ASSERT_TRUE(app.GetRouter().Execute(id));
+    }
+    int Steps() const
+    {
+        view->GetUndoManager()->WaitForSave();
+        return view->GetUndoManager()->GetUndoCount();
+    }
+    // A step of code over the whole canvas, stored before it returns; the
+    // display shows the document as it is.
+    void Record(int code)
+    {
+        view->RefreshComposite();
+        DocumentEdit(*doc).ToolLayer().SetStrokeRect(CRect(0, 0, doc->GetWidth(), doc->GetHeight()));
+        view->GetUndoManager()->RecordAction(code);
+        view->GetUndoManager()->WaitForSave();
     }
 
     ProfileSandbox sandbox;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 using kittest::At;
@@ -77,6 +78,34 @@ TEST(KitColorResolution, ErrorDiffusionConservesTheBrightnessOfFlatGreys)
             ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 1, flag, nullptr, 0), 1);
             EXPECT_NEAR(MeanGrey(reduced.h), grey, 4.0) << std::hex << flag << std::dec << " grey " << grey;
         }
+}
+
+// Flat grey 100 in 5 x 2 to black and white, worked out by hand from each
+// kernel's weights and the rounding the header gives; 1 marks white.
+TEST(KitColorResolution, EachDiffusionKernelSpreadsItsOwnWeights)
+{
+    const struct {
+        int flag;
+        const char* rows[2];
+    } kCases[] = {
+        {KIT_CRF_FLOYD_STEINBERG_DITHERING, {"01001", "01010"}},
+        {KIT_CRF_STUCKI_DITHERING, {"00100", "01010"}},
+        {KIT_CRF_BURKES_DITHERING, {"00100", "10010"}},
+        {KIT_CRF_SIERRA_DITHERING, {"00100", "01001"}},
+        {KIT_CRF_STEVENSON_ARCE_DITHERING, {"00000", "01100"}},
+        {KIT_CRF_JARVIS_DITHERING, {"00010", "10100"}},
+    };
+    Bitmap src(5, 2, 24), reduced;
+    ASSERT_EQ(KitFillBitmap(src.get(), RGB(100, 100, 100)), 1);
+    for (const auto& c : kCases) {
+        ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 1, c.flag, nullptr, 0), 1);
+        for (int y = 0; y < 2; ++y) {
+            std::string row;
+            for (int x = 0; x < 5; ++x)
+                row += GetRValue(KitGetPixel(reduced.get(), x, y)) == 255 ? '1' : '0';
+            EXPECT_EQ(row, c.rows[y]) << std::hex << c.flag << std::dec << " row " << y;
+        }
+    }
 }
 
 TEST(KitColorResolution, OrderedDitherOfFlatGreyGivesTheExpectedShareOfWhite)
@@ -153,6 +182,30 @@ TEST(KitColorResolution, PaletteKindsGiveTheirEntries)
     EXPECT_EQ(reduced->PaletteCount, 4);
 }
 
+// Entries of each palette kind as the header writes them down.
+TEST(KitColorResolution, PalettesHoldTheEntriesTheHeaderGives)
+{
+    const struct {
+        int bits, flags, index;
+        RGBQUAD entry;  // blue, green, red
+    } kCases[] = {
+        {2, 0, 1, {85, 85, 85, 0}},                           // grey: (255 + 1) / 3
+        {4, KIT_CRF_FIXED_PALETTE, 7, {192, 192, 192, 0}},    // the basic sixteen: 192 grey
+        {4, KIT_CRF_FIXED_PALETTE, 9, {0, 0, 255, 0}},        // then full red
+        {8, KIT_CRF_FIXED_PALETTE, 1, {85, 0, 0, 0}},         // 8 x 8 x 4, blue fastest
+        {8, KIT_CRF_FIXED_PALETTE, 4, {0, 36, 0, 0}},         // green 1 of 8: 255 / 7
+        {8, KIT_CRF_WINDOWS_PALETTE, 9, {240, 202, 166, 0}},  // the tenth static colour
+        {8, KIT_CRF_WINDOWS_PALETTE, 11, {51, 0, 0, 0}},      // the cube, blue fastest
+        {8, KIT_CRF_WINDOWS_PALETTE, 226, {12, 12, 12, 0}},   // the first of the twenty greys
+        {8, KIT_CRF_WINDOWS_PALETTE, 246, {240, 251, 255, 0}},
+    };
+    Bitmap src(2, 2, 24), reduced;
+    for (const auto& c : kCases) {
+        ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), c.bits, c.flags, nullptr, 0), 1);
+        EXPECT_EQ(reduced->Palette[c.index], c.entry) << c.bits << " bits, flags " << c.flags << ", " << c.index;
+    }
+}
+
 TEST(KitColorResolution, UserPaletteSnapsToItsNearestEntries)
 {
     const RGBQUAD palette[3] = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}};  // red, green, blue
@@ -168,6 +221,37 @@ TEST(KitColorResolution, UserPaletteSnapsToItsNearestEntries)
     EXPECT_EQ(KitGetPixel(reduced.get(), 0, 0), RGB(0, 255, 0));
     EXPECT_EQ(KitGetPixel(reduced.get(), 1, 0), RGB(0, 0, 255));
     EXPECT_EQ(KitGetPixel(reduced.get(), 2, 0), RGB(255, 0, 0));
+}
+
+// The search by colour cells must give the full search's entry, the lower
+// index on a tie, for any palette.
+TEST(KitColorResolution, NearestEntryIsTheFullSearchsOnRandomPalettes)
+{
+    std::uint32_t seed = 2024;
+    const auto next = [&seed] { return BYTE((seed = seed * 1664525u + 1013904223u) >> 24); };
+    for (int count : {2, 7, 256}) {
+        RGBQUAD palette[256];
+        for (int i = 0; i < count; ++i)
+            palette[i] = RGBQUAD{next(), next(), next(), 0};
+        palette[count - 1] = palette[count / 2];  // a tie: the lower index wins
+        Bitmap src(96, 64, 24), reduced;
+        kittest::Paint(src.h, [&](int, int, int) { return next(); });
+        ASSERT_EQ(KitChangeColorResolution(src.get(), reduced.get(), 8, KIT_CRF_USER_PALETTE, palette, count), 1);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x) {
+                const BYTE* p = At(src.h, x, y);
+                int best = 0, bestDistance = 1 << 30;
+                for (int i = 0; i < count; ++i) {
+                    const int db = p[0] - palette[i].rgbBlue, dg = p[1] - palette[i].rgbGreen,
+                              dr = p[2] - palette[i].rgbRed;
+                    if (db * db + dg * dg + dr * dr < bestDistance) {
+                        bestDistance = db * db + dg * dg + dr * dr;
+                        best = i;
+                    }
+                }
+                ASSERT_EQ(reduced->Row(y)[x], best) << count << " colours at " << x << ", " << y;
+            }
+    }
 }
 
 TEST(KitColorResolution, RefusesBadRequestsAndLeavesTheTargetAlone)

@@ -51,6 +51,12 @@ TEST(FontComboBox, SelectsByPrefixOrExactlyIgnoringCaseAndKnowsTheBareFace)
     EXPECT_EQ(list.GetSelectedFaceName(), "Alpha");
     list.SelectFace("Delta", false);
     EXPECT_EQ(list.currentIndex(), -1);
+
+    // By face and character set, else by prefix.
+    list.SelectFace(QStringLiteral("alpha"), 0);
+    EXPECT_EQ(list.GetSelectedFace(), "Alpha (Western)");
+    list.SelectFace(QStringLiteral("Alpha"), 128);
+    EXPECT_EQ(list.GetSelectedFace(), "Alpha (Greek)");
 }
 
 TEST(FontComboBox, FillsWithTheInstalledOutlineFacesKeepingTheShownFace)

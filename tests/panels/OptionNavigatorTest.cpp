@@ -4,6 +4,7 @@
 #include "panels/CNavigatorBarDlg.h"
 #include "panels/CNavigatorPreview.h"
 #include "panels/COptionBarDlg.h"
+#include "panels/CRadioBitmapButton.h"
 #include "panels/PanelMenu.h"
 
 #include "app/ToolSettings.h"
@@ -104,6 +105,23 @@ TEST_F(OptionPage, TheWandAndTheBucketKeepTheirOwnTolerance)
     EXPECT_EQ(static_cast<QLineEdit*>(page.Control(COptionBarDlg::IDC_TOLERANCE))->text(), QStringLiteral("32"));
     static_cast<QCheckBox*>(page.Control(COptionBarDlg::IDC_ALL_LAYERS))->click();
     EXPECT_EQ(settings.Get(QStringLiteral("Tool Section\\Pour Tool\\"), QStringLiteral("All Layers")), 1);
+}
+
+TEST_F(OptionPage, TheTypeToolsTwoButtonsChooseItsTypeInTheSettings)
+{
+    const QString section = QStringLiteral("Tool Section\\Type Tool\\");
+    settings.Set(section, QStringLiteral("Type Tool Type"), 1);
+    page.ShowToolOptions(TOOL_TYPE, 0);
+    EXPECT_FALSE(Shown(COptionBarDlg::IDC_UNAVAILABLE));
+    auto& normal = static_cast<CRadioBitmapButton&>(*page.Control(COptionBarDlg::IDC_TYPE_NORMAL));
+    auto& region = static_cast<CRadioBitmapButton&>(*page.Control(COptionBarDlg::IDC_TYPE_REGION));
+    ASSERT_TRUE(Shown(COptionBarDlg::IDC_TYPE_NORMAL));
+    EXPECT_FALSE(normal.IsDown());
+    EXPECT_TRUE(region.IsDown());
+    QTest::mouseClick(&normal, Qt::LeftButton);
+    EXPECT_EQ(settings.Get(section, QStringLiteral("Type Tool Type")), 0);
+    EXPECT_TRUE(normal.IsDown());
+    EXPECT_FALSE(region.IsDown());
 }
 
 TEST_F(OptionPage, MeasurementsShowWithTheirUnitAndConvert)

@@ -1,10 +1,12 @@
 // Pictures other programs wrote, opened and reworked: a layered PSD and a
 // multi-page TIFF open; the TIFF is cropped with a turned frame, resized,
-// given a larger canvas and saved, and reopens as it was saved.
+// given a larger canvas, turned into 256 colours and back, and saved, and
+// reopens as it was saved.
 
 #include "ProgramDriver.h"
 
 #include "imageops/CCanvasSizeDlg.h"
+#include "imageops/CDitherDlg.h"
 #include "imageops/CImageSizeDlg.h"
 #include "model/dialogs/DialogItems.h"
 #include "model/document/CPhotoDoc.h"
@@ -16,6 +18,7 @@
 #include <Magick++.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QTest>
 
@@ -24,6 +27,9 @@
 
 namespace journey {
 namespace {
+
+constexpr UINT kTwoHundredFiftySixColours = 32960;
+constexpr UINT kRgbMode = 32961;
 
 // A picture of size in one colour (red, green, blue as 0..255).
 Magick::Image Plain(int width, int height, int r, int g, int b)
@@ -122,6 +128,18 @@ TEST_F(OpenedFilesJourney, APsdAndAMultiPageTiffOpenAndTheTiffIsCroppedResizedAn
         }));
         EXPECT_EQ(Doc().GetWidth(), 140);
         EXPECT_EQ(Doc().GetHeight(), 90);
+    }
+    {
+        SCOPED_TRACE("256 colours with a dither, and back to RGB");
+        ASSERT_TRUE(Choose(kTwoHundredFiftySixColours, [](QDialog* dialog) {
+            GetDlgItem<QComboBox>(dialog, imageops::CDitherDlg::IDC_DITHER)->setCurrentIndex(2);
+            return int(IDOK);
+        }));
+        EXPECT_EQ(Doc().GetColorMode(), 1);
+        EXPECT_TRUE(MenuItem(kTwoHundredFiftySixColours)->isChecked());
+        ASSERT_TRUE(Choose(kRgbMode));
+        EXPECT_EQ(Doc().GetColorMode(), 0);
+        EXPECT_EQ(Doc().GetWidth(), 140);
     }
     {
         SCOPED_TRACE("saved and reopened");

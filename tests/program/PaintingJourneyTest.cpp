@@ -1,6 +1,7 @@
 // A user's first picture, from File > New to the exported files: painting
-// tools, selections, fills, a gradient and layer properties from the
-// layers panel, all of it undone and redone, saved, reopened and exported.
+// tools, a gradient, selections with levels and brightness on them, layer
+// properties from the layers panel, a text and a 3-D text layer, all of it
+// undone and redone, saved, reopened and exported.
 
 #include "ProgramDriver.h"
 
@@ -12,6 +13,9 @@
 #include "imageops/CHueSatDlg.h"
 #include "imageops/CLevelsDlg.h"
 #include "model/layers/C3DTextLayer.h"
+#include "model/layers/CTextLayer.h"
+#include "text/CRichEditCtrl20.h"
+#include "text/CTextInputDlg.h"
 #include "text/gl3d/C3DTextDlg.h"
 #include "text/gl3d/CText3D.h"
 #include "model/layers/CLayer.h"
@@ -174,6 +178,27 @@ TEST_F(PaintingJourney, ANewPictureIsPaintedUndoneRedoneSavedReopenedAndExported
         EXPECT_EQ(Doc().GetCurrentLayer()->GetBlendMode(), 102);
     }
     {
+        SCOPED_TRACE("a text layer");
+        const int layers = Doc().GetLayerCount();
+        ToolKey(Qt::Key_T);
+        ASSERT_EQ(Frame().GetCurrentToolIndex(), TOOL_TYPE);
+        {
+            ModalDialogHook dialog([](QDialog* shown) {
+                auto* input = dynamic_cast<CTextInputDlg*>(shown);
+                EXPECT_NE(input, nullptr) << "the click opened no text dialog";
+                if (input)
+                    input->Edit().insertPlainText(QStringLiteral("絵の題 Title"));
+                return int(IDOK);
+            });
+            Click({560, 40});
+        }
+        ASSERT_EQ(Doc().GetLayerCount(), layers + 1) << "the text made no layer";
+        const auto* text = dynamic_cast<const CTextLayer*>(Doc().GetCurrentLayer());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetRect().TopLeft(), CPoint(560, 40));
+        EXPECT_EQ(text->GetName(), QStringLiteral("絵の題 Title"));
+    }
+    {
         SCOPED_TRACE("a 3-D text layer");
         const int layers = Doc().GetLayerCount();
         Frame().SetCurrentTool(TOOL_3DTEXT);
@@ -201,7 +226,7 @@ TEST_F(PaintingJourney, ANewPictureIsPaintedUndoneRedoneSavedReopenedAndExported
     {
         SCOPED_TRACE("undo to the start and redo to the end");
         const int undone = UndoAll();
-        EXPECT_EQ(undone, 14);
+        EXPECT_EQ(undone, 15);
         EXPECT_EQ(StateOf(Doc()), start);
         EXPECT_EQ(RedoAll(), undone);
         EXPECT_EQ(StateOf(Doc()), painted);

@@ -68,6 +68,7 @@ const Row kTable[] = {
     {ID_WINDOW_TILE_HORZ,          {false, true,  true,  true,  false}},
     {32778 /* preferences */,      {false, true,  true,  true,  false}},
     {32935 /* print options */,    {false, true,  true,  true,  false}},
+    {32936 /* fill */,             {false, true,  true,  true,  false}},
     {32886 /* scanner choice */,   {true,  true,  true,  true,  false}},
     {32887 /* scan */,             {true,  true,  true,  true,  false}},
     // Screen capture: the five kinds and the options.
@@ -108,6 +109,13 @@ const Row kTable[] = {
     {32946,                        {false, true,  true,  true,  false}},
     {32814 /* canvas size */,      {false, true,  true,  true,  false}},
     {32950 /* image size */,       {false, true,  true,  true,  false}},
+    // The colour modes; the palette edit is for an indexed document only.
+    {32956,                        {false, true,  true,  true,  false}},
+    {32957,                        {false, true,  true,  true,  false}},
+    {32958,                        {false, true,  true,  true,  false}},
+    {32959,                        {false, true,  true,  true,  false}},
+    {32960,                        {false, true,  true,  true,  false}},
+    {32961,                        {false, true,  true,  true,  false}},
 };
 
 void CollectCommands(QMenu* menu, std::vector<QAction*>* out)

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
+#include "imageops/ImageCommands.h"
 #include "kit/KitBitmapOps.h"
 #include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
@@ -32,6 +33,8 @@ struct ClipboardCase : testing::Test {
 
     void SetUp() override
     {
+        // Cut deletes through the image operations' delete worker.
+        imageops::InstallImageCommands();
         top = doctest::AddPlainLayer(w.doc, QStringLiteral("top"), CRect(10, 5, 30, 25), RGB(200, 40, 10));
         for (int y = 0; y < top->GetHeight(); ++y)
             for (int x = 0; x < top->GetWidth(); ++x)

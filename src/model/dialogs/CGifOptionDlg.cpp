@@ -3,6 +3,7 @@
 #include "kit/KitBitmapOps.h"
 #include "kit/KitColorResolution.h"
 #include "model/dialogs/CPreviewWnd.h"
+#include "model/dialogs/CPreviewZoomBar.h"
 #include "model/dialogs/DialogItems.h"
 #include "model/dialogs/SaveConversions.h"
 
@@ -10,42 +11,12 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
-
-#include <array>
-
-namespace {
-
-// Conversion flags by item of the dither and palette combos.
-constexpr std::array<int, 9> kDitherFlags{
-    KIT_CRF_NO_DITHERING,          KIT_CRF_ORDERED_DITHERING, KIT_CRF_FLOYD_STEINBERG_DITHERING,
-    KIT_CRF_STUCKI_DITHERING,      KIT_CRF_BURKES_DITHERING,  KIT_CRF_SIERRA_DITHERING,
-    KIT_CRF_STEVENSON_ARCE_DITHERING, KIT_CRF_JARVIS_DITHERING, KIT_CRF_CLUSTERED_DITHERING,
-};
-constexpr std::array<int, 3> kPaletteFlags{KIT_CRF_FIXED_PALETTE, KIT_CRF_OPTIMIZED_PALETTE, KIT_CRF_WINDOWS_PALETTE};
-
-template <size_t N>
-int FlagOfItem(const std::array<int, N>& flags, int item)
-{
-    return item >= 0 && size_t(item) < N ? flags[size_t(item)] : flags[0];
-}
-
-QPushButton* CreateButton(int id, const char* text)
-{
-    auto* button = new QPushButton(QString::fromUtf8(text));
-    SetDlgCtrlID(button, id);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 CGifOptionDlg::CGifOptionDlg(const QString& path, KitBitmapHandle* bitmap, QWidget* parent)
     : CSaveOptionDlg(path, bitmap, IDD, "GIF ｵﾌﾟｼｮﾝ", parent), m_placeholder(new QWidget),
-      m_zoomText(new QLabel), m_bits(CreateComboBox(IDC_BITS, {"1 bit", "2 bit", "3 bit", "4 bit", "5 bit", "6 bit",
-                                                               "7 bit", "8 bit"})),
+      m_zoomBar(new CPreviewZoomBar(IDC_ZOOM_OUT, IDC_ZOOM_IN, IDC_ZOOM_TEXT)),
+      m_bits(CreateComboBox(IDC_BITS, {"1 bit", "2 bit", "3 bit", "4 bit", "5 bit", "6 bit", "7 bit", "8 bit"})),
       m_palette(CreateComboBox(IDC_PALETTE, {"Fixed Palette", "Optimized Palette", "Windows Palette"})),
       m_dither(CreateComboBox(IDC_DITHER, {"None", "Ordered", "Floyd Stein", "Stucki", "Burkes", "Sierra",
                                            "Stevenson Arce", "Jarvis", "Clustered"})),
@@ -60,15 +31,8 @@ CGifOptionDlg::CGifOptionDlg(const QString& path, KitBitmapHandle* bitmap, QWidg
             KitFillBitmap(&m_bmPreview, RGB(255, 255, 255));
     }
     SetDlgCtrlID(m_placeholder, IDC_PREVIEW);
-    SetDlgCtrlID(m_zoomText, IDC_ZOOM_TEXT);
     SetDlgCtrlID(m_interlace, IDC_INTERLACE);
     m_placeholder->setFixedSize(kPreviewWidth, kPreviewHeight);
-    QPushButton* zoomOut = CreateButton(IDC_ZOOM_OUT, "-");
-    QPushButton* zoomIn = CreateButton(IDC_ZOOM_IN, "+");
-    auto* zoomRow = new QHBoxLayout;
-    zoomRow->addWidget(zoomOut);
-    zoomRow->addWidget(m_zoomText, 1, Qt::AlignCenter);
-    zoomRow->addWidget(zoomIn);
     auto* form = new QFormLayout;
     form->addRow(QString::fromUtf8("ﾋﾞｯﾄ/ﾋﾟｸｾﾙ(&B)"), m_bits);
     form->addRow(QString::fromUtf8("ﾊﾟﾚｯﾄ(&P)"), m_palette);
@@ -76,13 +40,11 @@ CGifOptionDlg::CGifOptionDlg(const QString& path, KitBitmapHandle* bitmap, QWidg
     form->addRow(m_interlace);
     auto* previewColumn = new QVBoxLayout;
     previewColumn->addWidget(m_placeholder);
-    previewColumn->addLayout(zoomRow);
+    previewColumn->addWidget(m_zoomBar);
     auto* contents = new QHBoxLayout;
     contents->addLayout(previewColumn);
     contents->addLayout(form);
     SetContents(contents);
-    connect(zoomOut, &QPushButton::clicked, this, &CGifOptionDlg::OnZoomOut);
-    connect(zoomIn, &QPushButton::clicked, this, &CGifOptionDlg::OnZoomIn);
     OnInitDialog();
     for (QComboBox* combo : {m_bits, m_palette, m_dither})
         connect(combo, &QComboBox::currentIndexChanged, this, &CGifOptionDlg::UpdatePreview);
@@ -104,7 +66,7 @@ void CGifOptionDlg::OnInitDialog()
     const RECT place{0, 0, kPreviewWidth, kPreviewHeight};
     m_pPreview->Create(&m_bmPreview, nullptr, &place, m_placeholder, IDC_PREVIEW, 0, 0, m_sizeImage.cx,
                        m_sizeImage.cy, m_sizeImage.cx, m_sizeImage.cy, 100);
-    ShowZoom(m_fZoom);
+    m_zoomBar->SetPreview(m_pPreview);
     UpdatePreview();
 }
 
@@ -114,7 +76,7 @@ int CGifOptionDlg::Reduce()
     m_nPalette = m_palette->currentIndex();
     m_nDither = m_dither->currentIndex();
     const int bits = m_nDepth + 1;
-    const int flags = FlagOfItem(kDitherFlags, m_nDither) | FlagOfItem(kPaletteFlags, m_nPalette);
+    const int flags = KitDitherFlagOfItem(m_nDither) | KitPaletteFlagOfItem(m_nPalette);
     KitFreeBitmap(&m_bmPreview);
     return KitChangeColorResolution(&m_bmWork, &m_bmPreview, savedlg::StorageBits(bits), flags, nullptr, 1 << bits);
 }
@@ -126,24 +88,9 @@ void CGifOptionDlg::UpdatePreview()
     m_pPreview->Refresh(&m_bmPreview, nullptr);
 }
 
-void CGifOptionDlg::ShowZoom(float zoom)
+float CGifOptionDlg::GetZoom() const
 {
-    if (zoom != m_fZoom) {
-        m_fZoom = zoom;
-        m_pPreview->SetZoom(m_fZoom, TRUE);
-    }
-    m_strZoom = CPreviewWnd::ZoomText(m_fZoom);
-    m_zoomText->setText(m_strZoom);
-}
-
-void CGifOptionDlg::OnZoomOut()
-{
-    ShowZoom(CPreviewWnd::ZoomedOut(m_fZoom));
-}
-
-void CGifOptionDlg::OnZoomIn()
-{
-    ShowZoom(CPreviewWnd::ZoomedIn(m_fZoom));
+    return m_zoomBar->GetZoom();
 }
 
 void CGifOptionDlg::OnOK()

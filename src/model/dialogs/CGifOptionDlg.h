@@ -6,9 +6,9 @@
 #include "model/dialogs/CSaveOptionDlg.h"
 
 class CPreviewWnd;
+class CPreviewZoomBar;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 
 class CGifOptionDlg : public CSaveOptionDlg {
 public:
@@ -33,22 +33,18 @@ public:
     CPreviewWnd* GetPreview() const { return m_pPreview; }
     // The reduced picture the preview shows (24 bits) or OK wrote.
     const KitBitmapHandle& GetPreviewBitmap() const { return m_bmPreview; }
-    float GetZoom() const { return m_fZoom; }
+    float GetZoom() const;
 
     void UpdatePreview();
 
 protected:
     void OnInitDialog();
-    void OnZoomOut();
-    void OnZoomIn();
     void OnOK() override;
 
 private:
     // The working copy reduced into the preview bitmap by the combos' choice.
     int Reduce();
-    void ShowZoom(float zoom);
 
-    QString m_strZoom;
     int m_nDepth = 7;  // "8 bit"
     BOOL m_bInterlace = FALSE;
     int m_nPalette = 0;
@@ -56,11 +52,10 @@ private:
     KitBitmapHandle m_bmWork;
     KitBitmapHandle m_bmPreview;
     CSize m_sizeImage;
-    float m_fZoom = 1.0f;
 
     QWidget* m_placeholder;
     CPreviewWnd* m_pPreview = nullptr;
-    QLabel* m_zoomText;
+    CPreviewZoomBar* m_zoomBar;
     QComboBox* m_bits;
     QComboBox* m_palette;
     QComboBox* m_dither;

@@ -1,6 +1,9 @@
 #include "model/display/CDisplayCache.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -54,6 +57,31 @@ int CellSizeForZoom(double zoom)
 } // namespace displaycache
 
 namespace {
+
+// count pixels of blue, green and red to blue, green, red and 255.
+void WidenRow(const BYTE* s, BYTE* d, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        d[4 * i] = s[3 * i];
+        d[4 * i + 1] = s[3 * i + 1];
+        d[4 * i + 2] = s[3 * i + 2];
+        d[4 * i + 3] = 255;
+    }
+}
+
+// Four pixels a step by a byte shuffle; the last step reads no further
+// than the row's last byte.
+__attribute__((target("ssse3"))) void WidenRowSsse3(const BYTE* s, BYTE* d, int count)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 6 <= count; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_or_si128(_mm_shuffle_epi8(v, order), opaque));
+    }
+    WidenRow(s + 3 * i, d + 4 * i, count - i);
+}
 
 bool AnyVisible(const CLayerList& layers)
 {
@@ -140,16 +168,9 @@ void CDisplayCache::CopyToScreen(const RECT* rect)
     CRect area(0, 0, m_pDisplay->Width, m_pDisplay->Height);
     if (rect)
         area &= CRect(*rect);
-    for (int y = area.top; y < area.bottom; ++y) {
-        const BYTE* s = m_pDisplay->Row(y) + area.left * 3;
-        BYTE* d = m_pScreen->Row(y) + area.left * 4;
-        for (int i = 0; i < area.Width(); ++i) {
-            d[4 * i] = s[3 * i];
-            d[4 * i + 1] = s[3 * i + 1];
-            d[4 * i + 2] = s[3 * i + 2];
-            d[4 * i + 3] = 255;
-        }
-    }
+    static const auto widen = __builtin_cpu_supports("ssse3") ? &WidenRowSsse3 : &WidenRow;
+    for (int y = area.top; y < area.bottom; ++y)
+        widen(m_pDisplay->Row(y) + area.left * 3, m_pScreen->Row(y) + area.left * 4, area.Width());
 }
 
 BOOL CDisplayCache::StartRender(IPhotoViewSink* view, const CLayerList* layers, const RECT* rect)
@@ -312,7 +333,12 @@ BOOL CDisplayCache::Rotate(int angle, COLORREF)
 int CDisplayCache::Paint(CDC* dc, const RECT& src, const RECT& dst, const RECT* dstClip) const
 {
     const auto lock = LockPixels();
-    if (!m_pScreen)
+    if (!m_pScreen || !m_pDisplay)
         return KIT_ERROR_BAD_BITMAP;
+    // Reduced, a frame reads one source pixel in several: the 24-bit rows
+    // bring fewer bytes through the memory for it.
+    const bool reduced = std::abs(dst.right - dst.left) < std::abs(src.right - src.left);
+    if (reduced)
+        return KitPaintBitmap(dc, m_pDisplay, &src, nullptr, &dst, dstClip, SRCCOPY);
     return KitPaintOpaqueBitmap(dc, m_pScreen, &src, &dst, dstClip);
 }

@@ -4,8 +4,8 @@
 // layers at document size, and a 24-bit display bitmap holding that
 // composite over the transparency checkerboard, with the mask channel laid
 // over it while the channel is in use. A 32-bit copy of the display, kept
-// up to date with it, is what the view paints: the screen's own layout,
-// which it draws without converting a pixel. The composite is refreshed either at
+// up to date with it, is what the view paints at 100 % and above: the
+// screen's own layout, which it draws without converting a pixel. The composite is refreshed either at
 // once for a changed rectangle (Update) or in 128 x 128 tiles on a worker
 // (StartRender), starting at the row the user works on.
 //

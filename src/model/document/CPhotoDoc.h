@@ -207,6 +207,13 @@ public:
     // The display cache keeps its own order with its render (see its header).
     CDisplayCache& GetDisplayCache() { return m_DisplayCache; }
     const CDisplayCache& GetDisplayCache() const { return m_DisplayCache; }
+    // Whether the display cache's composite holds the canvas. Inside an open
+    // edit, as it did when the outermost edit began: a save reads the
+    // document under an edit of its own that changes no pixel.
+    bool IsDisplayCurrent() const
+    {
+        return m_edit.depth > 0 ? m_edit.cacheWasCurrent : m_DisplayCache.IsCurrent();
+    }
 
 private:
     friend class DocumentEdit;

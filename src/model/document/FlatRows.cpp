@@ -30,7 +30,7 @@ bool FlatRows::Fill(int first, int count, BYTE* out, std::ptrdiff_t stride, bool
     const int width = m_doc.GetWidth();
     const CDisplayCache& cache = m_doc.GetDisplayCache();
     const CLayer* composite = cache.GetComposite();
-    if (cache.IsCurrent() && composite && composite->HasPixels() && composite->GetWidth() == width &&
+    if (m_doc.IsDisplayCurrent() && composite && composite->HasPixels() && composite->GetWidth() == width &&
         composite->GetHeight() == m_doc.GetHeight()) {
         for (int y = first; y < first + count; ++y, out += stride)
             OverWhite(composite->GetImage()->Row(y), composite->GetMask()->Row(y), width, out, redFirst);

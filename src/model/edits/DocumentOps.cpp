@@ -24,6 +24,12 @@ COLORREF BackgroundColour(const CPhotoDoc& doc)
     return colours ? colours->GetBackgroundColor() : RGB(255, 255, 255);
 }
 
+COLORREF ForegroundColour(const CPhotoDoc& doc)
+{
+    const IPaintColors* colours = doc.GetPanels().colors;
+    return colours ? colours->GetForegroundColor() : RGB(0, 0, 0);
+}
+
 std::vector<CLayer*> UserLayers(CPhotoDoc& doc)
 {
     std::vector<CLayer*> layers;

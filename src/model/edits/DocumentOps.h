@@ -24,6 +24,8 @@ void BeginChange(const DocumentEdit& edit);
 bool InTemporaryMode(const CPhotoDoc& doc);
 // The main tool bar's background colour; white without a tool bar.
 COLORREF BackgroundColour(const CPhotoDoc& doc);
+// Its foreground colour; black without a tool bar.
+COLORREF ForegroundColour(const CPhotoDoc& doc);
 // The user layers, bottom first.
 std::vector<CLayer*> UserLayers(CPhotoDoc& doc);
 // Hands the history a record of code for layer with its extra data; no

@@ -56,6 +56,32 @@ BOOL CTextLayer::CreateSupersamplingBuffer()
     return TRUE;
 }
 
+BOOL CTextLayer::ReplaceBitmaps(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return FALSE;
+    // Allocated before anything is given up: a layer whose bitmaps disagree
+    // in size would be composited past the end of its rows.
+    KitBitmapHandle* image = layerbits::NewBitmap(width, height, 24);
+    KitBitmapHandle* mask = image ? layerbits::NewBitmap(width, height, 8) : nullptr;
+    const qint64 bufferWidth = qint64(width) * kSupersampling;
+    const qint64 bufferHeight = qint64(height) * kSupersampling;
+    KitBitmapHandle* buffer = mask && bufferWidth <= std::numeric_limits<int>::max() &&
+                                      bufferHeight <= std::numeric_limits<int>::max()
+                                  ? layerbits::NewBitmap(int(bufferWidth), int(bufferHeight), 1)
+                                  : nullptr;
+    if (!buffer) {
+        layerbits::DeleteBitmap(image);
+        layerbits::DeleteBitmap(mask);
+        return FALSE;
+    }
+    InstallBitmaps(image, mask);
+    SyncSizeToBitmaps();
+    FreeSupersamplingBuffer();
+    m_pSuperBuffer = buffer;
+    return TRUE;
+}
+
 BOOL CTextLayer::CopyTextFrom(const CLayer* source, const QString& name)
 {
     if (!CopyFrom(source, name))

@@ -26,9 +26,15 @@ public:
 
     // 1 bit per pixel, four times the layer's size, for anti-aliased drawing.
     const KitBitmapHandle* GetSupersamplingBuffer() const { return m_pSuperBuffer; }
+    KitBitmapHandle* SupersamplingBuffer() { return m_pSuperBuffer; }
 
-    int GetAntiAlias() const { return m_bAntiAlias; }
-    void SetAntiAlias(int antiAlias) { m_bAntiAlias = antiAlias; }
+    // New image, mask and buffer for a width x height layer, all three or
+    // none: FALSE leaves the layer as it was. Position and the other
+    // fields stay.
+    BOOL ReplaceBitmaps(int width, int height);
+
+    bool IsAntiAliased() const { return m_bAntiAlias != 0; }
+    void SetAntiAliased(bool on) { m_bAntiAlias = on ? 1 : 0; }
     const QString& GetRTF() const { return m_strRTF; }
     void SetRTF(const QString& rtf) { m_strRTF = rtf; }
 

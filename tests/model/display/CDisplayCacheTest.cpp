@@ -513,12 +513,14 @@ TEST(CDisplayCacheGeometry, ResizeKeepsBuffersAndRotateTurnsTheDisplay)
     EXPECT_EQ(cache.GetComposite()->GetRect(), CRect(0, 0, 50, 20));
 }
 
-// Painting at zoom 2 doubles every display pixel, within the clip.
+// Painting at zoom 2 doubles every display pixel, within the clip; at
+// zoom 1/2 it takes every other one.
 TEST(CDisplayCachePaint, ScalesIntoADeviceContext)
 {
     CLayer layer;
     MakeLayer(layer, 0, 0, 4, 4, {0, 0, 255}, 255);
     SetPixel(layer, 1, 0, {0, 255, 0}, 255);
+    SetPixel(layer, 1, 1, {0, 255, 0}, 255);
     CDisplayCache cache;
     ASSERT_TRUE(cache.Create(4, 4));
     cache.Update(CLayerList{&layer}, 2.0, nullptr);
@@ -532,6 +534,12 @@ TEST(CDisplayCachePaint, ScalesIntoADeviceContext)
     EXPECT_EQ(surface.pixel(3, 1), qRgb(0, 255, 0));
     EXPECT_EQ(surface.pixel(4, 0), qRgb(255, 0, 0));
     EXPECT_EQ(surface.pixel(0, 6), qRgb(0, 0, 0));
+
+    surface.fill(Qt::black);
+    EXPECT_EQ(cache.Paint(&dc, CRect(0, 0, 4, 4), CRect(0, 0, 2, 2), nullptr), 1);
+    EXPECT_EQ(surface.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(surface.pixel(1, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(surface.pixel(0, 2), qRgb(0, 0, 0));
 }
 
 } // namespace

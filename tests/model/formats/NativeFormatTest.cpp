@@ -165,7 +165,7 @@ struct RichDocument {
         text->SetFlag(0);
         text->SetName(QStringLiteral("文字"));
         text->SetRTF(QStringLiteral("{\\rtf1\\ansicpg932 \\'82\\'a0}"));
-        text->SetAntiAlias(1);
+        text->SetAntiAliased(true);
         doc.AddLayer(text, -1);
 
         threeD = new C3DTextLayer;
@@ -231,7 +231,7 @@ TEST_F(NativeFormat, RoundTripKeepsEveryLayerKindGuidesPaletteAndChannel)
     const auto* text = dynamic_cast<const CTextLayer*>(read.GetUserLayerAt(2));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetRTF(), rich.text->GetRTF());
-    EXPECT_EQ(text->GetAntiAlias(), 1);
+    EXPECT_TRUE(text->IsAntiAliased());
     EXPECT_TRUE(layertest::SamePixels(*text, *rich.text));
     ASSERT_NE(text->GetSupersamplingBuffer(), nullptr);
     EXPECT_EQ(text->GetSupersamplingBuffer()->Width, 8);
@@ -336,10 +336,18 @@ INSTANTIATE_TEST_SUITE_P(Visibility, FloatingWrite, testing::Bool(),
                          [](const auto& info) { return info.param ? "hidden" : "visible"; });
 
 // The preview is the whole stack flattened over white, whether it is read
-// from a current display cache or flattened band by band for a stale one:
-// a canvas of several bands with an offset, translucent Multiply layer and a
-// floating selection that straddles the bands' edge.
-class PreviewWrite : public NativeFormat, public testing::WithParamInterface<bool> {};
+// from a current display cache or flattened band by band for a stale one
+// (never made, or updated before the last change): a canvas of several bands
+// with an offset, translucent Multiply layer and a floating selection that
+// straddles the bands' edge.
+enum class CacheState { Stale, Current, ChangedSinceUpdate };
+
+std::string CacheStateName(CacheState state)
+{
+    return state == CacheState::Stale ? "stale" : state == CacheState::Current ? "current" : "changedSinceUpdate";
+}
+
+class PreviewWrite : public NativeFormat, public testing::WithParamInterface<CacheState> {};
 
 TEST_P(PreviewWrite, IsTheFlattenedStackOverWhite)
 {
@@ -356,10 +364,12 @@ TEST_P(PreviewWrite, IsTheFlattenedStackOverWhite)
     doc.FloatSelectionForMove(FALSE);
     ASSERT_TRUE(doc.IsFloating());
     layerbits::Fill(DocumentEdit(doc).FloatingLayer().Image(), RGB(250, 20, 0), CRect(0, 0, 190, 200));
-    DocumentEdit(doc).FloatingLayer().Offset(40, 20);
-    if (GetParam())
+    if (GetParam() == CacheState::ChangedSinceUpdate)
         doc.GetDisplayCache().Update(doc.GetLayers(), 1.0, nullptr);
-    ASSERT_EQ(doc.GetDisplayCache().IsCurrent(), GetParam());
+    DocumentEdit(doc).FloatingLayer().Offset(40, 20);
+    if (GetParam() == CacheState::Current)
+        doc.GetDisplayCache().Update(doc.GetLayers(), 1.0, nullptr);
+    ASSERT_EQ(doc.GetDisplayCache().IsCurrent(), GetParam() == CacheState::Current);
 
     CLayer flat;
     ASSERT_TRUE(flat.Create(kWidth, kHeight, FILL_TRANSPARENT, RGB(255, 255, 255)));
@@ -383,8 +393,9 @@ TEST_P(PreviewWrite, IsTheFlattenedStackOverWhite)
     layerbits::DeleteBitmap(expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayCache, PreviewWrite, testing::Bool(),
-                         [](const auto& info) { return info.param ? "current" : "stale"; });
+INSTANTIATE_TEST_SUITE_P(DisplayCache, PreviewWrite,
+                         testing::Values(CacheState::Stale, CacheState::Current, CacheState::ChangedSinceUpdate),
+                         [](const auto& info) { return CacheStateName(info.param); });
 
 TEST_F(NativeFormat, OlderFileWithAHiddenFloatingLayerOpensWithoutAGhostLayer)
 {

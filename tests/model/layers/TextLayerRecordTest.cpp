@@ -188,12 +188,12 @@ TEST(TextRecord, LoadingKeepsTheStoredPixelsAndMakesTheBuffer)
     MakeLayer(text, 3, 4, 3, 2, {40, 50, 60}, 128);
     text.SetFlag(0);
     text.SetRTF(QStringLiteral("{\\rtf1 abc}"));
-    text.SetAntiAlias(1);
+    text.SetAntiAliased(true);
     CTextLayer read;
     Load(read, Store(text));
     EXPECT_TRUE(layertest::SamePixels(read, text));
     EXPECT_EQ(read.GetRTF(), text.GetRTF());
-    EXPECT_EQ(read.GetAntiAlias(), 1);
+    EXPECT_TRUE(read.IsAntiAliased());
     EXPECT_EQ(read.GetFlag(), 0);
     ASSERT_NE(read.GetSupersamplingBuffer(), nullptr);
     EXPECT_EQ(read.GetSupersamplingBuffer()->Width, 12);
