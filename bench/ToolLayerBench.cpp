@@ -88,7 +88,7 @@ void BM_ToolLayerDabs(benchmark::State& state)
     const auto variant = Variant(state.range(0));
     Scene& s = SharedScene();
     s.buffer.SetGateMask(variant == GATED ? &s.gate.handle : nullptr);
-    s.buffer.m_nSourceMode = variant == PATTERN ? SOURCE_PATTERN : SOURCE_PAINT;
+    s.buffer.SetSourceMode(variant == PATTERN ? SOURCE_PATTERN : SOURCE_PAINT);
     const int mode = variant == DISSOLVE ? int(BLEND_DISSOLVE) : variant == BLUR ? int(STROKE_BLUR) : int(BLEND_NORMAL);
     if (!s.buffer.BeginStroke(&s.tip.handle, RGB(20, 40, 200), 100, mode, variant == GATED, &s.pattern.handle)) {
         state.SkipWithError("the stroke buffer could not start a stroke");

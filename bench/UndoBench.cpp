@@ -47,7 +47,7 @@ struct History {
             const CRect stroke(CRect(0, 0, kBrush, kBrush) + CPoint((i * 397) % (kSize - kBrush), (i * 211) % (kSize - kBrush)));
             layerbits::Fill(layer->Image(), RGB(i, 255 - i, 7), stroke);
             layerbits::Fill(layer->Mask(), RGB(200, 200, 200), stroke);
-            DocumentEdit(doc).ToolLayer().m_rcStroke = stroke;
+            DocumentEdit(doc).ToolLayer().SetStrokeRect(stroke);
             manager.RecordAction(3);
         }
     }

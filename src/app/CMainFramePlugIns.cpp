@@ -65,7 +65,7 @@ bool CMainFrame::CanRunPlugIn() const
 {
     const IActiveDocumentWindow* window = GetActiveDocumentWindow();
     const CPhotoDoc* doc = window ? window->GetDocument() : nullptr;
-    if (!doc || IsActiveWindowInPendingEdit() || doc->GetMaskChannel().m_bChannelMode)
+    if (!doc || IsActiveWindowInPendingEdit() || doc->GetMaskChannel().IsChannelMode())
         return false;
     const CLayer* layer = doc->GetUserLayerAt(doc->GetCurrentLayerIndex());
     return layer && CPhotoDoc::GetLayerKind(layer) == LAYER_KIND_PLAIN;

@@ -46,7 +46,7 @@ bool CAdjustmentFrame::Begin()
     m_pEdit->Layers().insert(m_doc.FindUserLayer(source), m_pCopy);
     if (m_doc.IsFloating()) {
         // The floating selection merges into the copy rather than the layer it was lifted from.
-        m_pEdit->FloatingLayer().m_pSourceLayer = m_pCopy;
+        m_pEdit->FloatingLayer().SetSourceLayer(m_pCopy);
         m_doc.DropRegionLayer(TRUE);
     }
     source->SetExcluded(TRUE);

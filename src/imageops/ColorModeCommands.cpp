@@ -169,7 +169,7 @@ void MergeFloatingIntoCopy(CPhotoDoc& doc, const DocumentEdit& edit, const UndoL
         return;
     const auto source = std::find(layers.begin(), layers.end(), doc.GetFloatingLayer().GetSourceLayer());
     if (source != layers.end())
-        edit.FloatingLayer().m_pSourceLayer = copies[std::size_t(source - layers.begin())].get();
+        edit.FloatingLayer().SetSourceLayer(copies[std::size_t(source - layers.begin())].get());
     doc.DropRegionLayer(TRUE);
 }
 

@@ -44,7 +44,7 @@ bool FillChannel(CPhotoDoc& doc, DocumentEdit& edit, const FillRequest& request)
 {
     CMaskLayer& channel = edit.MaskChannel();
     KitBitmapHandle* mask = channel.Mask();
-    if (!channel.m_bInUse || !mask || !mask->Data)
+    if (!channel.IsInUse() || !mask || !mask->Data)
         return false;
     const bool selection = doc.HasSelection();
     const CRect area = (selection ? doc.GetSelectionRect() : CRect(0, 0, doc.GetWidth(), doc.GetHeight())) &
@@ -127,7 +127,7 @@ bool TileBitmap(const KitBitmapHandle& tile, int width, int height, KitBitmapHan
 bool FillSelection(CPhotoDoc& doc, const FillRequest& request)
 {
     DocumentEdit edit(doc);
-    if (doc.GetMaskChannel().m_bChannelMode)
+    if (doc.GetMaskChannel().IsChannelMode())
         return FillChannel(doc, edit, request);
     if (doc.HasSelection() && doc.IsFloating())
         return FillFloating(doc, edit, request);
@@ -166,7 +166,7 @@ void DeleteSelection(CPhotoView& view, BOOL ctrl, BOOL alt)
     const CRect before = layer->GetRect();
     if (alt) {
         FillSelection(doc, FillRequest{doc.MapColorToMode(docops::ForegroundColour(doc))});
-    } else if (doc.GetMaskChannel().m_bChannelMode) {
+    } else if (doc.GetMaskChannel().IsChannelMode()) {
         if (!FillSelection(doc, FillRequest{doc.MapColorToMode(docops::BackgroundColour(doc))}))
             return;
     } else if (doc.IsFloating()) {

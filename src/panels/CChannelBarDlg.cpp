@@ -3,7 +3,6 @@
 #include "model/document/DocumentEdit.h"
 #include "model/document/CPhotoDoc.h"
 #include "model/undo/CUndoManager.h"
-#include "panels/PanelChange.h"
 #include "panels/PanelMenu.h"
 #include "platform/CFont.h"
 #include "platform/Gdi.h"
@@ -74,17 +73,19 @@ void CChannelBarDlg::OnDocumentChanged(CPhotoView* view)
     if (!doc)
         return;
     m_opacity.SetValue(doc->GetMaskChannel().GetOpacity());
-    m_use->setChecked(doc->GetMaskChannel().m_bInUse);
+    m_use->setChecked(doc->GetMaskChannel().IsInUse());
 }
 
 LRESULT CChannelBarDlg::ApplyBarSize(WPARAM wParam, LPARAM lParam)
 {
     if (CPhotoDoc* doc = Doc()) {
-        BeginPanelChange(m_view);
-        doc->SetChannelMode(TRUE);
-        // Strokes go to the channel now: a floating selection is put down first.
-        if (doc->IsFloating())
-            doc->DropRegionLayer(TRUE);
+        {
+            const DocumentEdit edit(*doc);
+            doc->SetChannelMode(TRUE);
+            // Strokes go to the channel now: a floating selection is put down first.
+            if (doc->IsFloating())
+                doc->DropRegionLayer(TRUE);
+        }
         m_view->RefreshComposite();
         doc->RepaintLayerList();
         OnDocumentChanged(m_view);
@@ -95,7 +96,6 @@ LRESULT CChannelBarDlg::ApplyBarSize(WPARAM wParam, LPARAM lParam)
 LRESULT CChannelBarDlg::SaveBarSize(WPARAM wParam, LPARAM lParam)
 {
     if (CPhotoDoc* doc = Doc()) {
-        BeginPanelChange(m_view);
         doc->SetChannelMode(FALSE);
         m_view->Invalidate(FALSE);
     }
@@ -115,7 +115,6 @@ void CChannelBarDlg::OnUse(bool on)
 {
     if (!Doc())
         return;
-    BeginPanelChange(m_view);
     Doc()->SetChannelUsed(on);
     ShowChannelChange();
     m_view->setFocus();
@@ -125,7 +124,6 @@ void CChannelBarDlg::OnOpacity(int value)
 {
     if (!Doc())
         return;
-    BeginPanelChange(m_view);
     Doc()->SetChannelOpacity(value);
     ShowChannelChange();
 }
@@ -141,10 +139,8 @@ void CChannelBarDlg::OnLoadChannel()
         if (AfxMessageBox(QStringLiteral("選択領域が存在します。解除し新しく作成しますか？"), MB_YESNO | MB_ICONQUESTION) !=
             IDYES)
             return;
-        BeginPanelChange(m_view);
         doc->ClearSelection();
     }
-    BeginPanelChange(m_view);
     if (DocumentEdit(*doc).Region().SetFromMask(doc->GetMaskChannel().GetMask(), 0, 0, 0))
         m_view->Invalidate(TRUE);
     m_view->GetUndoManager()->RecordAction(kUndoLoadSelection);

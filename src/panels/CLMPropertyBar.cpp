@@ -66,7 +66,7 @@ void CLMPropertyBar::FollowView(CPhotoView* view)
     // the editing mode it switches is the new document's.
     m_pChannelPage->OnDocumentChanged(view);
     const CPhotoDoc* doc = view ? view->GetDocument() : nullptr;
-    const int wanted = doc && doc->GetMaskChannel().m_bChannelMode ? 1 : 0;
+    const int wanted = doc && doc->GetMaskChannel().IsChannelMode() ? 1 : 0;
     if (doc && GetSheet().GetActivePageIndex() != wanted)
         GetSheet().SelectPage(wanted);
 }

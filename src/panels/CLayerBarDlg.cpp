@@ -9,7 +9,6 @@
 #include "model/undo/CUndoRecord.h"
 #include "model/undo/UndoActions.h"
 #include "panels/CLayerOptionDlg.h"
-#include "panels/PanelChange.h"
 #include "platform/CFont.h"
 #include "platform/Gdi.h"
 #include "platform/MessageBox.h"
@@ -93,11 +92,6 @@ CPhotoDoc* CLayerBarDlg::Doc() const
 CUndoManager* CLayerBarDlg::History() const
 {
     return m_view ? m_view->GetUndoManager() : nullptr;
-}
-
-void CLayerBarDlg::BeginChange() const
-{
-    BeginPanelChange(m_view);
 }
 
 void CLayerBarDlg::EndChange(bool modified)
@@ -229,7 +223,6 @@ void CLayerBarDlg::AddLayer(int index, const QString* name)
 {
     if (!m_view)
         return;
-    BeginChange();
     Doc()->NewLayer(index, name);
     EndChange(true);
 }
@@ -239,7 +232,6 @@ void CLayerBarDlg::DeleteLayer(int index)
     CPhotoDoc* doc = Doc();
     if (!doc || doc->GetLayerCount() < 2)
         return;
-    BeginChange();
     doc->DeleteLayer(index < 0 ? doc->GetCurrentLayerIndex() : index, FALSE);
     EndChange(false);
 }
@@ -262,7 +254,6 @@ void CLayerBarDlg::OnCopyLayer()
 {
     if (!m_view)
         return;
-    BeginChange();
     if (!Doc()->CopyLayer())
         return;
     EndChange(true);
@@ -304,7 +295,6 @@ void CLayerBarDlg::Combine(const std::function<BOOL(CPhotoDoc&, CUndoManager*)>&
 {
     if (!Doc())
         return;
-    BeginChange();
     // The operation records its own step, and none when it was declined.
     if (combine(*Doc(), History()))
         EndChange(true);
@@ -325,7 +315,6 @@ void CLayerBarDlg::OnVisibility(UINT id)
     CPhotoDoc* doc = Doc();
     if (!doc)
         return;
-    BeginChange();
     const CLayer* current = doc->GetCurrentLayer();
     for (int i = doc->GetLayerCount() - 1; i >= 0; --i) {
         const CLayer* layer = doc->GetUserLayerAt(i);
@@ -349,7 +338,6 @@ void CLayerBarDlg::OnBlendModeCommand(UINT id)
     if (!doc || !doc->GetCurrentLayer())
         return;
     const int old = doc->GetCurrentLayer()->GetBlendMode(), mode = BlendModeFromCommand(id);
-    BeginChange();
     doc->SetBlendMode(mode);
     if (old != mode)
         History()->RecordAction(kUndoBlendMode);
@@ -398,8 +386,7 @@ void CLayerBarDlg::OnSelect(CLayer* layer)
     CPhotoDoc* doc = Doc();
     if (!doc || !layer || layer == doc->GetCurrentLayer())
         return;
-    BeginChange();
-    if (doc->SetCurrentLayer(layer, History())) {
+    if (doc->SetCurrentLayer(layer)) {
         doc->UpdateDisplay(m_view, nullptr);
         m_view->Invalidate(FALSE);
     }
@@ -411,7 +398,6 @@ void CLayerBarDlg::OnShow(int index, BOOL visible)
 {
     if (!m_view)
         return;
-    BeginChange();
     Doc()->SetLayerVisible(index, visible);
     EndChange(false);
 }
@@ -420,7 +406,6 @@ void CLayerBarDlg::OnMove(bool record, int from, int to)
 {
     if (from == to || !m_view)
         return;
-    BeginChange();
     CPhotoDoc* doc = Doc();
     doc->MoveLayer(from, to);
     EndChange(record);
@@ -450,14 +435,14 @@ void CLayerBarDlg::OnLayerOptions(CLayer* layer)
     dialog.SetName(proposed);
     if (DoModal(&dialog) != IDOK)
         return;
-    BeginChange();
+    const DocumentEdit edit(*doc);
     const QString oldName = layer->GetName();
     const int oldFill = layer->GetFillKind();
     layer->SetName(dialog.GetName());
     if (background)
         layer->SetFillKind(FILL_TRANSPARENT);
     const bool nativeJustSet = !doc->NeedsNative();
-    DocumentEdit(*doc).SetNeedsNative(TRUE);
+    edit.SetNeedsNative(TRUE);
     // A white background made normal changes the layer even with its name
     // kept, so it is a step as well.
     if (background || oldName != layer->GetName() || nativeJustSet) {
@@ -478,10 +463,12 @@ void CLayerBarDlg::OnOpacity(int value)
     CLayer* layer = doc ? doc->GetCurrentLayer() : nullptr;
     if (!layer || layer->GetOpacity() == value)
         return;
-    BeginChange();
-    layer->SetOpacity(value);
-    if (doc->IsFloating())
-        DocumentEdit(*doc).FloatingLayer().SetOpacity(value);
+    {
+        const DocumentEdit edit(*doc);
+        layer->SetOpacity(value);
+        if (doc->IsFloating())
+            edit.FloatingLayer().SetOpacity(value);
+    }
     // The history folds the steps of one drag into one.
     History()->RecordAction(kUndoOpacity);
     doc->GetDisplayCache().StartRender(m_view, &doc->GetLayers(), nullptr);

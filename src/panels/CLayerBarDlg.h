@@ -86,8 +86,6 @@ protected:
 private:
     CPhotoDoc* Doc() const;
     CUndoManager* History() const;
-    // What every change of the document does first.
-    void BeginChange() const;
     void EndChange(bool modified);
     void SetScrollRange();
     void EnableControls(bool on);

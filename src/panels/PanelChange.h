@@ -1,13 +1,10 @@
 #pragma once
 
-// What every change a page makes to its view's document does first: the
-// render stops (it reads the layers and the channel) and the view's history
-// stores its pending snapshot (its worker copies them).
+// A page's changes to its view's document go through the document's own
+// operations or an open DocumentEdit, which stop the render and store the
+// view's pending undo snapshot first.
 
 class CPhotoView;
-
-void BeginPanelChange(CPhotoView* view);
-
 class CMainFrame;
 
 // The view of the main window's active document window, nullptr for none.

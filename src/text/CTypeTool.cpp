@@ -89,7 +89,7 @@ void SelectText(DocumentEdit& edit, IToolView* view, const CTextLayer& text, POI
 void CopyIntoMaskChannel(DocumentEdit& edit, IToolView* view, const CTextLayer& text, POINT at)
 {
     CMaskLayer& channel = edit.MaskChannel();
-    if (!channel.m_bInUse || !channel.HasChannel())
+    if (!channel.IsInUse() || !channel.HasChannel())
         return;
     layerbits::CopyBlock(channel.Mask(), at.x, at.y, text.GetMask(), 0, 0, text.GetWidth(), text.GetHeight());
     view->InvalidateClient(nullptr, TRUE);
@@ -110,7 +110,7 @@ int Apply(DocumentEdit& edit, IToolView* view, std::unique_ptr<CTextLayer> text,
         doc.FloatSelection(text->GetImage(), doc.HasSelection() ? doc.GetRegion().GetMask() : nullptr, at.x, at.y);
         return UNDO_TEXT_REGION;
     }
-    if (doc.GetMaskChannel().m_bChannelMode) {
+    if (doc.GetMaskChannel().IsChannelMode()) {
         CopyIntoMaskChannel(edit, view, *text, at);
         return UNDO_TEXT_MASK;
     }

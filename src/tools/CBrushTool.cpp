@@ -289,13 +289,13 @@ void CBrushTool::FinishStroke(IToolView* view)
     // layer this stroke goes into.
     DocumentEdit edit(*doc);
     CToolLayer& buffer = edit.ToolLayer();
-    buffer.m_rcStroke = m_rcStroke;
+    buffer.SetStrokeRect(m_rcStroke);
     buffer.EndStroke();
     CLayer* layer = doc->GetCurrentLayer();
     const CRect before = layer ? layer->GetRect() : CRect();
     doc->CommitToolLayer(&m_rcStroke);
     doc->RemoveToolLayer();
-    if (m_nMode == BLEND_ERASE && !doc->GetMaskChannel().m_bChannelMode && layer) {
+    if (m_nMode == BLEND_ERASE && !doc->GetMaskChannel().IsChannelMode() && layer) {
         view->BeginWaitCursor();
         layer->TrimToContent(m_rcStroke, Canvas(doc));
         view->EndWaitCursor();

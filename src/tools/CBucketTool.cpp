@@ -41,7 +41,7 @@ void CBucketTool::Fill(const DocumentEdit& edit, POINT p, const CRect& sel)
     CPhotoDoc* doc = &edit.Doc();
     const CRect canvas(0, 0, doc->GetWidth(), doc->GetHeight());
     const bool selection = doc->HasSelection();
-    const bool channel = doc->GetMaskChannel().m_bChannelMode;
+    const bool channel = doc->GetMaskChannel().IsChannelMode();
     const CLayer* source = channel ? &doc->GetMaskChannel() : SourceLayer(edit, p, sel);
     CToolLayer& buffer = edit.ToolLayer();
     BucketFiller filler(*source, buffer.Image(), buffer.Mask());
@@ -71,7 +71,7 @@ void CBucketTool::Fill(const DocumentEdit& edit, POINT p, const CRect& sel)
         const CRect bounds = CRect(sourceRect.left, rows.top, sourceRect.right, rows.bottom) & canvas;
         filler.FillConnected(p, bounds);
     }
-    buffer.m_rcStroke = area;
+    buffer.SetStrokeRect(area);
     buffer.EndStroke();
     if (channel)
         ApplyToChannel(edit, area);
@@ -110,7 +110,7 @@ void CBucketTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
     const CRect sel = doc->GetSelectionRect() & canvas;
     const bool outside = !canvas.PtInRect(p) || (doc->HasSelection() && m_bContiguous && !sel.PtInRect(p));
     const CMaskLayer& channel = doc->GetMaskChannel();
-    const bool nothing = channel.m_bChannelMode ? !channel.m_bInUse : !doc->GetCurrentLayer();
+    const bool nothing = channel.IsChannelMode() ? !channel.IsInUse() : !doc->GetCurrentLayer();
     if (outside || nothing) {
         CTool::OnLButtonUp(view, flags, point);
         return;

@@ -19,7 +19,7 @@ void CEraserTool::UpdateColor(IToolView* view)
     const CPhotoDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc)
         return;
-    if (doc->GetMaskChannel().m_bChannelMode && doc->GetMaskChannel().m_bInUse) {
+    if (doc->GetMaskChannel().IsChannelMode() && doc->GetMaskChannel().IsInUse()) {
         m_nMode = BLEND_ERASE;
         m_crPaint = 0;
         return;

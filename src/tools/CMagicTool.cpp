@@ -85,7 +85,7 @@ void CMagicTool::SelectAtPress(IToolView* view)
     const CMaskLayer& channel = doc->GetMaskChannel();
     OwnedBitmap blackImage;
     magicwand::Source source;
-    if (channel.m_bChannelMode && channel.m_bInUse && channel.GetMask()) {
+    if (channel.IsChannelMode() && channel.IsInUse() && channel.GetMask()) {
         // Only the channel's coverage decides: the colour compared is one black.
         KitAllocateBitmap(blackImage.get(), channel.GetMask()->Width, channel.GetMask()->Height, 24);
         source = {blackImage.get(), channel.GetMask(), {0, 0}};

@@ -91,7 +91,7 @@ bool CMoveTool::PickLayer(IToolView* view, POINT p)
     CLayer* layer = doc->HitTestLayer(&p);
     if (!layer)
         return false;
-    doc->SetCurrentLayer(layer, view->GetUndoManager());
+    doc->SetCurrentLayer(layer);
     doc->RepaintLayerList();
     return true;
 }
@@ -402,7 +402,7 @@ void CMoveTool::RestoreStart(IToolView* view, const DocumentEdit& edit)
         if (m_bDragCopy) {
             KeepSelectionAcross(doc, [&] {
                 doc->DeleteLayer(doc->GetCurrentLayerIndex(), TRUE);
-                doc->SetCurrentLayer(m_pCopySource, view->GetUndoManager());
+                doc->SetCurrentLayer(m_pCopySource);
             });
             m_bDragCopy = false;
             doc->RepaintLayerList();

@@ -23,7 +23,7 @@ ViewCommandState CPhotoView::GetCommandState() const
     s.modified = doc.IsModified();
     s.selection = doc.HasSelection();
     s.floating = doc.IsFloating();
-    s.channelMode = doc.GetMaskChannel().m_bChannelMode;
+    s.channelMode = doc.GetMaskChannel().IsChannelMode();
     if (const CLayer* layer = doc.GetCurrentLayer()) {
         s.layerKind = CPhotoDoc::GetLayerKind(layer);
         s.fillKind = layer->GetFillKind();

@@ -77,8 +77,8 @@ BOOL CPhotoView::CanToolActOnLayer() const
     if (IsIndexedColorMode(m_pDoc->GetColorMode()) && OneOf(t, {5, 6, 7, 8, 9, 14, 16}))
         return FALSE;
     const CMaskLayer& channel = m_pDoc->GetMaskChannel();
-    if (channel.m_bChannelMode) {
-        if (!channel.m_bInUse)
+    if (channel.IsChannelMode()) {
+        if (!channel.IsInUse())
             return OneOf(t, {1, 19});
         if (OneOf(t, {1, 10, 16, 19}))
             return TRUE;
@@ -342,11 +342,11 @@ void CPhotoView::EndStrokeOnFocusLoss(IViewTool* tool)
     CToolLayer& stroke = edit.ToolLayer();
     stroke.EndStroke();
     const CRect rect = tool->GetStrokeRect();
-    stroke.m_rcStroke = rect;
+    stroke.SetStrokeRect(rect);
     m_pDoc->CommitToolLayer(&rect);
     m_pDoc->RemoveToolLayer();
     m_pDoc->GetDisplayCache().Update(m_pDoc->GetLayers(), m_dZoom, &rect);
-    if (stroke.GetBlendMode() == kEraserToolId && !m_pDoc->GetMaskChannel().m_bChannelMode && m_pDoc->GetCurrentLayer()) {
+    if (stroke.GetBlendMode() == kEraserToolId && !m_pDoc->GetMaskChannel().IsChannelMode() && m_pDoc->GetCurrentLayer()) {
         RegionHost::WaitCursor wait(this);
         m_pDoc->GetCurrentLayer()->TrimToContent(rect, CRect(0, 0, m_pDoc->GetWidth(), m_pDoc->GetHeight()));
     }

@@ -29,7 +29,7 @@ protected:
         doc->SetCurrentLayer(square);
         // The display shows the square and the history knows it, as if it had been painted.
         view->RefreshComposite();
-        DocumentEdit(*doc).ToolLayer().m_rcStroke = CRect(5, 5, 15, 15);
+        DocumentEdit(*doc).ToolLayer().SetStrokeRect(CRect(5, 5, 15, 15));
         view->GetUndoManager()->RecordAction(UNDO_BRUSH);
         doc->SetModifiedFlag(FALSE);
     }
@@ -63,7 +63,7 @@ protected:
     void Record(int code)
     {
         view->RefreshComposite();
-        DocumentEdit(*doc).ToolLayer().m_rcStroke = CRect(0, 0, doc->GetWidth(), doc->GetHeight());
+        DocumentEdit(*doc).ToolLayer().SetStrokeRect(CRect(0, 0, doc->GetWidth(), doc->GetHeight()));
         view->GetUndoManager()->RecordAction(code);
         view->GetUndoManager()->WaitForSave();
     }

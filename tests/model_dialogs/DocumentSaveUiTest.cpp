@@ -164,7 +164,7 @@ TEST_P(SaveAsOptionsTest, OptionReachesTheWrittenFile)
     const OptionCase& c = GetParam();
     CPhotoDoc doc;
     MakeDocument(doc, Path("start.png"), c.mode);
-    DocumentEdit(doc).MaskChannel().m_bInUse = c.channelInUse;
+    DocumentEdit(doc).MaskChannel().SetInUse(c.channelInUse);
     DocumentSaver saver(doc, m_ui);
     const QString target = Path(c.file);
     SaveScript script(target, c.options);

@@ -87,16 +87,16 @@ TEST_F(ChannelPage, ShowingThePagePutsAFloatingSelectionDownAndEditsTheChannel)
     ASSERT_TRUE(Doc().IsFloating());
     page.ApplyBarSize(0, 0);
     EXPECT_FALSE(Doc().IsFloating());
-    EXPECT_TRUE(Doc().GetMaskChannel().m_bChannelMode);
+    EXPECT_TRUE(Doc().GetMaskChannel().IsChannelMode());
     page.SaveBarSize(0, 0);
-    EXPECT_FALSE(Doc().GetMaskChannel().m_bChannelMode);
+    EXPECT_FALSE(Doc().GetMaskChannel().IsChannelMode());
 }
 
 TEST_F(ChannelPage, UseAndOpacityChangeTheDocumentAndMarkItModified)
 {
     Doc().SetModifiedFlag(FALSE);
     QTest::mouseClick(page.GetUseBox(), Qt::LeftButton, {}, QPoint(5, 9));
-    EXPECT_TRUE(Doc().GetMaskChannel().m_bInUse);
+    EXPECT_TRUE(Doc().GetMaskChannel().IsInUse());
     EXPECT_TRUE(Doc().IsModified());
     page.OnUserMessage(UM_SLIDER_CHANGED, 30, 1);
     EXPECT_EQ(Doc().GetMaskChannel().GetOpacity(), 30);
@@ -155,12 +155,12 @@ TEST(LayersChannelsBar, ANewViewBringsUpTheTabOfItsEditing)
     bar.FollowView(masked.view);
     EXPECT_EQ(bar.GetSheet().GetActivePageIndex(), 1);
     EXPECT_EQ(bar.ChannelPage()->GetView(), masked.view);
-    EXPECT_TRUE(masked.doc.GetMaskChannel().m_bChannelMode);
+    EXPECT_TRUE(masked.doc.GetMaskChannel().IsChannelMode());
     bar.FollowView(plain.view);
     EXPECT_EQ(bar.GetSheet().GetActivePageIndex(), 0);
     EXPECT_EQ(bar.LayerPage()->GetView(), plain.view);
-    EXPECT_FALSE(plain.doc.GetMaskChannel().m_bChannelMode);
-    EXPECT_TRUE(masked.doc.GetMaskChannel().m_bChannelMode) << "the other document keeps its editing";
+    EXPECT_FALSE(plain.doc.GetMaskChannel().IsChannelMode());
+    EXPECT_TRUE(masked.doc.GetMaskChannel().IsChannelMode()) << "the other document keeps its editing";
     bar.FollowView(nullptr);
     EXPECT_EQ(bar.LayerPage()->GetView(), nullptr);
 }

@@ -113,8 +113,8 @@ TEST_F(TypeTool, MaskChannelEditingTakesTheTextsCoverage)
 {
     {
         DocumentEdit edit(p.doc);
-        edit.MaskChannel().m_bChannelMode = TRUE;
-        edit.MaskChannel().m_bInUse = TRUE;
+        edit.MaskChannel().SetChannelMode(TRUE);
+        edit.MaskChannel().SetInUse(TRUE);
     }
     ASSERT_TRUE(Click(5, 5, CTypeTool::kTypeLayer, Typing(QStringLiteral("■"))));
     EXPECT_EQ(p.doc.GetLayerCount(), 1);
@@ -127,7 +127,7 @@ TEST_F(TypeTool, MaskChannelEditingTakesTheTextsCoverage)
     EXPECT_GT(covered, 20);
 
     // With the channel not in use the step is recorded all the same, and nothing changes.
-    DocumentEdit(p.doc).MaskChannel().m_bInUse = FALSE;
+    DocumentEdit(p.doc).MaskChannel().SetInUse(FALSE);
     const int records = p.manager.GetUndoCount();
     ASSERT_TRUE(Click(60, 5, CTypeTool::kTypeLayer, Typing(QStringLiteral("■"))));
     EXPECT_EQ(p.manager.GetUndoCount(), records + 1);

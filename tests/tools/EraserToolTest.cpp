@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Eraser, TheMaskChannelErasesWithColour0)
 {
     PaintDocument f(20, 20, FILL_WHITE);
-    DocumentEdit(f.doc).MaskChannel().m_bChannelMode = TRUE;
-    DocumentEdit(f.doc).MaskChannel().m_bInUse = TRUE;
+    DocumentEdit(f.doc).MaskChannel().SetChannelMode(TRUE);
+    DocumentEdit(f.doc).MaskChannel().SetInUse(TRUE);
     CEraserTool eraser;
     eraser.UpdateColor(&f.view);
     EXPECT_EQ(eraser.m_nMode, BLEND_ERASE);

@@ -44,11 +44,11 @@ struct ActCase {
 
 void Hide(CPhotoDoc& doc) { doc.GetCurrentLayer()->SetVisible(false); }
 void SixteenColours(CPhotoDoc& doc) { DocumentEdit(doc).SetColorMode(3); }
-void ChannelUnused(CPhotoDoc& doc) { DocumentEdit(doc).MaskChannel().m_bChannelMode = TRUE; }
+void ChannelUnused(CPhotoDoc& doc) { DocumentEdit(doc).MaskChannel().SetChannelMode(TRUE); }
 void ChannelInUse(CPhotoDoc& doc)
 {
-    DocumentEdit(doc).MaskChannel().m_bChannelMode = TRUE;
-    DocumentEdit(doc).MaskChannel().m_bInUse = TRUE;
+    DocumentEdit(doc).MaskChannel().SetChannelMode(TRUE);
+    DocumentEdit(doc).MaskChannel().SetInUse(TRUE);
 }
 void EmptyLayer(CPhotoDoc& doc) { doc.NewLayer(-1, nullptr); }
 void NoLayer(CPhotoDoc& doc) { DocumentEdit(doc).SetCurrentLayer(nullptr); }

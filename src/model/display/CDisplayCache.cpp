@@ -153,8 +153,8 @@ void CDisplayCache::DrawDisplay(int cellSize, const RECT* rect)
     if (!m_pComposite || !m_pDisplay)
         return;
     m_pComposite->DrawOverCheckerboard(m_pDisplay, cellSize, rect);
-    if (m_pMaskChannel && m_pMaskChannel->m_bInUse) {
-        const CMaskLayer& channel = m_pMaskChannel->m_bPendingStroke ? m_OverlayCopy : *m_pMaskChannel;
+    if (m_pMaskChannel && m_pMaskChannel->IsInUse()) {
+        const CMaskLayer& channel = m_pMaskChannel->HasPendingStroke() ? m_OverlayCopy : *m_pMaskChannel;
         channel.DrawOverCheckerboard(m_pDisplay, cellSize, rect);
     }
     CopyToScreen(rect);

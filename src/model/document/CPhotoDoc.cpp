@@ -49,16 +49,16 @@ void CPhotoDoc::RepaintLayerList() const
 void CPhotoDoc::SetChannelMode(BOOL on)
 {
     DocumentEdit edit(*this);
-    m_MaskChannel.m_bChannelMode = on;
-    m_DisplayCache.m_OverlayCopy.m_bChannelMode = on;
+    m_MaskChannel.SetChannelMode(on);
+    m_DisplayCache.m_OverlayCopy.SetChannelMode(on);
     m_DisplayCache.Redraw(-1.0, nullptr);
 }
 
 void CPhotoDoc::SetChannelUsed(BOOL use)
 {
     DocumentEdit edit(*this);
-    m_MaskChannel.m_bInUse = use;
-    m_DisplayCache.m_OverlayCopy.m_bInUse = use;
+    m_MaskChannel.SetInUse(use);
+    m_DisplayCache.m_OverlayCopy.SetInUse(use);
 }
 
 void CPhotoDoc::SetChannelOpacity(int percent)

@@ -76,7 +76,7 @@ public:
     static std::unique_ptr<CLayer> DuplicateLayer(const CLayer* source, const QString& name);
     void DeleteLayer(int index, BOOL destroy);
     void MoveLayer(int from, int to);
-    BOOL SetCurrentLayer(CLayer* layer, IUndoSaveWait* view = nullptr);
+    BOOL SetCurrentLayer(CLayer* layer);
     // Makes layer current and the target of strokes as it is, the way undo
     // and redo leave a step; nullptr leaves no current layer.
     void SelectLayer(CLayer* layer);

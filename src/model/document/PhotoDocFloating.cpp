@@ -21,7 +21,7 @@ void CPhotoDoc::InsertToolLayer(int sourceMode)
     DocumentEdit edit(*this);
     m_ToolLayer.SetName(QStringLiteral("ToolLayer"));
     m_Layers.remove(&m_ToolLayer);
-    m_ToolLayer.m_nSourceMode = sourceMode;
+    m_ToolLayer.SetSourceMode(sourceMode);
     if (!m_ToolLayer.IsInPlaceMode()) {
         const POSITION current = Find(m_pCurrentLayer);
         m_Layers.insert(current == m_Layers.end() ? current : std::next(current), &m_ToolLayer);
@@ -34,7 +34,7 @@ void CPhotoDoc::RemoveToolLayer()
 {
     DocumentEdit edit(*this);
     m_Layers.remove(&m_ToolLayer);
-    m_ToolLayer.m_nSourceMode = SOURCE_PAINT;
+    m_ToolLayer.SetSourceMode(SOURCE_PAINT);
     RepaintLayerList();
 }
 
@@ -43,28 +43,28 @@ void CPhotoDoc::CommitToolLayer(const RECT* clip)
     DocumentEdit edit(*this);
     if (m_ToolLayer.IsInPlaceMode())
         return;
-    if (m_MaskChannel.m_bChannelMode) {
-        if (!m_MaskChannel.m_bInUse)
+    if (m_MaskChannel.IsChannelMode()) {
+        if (!m_MaskChannel.IsInUse())
             return;
         if (m_ToolLayer.GetBlendMode() == BLEND_ERASE)
             m_ToolLayer.CLayer::CompositeErase(&m_MaskChannel, clip);
         else
             m_ToolLayer.PaintIntoMask(&m_MaskChannel, clip, FALSE);
-        m_MaskChannel.m_bPendingStroke = FALSE;
+        m_MaskChannel.SetPendingStroke(FALSE);
         return;
     }
     if (!m_pCurrentLayer)
         return;
     m_ToolLayer.ExtendTargetLayer(m_pCurrentLayer);
     m_ToolLayer.Composite(m_pCurrentLayer, clip);
-    m_MaskChannel.m_bPendingStroke = FALSE;
+    m_MaskChannel.SetPendingStroke(FALSE);
 }
 
 void CPhotoDoc::UpdateStrokeDisplay(IPhotoViewSink* view, const RECT* rect)
 {
     DocumentEdit edit(*this);
-    if (m_MaskChannel.m_bChannelMode) {
-        if (!m_MaskChannel.m_bInUse)
+    if (m_MaskChannel.IsChannelMode()) {
+        if (!m_MaskChannel.IsInUse())
             return;
         CMaskLayer& overlay = m_DisplayCache.m_OverlayCopy;
         m_MaskChannel.CopyTo(&overlay, rect);
@@ -182,7 +182,7 @@ void CPhotoDoc::CutFloatingToSelection()
     const CRect bounds = m_Region.GetBounds();
     const KitBitmapHandle* mask = m_Region.GetMask()->Data ? m_Region.GetMask() : nullptr;
     if (m_RgnLayer.LiftFromLayer(&copy, &bounds, mask, m_nWidth, m_nHeight, FALSE, RGB(255, 255, 255))) {
-        m_RgnLayer.m_pSourceLayer = m_pCurrentLayer;
+        m_RgnLayer.SetSourceLayer(m_pCurrentLayer);
         InsertFloatingLayer();
     } else {
         m_bFloating = FALSE;

@@ -10,7 +10,6 @@
 #include "model/document/CPhotoDoc.h"
 #include "model/document/DocumentEdit.h"
 #include "model/layers/CTextLayer.h"
-#include "model/document/IUndoSaveWait.h"
 
 namespace {
 
@@ -237,7 +236,7 @@ void CPhotoDoc::MoveLayer(int from, int to)
     RepaintLayerList();
 }
 
-BOOL CPhotoDoc::SetCurrentLayer(CLayer* layer, IUndoSaveWait* view)
+BOOL CPhotoDoc::SetCurrentLayer(CLayer* layer)
 {
     DocumentEdit edit(*this);
     if (!layer || FindUserLayer(layer) == m_Layers.end())
@@ -246,8 +245,6 @@ BOOL CPhotoDoc::SetCurrentLayer(CLayer* layer, IUndoSaveWait* view)
         DropRegionLayer(TRUE);
         m_DisplayCache.Update(m_Layers, -1.0, nullptr);
     }
-    if (view)
-        view->WaitForUndoSave();
     m_pCurrentLayer = layer;
     if (!layer->IsVisible()) {
         layer->SetVisible(true);

@@ -47,16 +47,6 @@ void SkipTag(CArchive& ar)
     ar.ReadStringBytes();
 }
 
-// Blends a floating layer into source as dropping the selection does.
-void DropInto(CRgnLayer& floating, CLayer* source, int docWidth, int docHeight)
-{
-    floating.m_pSourceLayer = source;
-    floating.m_nDocWidth = docWidth;
-    floating.m_nDocHeight = docHeight;
-    floating.m_bActive = TRUE;
-    floating.MergeBack(TRUE);
-}
-
 // layer with floating dropped onto it, as dropping the selection would leave
 // it; the document's own layers stay as they are.
 std::unique_ptr<CLayer> MergedCopy(const CLayer& layer, const CRgnLayer& floating, int docWidth, int docHeight)
@@ -69,7 +59,7 @@ std::unique_ptr<CLayer> MergedCopy(const CLayer& layer, const CRgnLayer& floatin
     CRgnLayer lift;
     if (!lift.CopyFrom(&floating, floating.GetName()))
         throw CArchiveException(CArchiveException::genericException);
-    DropInto(lift, copy.get(), docWidth, docHeight);
+    lift.DropOnto(copy.get(), docWidth, docHeight);
     return copy;
 }
 
@@ -256,7 +246,7 @@ void CPhotoDoc::ReadLayerList(CArchive& ar)
             m_Layers.push_back(plain.release());
             continue;
         }
-        DropInto(*floating, m_Layers.back(), m_nWidth, m_nHeight);
+        floating->DropOnto(m_Layers.back(), m_nWidth, m_nHeight);
     }
 }
 

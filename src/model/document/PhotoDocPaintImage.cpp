@@ -39,7 +39,7 @@ CRect CPhotoDoc::PaintImage(const KitBitmapHandle& colours, const KitBitmapHandl
         else
             std::memset(c, 255, size_t(area.Width()));
     }
-    m_ToolLayer.m_rcStroke = area;
+    m_ToolLayer.SetStrokeRect(area);
     m_ToolLayer.EndStroke();
     const RECT clip = area;
     CommitToolLayer(&clip);

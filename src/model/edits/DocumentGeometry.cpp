@@ -55,9 +55,10 @@ UndoLayerSetBlock InstallCopies(CPhotoDoc& doc, Copies copies, const LayerTransf
         transform(*copy);
         edit.Layers().push_back(copy);
         old[i]->SetExcluded(TRUE);
-        if (doc.GetCurrentLayer() == old[i])
+        if (doc.GetCurrentLayer() == old[i]) {
             edit.SetCurrentLayer(copy);
             edit.SetTargetLayer(copy);
+        }
         set.oldLayers.push_back(old[i]);
         set.newLayers.push_back(copy);
     }
@@ -105,7 +106,7 @@ void ResizeChannelAnchored(CMaskLayer& channel, CSize oldSize, CSize size, int a
 // history would take the channel instead.
 CLayer* LayerToTransform(CPhotoDoc& doc)
 {
-    if (docops::InTemporaryMode(doc) || doc.GetMaskChannel().m_bChannelMode)
+    if (docops::InTemporaryMode(doc) || doc.GetMaskChannel().IsChannelMode())
         return nullptr;
     return doc.GetCurrentLayer();
 }
@@ -115,7 +116,7 @@ CLayer* LayerToTransform(CPhotoDoc& doc)
 BOOL ReplaceCropped(CPhotoDoc& doc, CSize size, const LayerTransform& crop, CUndoManager* history)
 {
     DocumentEdit edit(doc);
-    docops::BeginChange(doc, history);
+    docops::BeginChange(edit);
     doc.ClearSelection();
     std::optional<Copies> copies = CopyUserLayers(doc);
     if (!copies)
@@ -136,7 +137,7 @@ BOOL ResizeCanvas(CPhotoDoc& doc, int width, int height, int anchor, CUndoManage
     if (width <= 0 || height <= 0 || !KitSizeWithinLimit(width, height) || anchor < 0 || anchor > 8 ||
         docops::InTemporaryMode(doc))
         return FALSE;
-    docops::BeginChange(doc, history);
+    docops::BeginChange(edit);
     const CSize oldSize(doc.GetWidth(), doc.GetHeight());
     const COLORREF colour = docops::BackgroundColour(doc);
     UndoCanvasBlock block;
@@ -163,7 +164,7 @@ BOOL ResizeImage(CPhotoDoc& doc, SIZE size, int resolution, int resample, CUndoM
     if (size.cx <= 0 || size.cy <= 0 || !KitSizeWithinLimit(size.cx, size.cy) || doc.GetWidth() <= 0 ||
         doc.GetHeight() <= 0 || docops::InTemporaryMode(doc))
         return FALSE;
-    docops::BeginChange(doc, history);
+    docops::BeginChange(edit);
     std::optional<Copies> copies = CopyUserLayers(doc);
     if (!copies)
         return FALSE;
@@ -184,7 +185,7 @@ BOOL FlipCanvas(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
     DocumentEdit edit(doc);
     if ((kind != 0 && kind != 1) || docops::InTemporaryMode(doc))
         return FALSE;
-    docops::BeginChange(doc, history);
+    docops::BeginChange(edit);
     std::optional<Copies> copies = CopyUserLayers(doc);
     if (!copies)
         return FALSE;
@@ -205,7 +206,7 @@ BOOL FlipLayer(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
     CLayer* layer = LayerToTransform(doc);
     if (!layer || kind < 0 || kind > 2)
         return FALSE;
-    docops::BeginChange(doc, history);
+    docops::BeginChange(edit);
     layer->Flip(doc.GetWidth(), doc.GetHeight(), kind);
     Redraw(doc, zoom);
     static constexpr int kCodes[] = {UNDO_LAYER_FLIP, UNDO_LAYER_MIRROR, UNDO_ROTATE_LAYER};
@@ -219,7 +220,7 @@ BOOL RotateCanvas(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
     DocumentEdit edit(doc);
     if (docops::InTemporaryMode(doc))
         return FALSE;
-    docops::BeginChange(doc, history);
+    docops::BeginChange(edit);
     std::optional<Copies> copies = CopyUserLayers(doc);
     if (!copies)
         return FALSE;
@@ -249,7 +250,7 @@ BOOL RotateLayer(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
     CLayer* layer = LayerToTransform(doc);
     if (!layer)
         return FALSE;
-    docops::BeginChange(doc, history);
+    docops::BeginChange(edit);
     const CPoint centre(int(doc.GetWidth() * 0.5), int(doc.GetHeight() * 0.5));
     layer->Rotate(angle, centre.x, centre.y, centre.x, centre.y, TRUE, docops::BackgroundColour(doc), 4);
     Redraw(doc, zoom);

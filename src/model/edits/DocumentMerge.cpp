@@ -48,11 +48,12 @@ void Install(CPhotoDoc& doc, CPhotoDoc::POSITION after, CLayer* merged, double z
 
 // The first steps of every merge: nothing without a current layer or in a
 // temporary mode; a floating selection is dropped and the selection freed.
-bool BeginMerge(CPhotoDoc& doc, CUndoManager* history)
+bool BeginMerge(const DocumentEdit& edit)
 {
+    CPhotoDoc& doc = edit.Doc();
     if (!doc.GetCurrentLayer() || docops::InTemporaryMode(doc))
         return false;
-    docops::BeginChange(doc, history);
+    docops::BeginChange(edit);
     doc.ClearSelection();
     return true;
 }
@@ -62,7 +63,7 @@ bool BeginMerge(CPhotoDoc& doc, CUndoManager* history)
 BOOL MergeDown(CPhotoDoc& doc, CUndoManager* history)
 {
     DocumentEdit edit(doc);
-    if (!BeginMerge(doc, history))
+    if (!BeginMerge(edit))
         return FALSE;
     CLayer* current = doc.GetCurrentLayer();
     const CPhotoDoc::POSITION pos = doc.FindUserLayer(current);
@@ -97,7 +98,7 @@ BOOL MergeDown(CPhotoDoc& doc, CUndoManager* history)
 BOOL MergeVisibleLayers(CPhotoDoc& doc, CUndoManager* history)
 {
     DocumentEdit edit(doc);
-    if (!BeginMerge(doc, history))
+    if (!BeginMerge(edit))
         return FALSE;
     std::vector<CLayer*> visible = docops::UserLayers(doc);
     std::erase_if(visible, [](const CLayer* layer) { return !layer->IsVisible(); });
@@ -131,7 +132,7 @@ BOOL MergeVisibleLayers(CPhotoDoc& doc, CUndoManager* history)
 BOOL MergeAll(CPhotoDoc& doc, CUndoManager* history)
 {
     DocumentEdit edit(doc);
-    if (!BeginMerge(doc, history))
+    if (!BeginMerge(edit))
         return FALSE;
     const std::vector<CLayer*> layers = docops::UserLayers(doc);
     if (layers.empty())
@@ -165,7 +166,7 @@ BOOL FlattenTextLayer(CPhotoDoc& doc, int index, CUndoManager* history, CLayer**
     const int kind = text ? CPhotoDoc::GetLayerKind(text) : LAYER_KIND_PLAIN;
     if ((kind != LAYER_KIND_TEXT && kind != LAYER_KIND_3DTEXT) || docops::InTemporaryMode(doc))
         return FALSE;
-    docops::BeginChange(doc, history);
+    docops::BeginChange(edit);
     auto flat = std::make_unique<CLayer>();
     if (!flat->CopyFrom(text, text->GetName()))
         return FALSE;

@@ -63,7 +63,7 @@ BOOL BeginDragCopy(CPhotoDoc& doc, CLayer* layer)
     return TRUE;
 }
 
-BOOL EndDragCopy(CPhotoDoc& doc, BOOL keep, IUndoSaveWait* view)
+BOOL EndDragCopy(CPhotoDoc& doc, BOOL keep)
 {
     DocumentEdit edit(doc);
     if (!doc.IsDragCopy())
@@ -76,7 +76,7 @@ BOOL EndDragCopy(CPhotoDoc& doc, BOOL keep, IUndoSaveWait* view)
         if (layer->CopyFrom(&work, doc.MakeCopyName(work.GetName()))) {
             CLayer* added = layer.release();
             edit.Layers().insert(pos, added);
-            doc.SetCurrentLayer(added, view);
+            doc.SetCurrentLayer(added);
             // Strokes go to the new layer, not to the one dragged from.
             edit.SetTargetLayer(added);
             kept = TRUE;
@@ -96,7 +96,7 @@ BOOL BeginLayerResize(CPhotoDoc& doc, ILayerResizeHost* host)
     CLayer* current = doc.GetCurrentLayer();
     if (!current || docops::InTemporaryMode(doc))
         return FALSE;
-    docops::BeginChange(doc, nullptr);
+    docops::BeginChange(edit);
     const CPhotoDoc::POSITION pos = doc.FindUserLayer(current);
     CLayer& work = edit.ResizeLayer();
     if (pos == doc.NoPosition() || !work.CopyFrom(current, QString()))

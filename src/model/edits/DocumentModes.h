@@ -9,7 +9,6 @@
 class CLayer;
 class CPhotoDoc;
 class ILayerResizeHost;
-class IUndoSaveWait;
 
 namespace docmodes {
 
@@ -25,7 +24,7 @@ BOOL BeginDragCopy(CPhotoDoc& doc, CLayer* layer);
 // keep: a new layer named as a copy of the dragged one takes the drag
 // copy's place and becomes current. The drag copy always leaves the list.
 // TRUE when a layer was kept.
-BOOL EndDragCopy(CPhotoDoc& doc, BOOL keep, IUndoSaveWait* view);
+BOOL EndDragCopy(CPhotoDoc& doc, BOOL keep);
 
 // A work copy of the current layer takes its place in the list (the
 // current layer leaves the list and stays current) and the layer-resize

@@ -1,17 +1,16 @@
 #include "model/edits/DocumentOps.h"
 
 #include "model/document/CPhotoDoc.h"
+#include "model/document/DocumentEdit.h"
 #include "model/undo/CUndoManager.h"
 #include "model/document/IPaintColors.h"
 
 namespace docops {
 
-void BeginChange(CPhotoDoc& doc, CUndoManager* history)
+void BeginChange(const DocumentEdit& edit)
 {
-    if (history)
-        history->WaitForSave();
-    if (doc.IsFloating())
-        doc.DropRegionLayer(TRUE);
+    if (edit.Doc().IsFloating())
+        edit.Doc().DropRegionLayer(TRUE);
 }
 
 bool InTemporaryMode(const CPhotoDoc& doc)

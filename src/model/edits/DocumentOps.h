@@ -9,14 +9,16 @@
 #include "platform/WinTypes.h"
 
 class CLayer;
+class DocumentEdit;
 class CPhotoDoc;
 class CUndoManager;
 
 namespace docops {
 
-// Before any change: the history's pending snapshot of the layers is
-// stored, and a floating selection is dropped onto its layer.
-void BeginChange(CPhotoDoc& doc, CUndoManager* history);
+// The first step of a document-wide change, inside the edit that makes it
+// (which has stored the history's pending snapshot): a floating selection
+// is dropped onto its layer.
+void BeginChange(const DocumentEdit& edit);
 // A drag copy or a layer resize holds a work layer in the list (and the
 // current layer outside it): nothing document-wide may run meanwhile.
 bool InTemporaryMode(const CPhotoDoc& doc);

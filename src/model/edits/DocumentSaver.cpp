@@ -237,7 +237,7 @@ BOOL DocumentSaver::ComputeNeedsNative()
     const CLayer* only = m_doc.GetLayerCount() == 1 ? m_doc.GetUserLayerAt(0) : nullptr;
     // A hidden or faded layer, or a mask channel in use, would be lost in a flat file.
     const bool flat = only && only->GetFillKind() != FILL_TRANSPARENT && only->IsVisible() && only->GetOpacity() >= 100 &&
-                      !m_doc.GetMaskChannel().m_bInUse;
+                      !m_doc.GetMaskChannel().IsInUse();
     edit.SetNeedsNative(flat ? FALSE : TRUE);
     return m_doc.NeedsNative();
 }
@@ -482,7 +482,7 @@ int DocumentSaver::WriteExport(const QString& path, KitBitmapHandle* bitmap, BOO
         request.colorMode = m_doc.GetColorMode();
         request.palette = m_doc.GetPalette();
         request.coverage = coverage;
-        request.channelInUse = m_doc.GetMaskChannel().m_bInUse;
+        request.channelInUse = m_doc.GetMaskChannel().IsInUse();
         request.writer = m_writer;
         return m_host.RunExportOptions(request);
     }

@@ -70,31 +70,8 @@ BOOL C3DTextLayer::Render3D(int width, int height)
 
 void C3DTextLayer::CopySettingsFrom(const C3DTextLayer& s)
 {
-    m_bTextureOn = s.m_bTextureOn;
-    m_strTexturePath = s.m_strTexturePath;
+    m_Settings = s.m_Settings;
     m_pTextureFile = s.m_pTextureFile;
-    m_fMoveY = s.m_fMoveY;
-    m_fMoveX = s.m_fMoveX;
-    m_fLightZ = s.m_fLightZ;
-    m_fLightY = s.m_fLightY;
-    m_fLightX = s.m_fLightX;
-    m_dHalfWidth = s.m_dHalfWidth;
-    m_dHalfHeight = s.m_dHalfHeight;
-    m_fScaleZ = s.m_fScaleZ;
-    m_fScaleY = s.m_fScaleY;
-    m_fScaleX = s.m_fScaleX;
-    m_fExtrusion = s.m_fExtrusion;
-    m_fDeviation = s.m_fDeviation;
-    m_fDistance = s.m_fDistance;
-    m_fRotateY = s.m_fRotateY;
-    m_fRotateX = s.m_fRotateX;
-    m_fRotateZ = s.m_fRotateZ;
-    m_crTextColor = s.m_crTextColor;
-    m_strText = s.m_strText;
-    m_bAntiAlias = s.m_bAntiAlias;
-    m_bItalic = s.m_bItalic;
-    m_bBold = s.m_bBold;
-    m_strFaceName = s.m_strFaceName;
 }
 
 BOOL C3DTextLayer::CopyTextFrom(const CLayer* source, const QString& name)
@@ -103,7 +80,7 @@ BOOL C3DTextLayer::CopyTextFrom(const CLayer* source, const QString& name)
         return FALSE;
     if (const auto* text = dynamic_cast<const C3DTextLayer*>(source)) {
         CopySettingsFrom(*text);
-        SetName(text->m_strText);
+        SetName(text->m_Settings.text);
     }
     return TRUE;
 }
@@ -127,7 +104,7 @@ QByteArray C3DTextLayer::EncodeTexture()
 {
     KitBitmapHandle image;
     QByteArray block;
-    if (KitLoadFile(m_strTexturePath, &image, 0) == 1) {
+    if (KitLoadFile(m_Settings.texturePath, &image, 0) == 1) {
         FitTexture(&image, GetWidth(), GetHeight());
         if (KitSaveBitmapToMemory(&image, &block, KIT_FORMAT_PNG, 24) != 1)
             block.clear();
@@ -138,9 +115,9 @@ QByteArray C3DTextLayer::EncodeTexture()
 
 void C3DTextLayer::StoreTexture(CArchive& ar)
 {
-    const QByteArray block = m_bTextureOn ? EncodeTexture() : QByteArray();
+    const QByteArray block = m_Settings.textureOn ? EncodeTexture() : QByteArray();
     if (block.isEmpty()) {
-        m_bTextureOn = FALSE;
+        m_Settings.textureOn = FALSE;
         ar << UINT(0);
         return;
     }
@@ -152,10 +129,10 @@ void C3DTextLayer::LoadTexture(CArchive& ar)
 {
     UINT flag = 0, size = 0;
     ar >> flag;
-    m_bTextureOn = flag != 0;
-    m_strTexturePath.clear();
+    m_Settings.textureOn = flag != 0;
+    m_Settings.texturePath.clear();
     m_pTextureFile.reset();
-    if (!m_bTextureOn)
+    if (!m_Settings.textureOn)
         return;
     ar >> size;
     const QByteArray block = ar.ReadBytes(size);
@@ -168,33 +145,34 @@ void C3DTextLayer::LoadTexture(CArchive& ar)
     // folder, so no other layer or process can take its place or read it.
     auto file = std::make_shared<QTemporaryFile>(TextureFolder() + QStringLiteral("/~tximgXXXXXX.png"));
     if (!file->open() || file->write(block) != block.size() || !file->flush()) {
-        m_bTextureOn = FALSE;
+        m_Settings.textureOn = FALSE;
         return;
     }
     file->close();
     m_pTextureFile = std::move(file);
-    m_strTexturePath = m_pTextureFile->fileName();
+    m_Settings.texturePath = m_pTextureFile->fileName();
 }
 
 void C3DTextLayer::Serialize(CArchive& ar)
 {
     CLayer::Serialize(ar);
+    Text3DSettings& s = m_Settings;
     if (ar.IsStoring()) {
-        ar << UINT(m_bAntiAlias) << UINT(m_bBold) << UINT(m_bItalic) << m_dHalfWidth << m_dHalfHeight;
-        ar << m_fDeviation << m_fDistance << m_fExtrusion << m_fLightX << m_fLightY << m_fLightZ;
-        ar << m_fMoveX << m_fMoveY << m_fRotateX << m_fRotateY << m_fRotateZ << m_fScaleX << m_fScaleY << m_fScaleZ;
-        ar << m_strFaceName << m_strText << UINT(m_crTextColor);
+        ar << UINT(s.antiAlias) << UINT(s.bold) << UINT(s.italic) << s.halfWidth << s.halfHeight;
+        ar << s.deviation << s.distance << s.extrusion << s.lightX << s.lightY << s.lightZ;
+        ar << s.moveX << s.moveY << s.rotateX << s.rotateY << s.rotateZ << s.scaleX << s.scaleY << s.scaleZ;
+        ar << s.faceName << s.text << UINT(s.textColor);
         StoreTexture(ar);
         return;
     }
     UINT antiAlias, bold, italic, colour;
-    ar >> antiAlias >> bold >> italic >> m_dHalfWidth >> m_dHalfHeight;
-    ar >> m_fDeviation >> m_fDistance >> m_fExtrusion >> m_fLightX >> m_fLightY >> m_fLightZ;
-    ar >> m_fMoveX >> m_fMoveY >> m_fRotateX >> m_fRotateY >> m_fRotateZ >> m_fScaleX >> m_fScaleY >> m_fScaleZ;
-    ar >> m_strFaceName >> m_strText >> colour;
-    m_bAntiAlias = BOOL(antiAlias);
-    m_bBold = BOOL(bold);
-    m_bItalic = BOOL(italic);
-    m_crTextColor = colour;
+    ar >> antiAlias >> bold >> italic >> s.halfWidth >> s.halfHeight;
+    ar >> s.deviation >> s.distance >> s.extrusion >> s.lightX >> s.lightY >> s.lightZ;
+    ar >> s.moveX >> s.moveY >> s.rotateX >> s.rotateY >> s.rotateZ >> s.scaleX >> s.scaleY >> s.scaleZ;
+    ar >> s.faceName >> s.text >> colour;
+    s.antiAlias = BOOL(antiAlias);
+    s.bold = BOOL(bold);
+    s.italic = BOOL(italic);
+    s.textColor = colour;
     LoadTexture(ar);
 }

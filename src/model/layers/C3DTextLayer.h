@@ -12,6 +12,22 @@
 
 class QTemporaryFile;
 
+// Every setting of a 3-D text, as the record keeps them.
+struct Text3DSettings {
+    BOOL textureOn = FALSE;
+    // After a document is read: a private temporary file holding the
+    // embedded image, removed when the last layer using it goes.
+    QString texturePath;
+    float moveY = 0, moveX = 0, lightZ = 0, lightY = 0, lightX = 0;
+    double halfWidth = 0, halfHeight = 0;
+    float scaleZ = 0, scaleY = 0, scaleX = 0, extrusion = 0, deviation = 0, distance = 0;
+    float rotateY = 0, rotateX = 0, rotateZ = 0;  // degrees
+    COLORREF textColor = 0;
+    QString text;
+    BOOL antiAlias = FALSE, italic = FALSE, bold = FALSE;
+    QString faceName;
+};
+
 class C3DTextLayer : public CLayer {
     DECLARE_SERIAL(C3DTextLayer)
 public:
@@ -37,32 +53,8 @@ public:
     // when the source is a 3-D text layer.
     virtual BOOL CopyTextFrom(const CLayer* source, const QString& name);
 
-    BOOL m_bTextureOn = FALSE;
-    // After a document is read: a private temporary file holding the
-    // embedded image, removed when the last layer using it goes.
-    QString m_strTexturePath;
-    float m_fMoveY = 0.0f;
-    float m_fMoveX = 0.0f;
-    float m_fLightZ = 0.0f;
-    float m_fLightY = 0.0f;
-    float m_fLightX = 0.0f;
-    double m_dHalfWidth = 0.0;
-    double m_dHalfHeight = 0.0;
-    float m_fScaleZ = 0.0f;
-    float m_fScaleY = 0.0f;
-    float m_fScaleX = 0.0f;
-    float m_fExtrusion = 0.0f;
-    float m_fDeviation = 0.0f;
-    float m_fDistance = 0.0f;
-    float m_fRotateY = 0.0f;  // degrees
-    float m_fRotateX = 0.0f;
-    float m_fRotateZ = 0.0f;
-    COLORREF m_crTextColor = 0;
-    QString m_strText;
-    BOOL m_bAntiAlias = FALSE;
-    BOOL m_bItalic = FALSE;
-    BOOL m_bBold = FALSE;
-    QString m_strFaceName;
+    const Text3DSettings& GetSettings() const { return m_Settings; }
+    Text3DSettings& Settings() { return m_Settings; }
 
 private:
     void CopySettingsFrom(const C3DTextLayer& source);
@@ -72,5 +64,6 @@ private:
     void StoreTexture(CArchive& ar);
     void LoadTexture(CArchive& ar);
 
+    Text3DSettings m_Settings;
     std::shared_ptr<QTemporaryFile> m_pTextureFile;
 };

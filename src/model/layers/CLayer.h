@@ -156,8 +156,7 @@ protected:
     void FreeOwnBitmaps();
     // Width and height from the image after a toolkit resize.
     void SyncSizeToBitmaps();
-    // For the kinds whose size is not their image's (the mask channel has
-    // none) or that set it beside InstallBitmaps.
+    // For the mask channel, which has no image to take its size from.
     void SetSize(int width, int height) { m_nWidth = width; m_nHeight = height; }
     // Visible, fully opaque and included, at the origin, of the image's size.
     void PlaceBitmaps(int fillKind);

@@ -243,7 +243,6 @@ void CMaskLayer::Serialize(CArchive& ar)
         return;
     }
     FreeBitmaps();
-    SetSize(0, 0);
     InstallBitmaps(nullptr, ReadBitmapBlock(ar, 8));
     UINT opacity, channelMode, inUse, visible, mode, reserved;
     int x, y, width, height;
@@ -268,7 +267,6 @@ void CMaskLayer::Serialize(CArchive& ar)
         return;
     if (!HasChannel() || width < 0 || height < 0) {
         FreeBitmaps();
-        SetSize(0, 0);
         throw CArchiveException(CArchiveException::genericException);
     }
 }

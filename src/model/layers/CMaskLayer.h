@@ -29,10 +29,19 @@ public:
     // The coverage bitmap is there and of the channel's size.
     bool HasChannel() const;
 
-    BOOL m_bPendingStroke = FALSE;
-    BOOL m_bInUse = FALSE;
-    BOOL m_bChannelMode = FALSE;
+    // A stroke into the channel is under way: the display shows its copy.
+    BOOL HasPendingStroke() const { return m_bPendingStroke; }
+    void SetPendingStroke(BOOL pending) { m_bPendingStroke = pending; }
+    BOOL IsInUse() const { return m_bInUse; }
+    void SetInUse(BOOL inUse) { m_bInUse = inUse; }
+    // Painting goes into the channel rather than into the current layer.
+    BOOL IsChannelMode() const { return m_bChannelMode; }
+    void SetChannelMode(BOOL on) { m_bChannelMode = on; }
 
 private:
     void InstallChannel(KitBitmapHandle* mask, int width, int height);
+
+    BOOL m_bPendingStroke = FALSE;
+    BOOL m_bInUse = FALSE;
+    BOOL m_bChannelMode = FALSE;
 };

@@ -72,7 +72,6 @@ BOOL CRgnLayer::LiftFromLayer(CLayer* source, const RECT* bounds, const KitBitma
     // The floating copy is made in full before the source gives anything up.
     if (!CreateFromRect(&b, FILL_TRANSPARENT, 0)) {
         FreeBitmaps();
-        SetSize(0, 0);
         return FALSE;
     }
     m_nDocWidth = docWidth;
@@ -132,8 +131,16 @@ void CRgnLayer::MergeBack(BOOL apply)
     m_pSourceLayer = nullptr;
     FreeBitmaps();
     SetPosition(0, 0);
-    SetSize(0, 0);
     m_bActive = FALSE;
+}
+
+void CRgnLayer::DropOnto(CLayer* source, int docWidth, int docHeight)
+{
+    m_pSourceLayer = source;
+    m_nDocWidth = docWidth;
+    m_nDocHeight = docHeight;
+    m_bActive = TRUE;
+    MergeBack(TRUE);
 }
 
 void CRgnLayer::BlendIntoSource()

@@ -36,14 +36,19 @@ public:
     // FALSE when the layer could not grow.
     static BOOL GrowToInclude(CLayer* layer, RECT rect);
 
+    // Blends these pixels into source as ending a lift there would, also
+    // when no lift is in place (a floating selection read from a file).
+    void DropOnto(CLayer* source, int docWidth, int docHeight);
+
     BOOL IsActive() const { return m_bActive; }
     CLayer* GetSourceLayer() const { return m_pSourceLayer; }
+    void SetSourceLayer(CLayer* source) { m_pSourceLayer = source; }
+
+private:
+    void BlendIntoSource();
 
     CLayer* m_pSourceLayer = nullptr;  // not owned
     BOOL m_bActive = FALSE;
     int m_nDocWidth = 0;
     int m_nDocHeight = 0;
-
-private:
-    void BlendIntoSource();
 };

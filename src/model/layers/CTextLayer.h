@@ -38,13 +38,14 @@ public:
     const QString& GetRTF() const { return m_strRTF; }
     void SetRTF(const QString& rtf) { m_strRTF = rtf; }
 
-    int m_bAntiAlias = 0;
-    QString m_strRTF;
-
 protected:
     // Replaces the buffer by a new one of four times the mask's size.
     BOOL CreateSupersamplingBuffer();
     void FreeSupersamplingBuffer();
 
     KitBitmapHandle* m_pSuperBuffer = nullptr;
+
+private:
+    int m_bAntiAlias = 0;
+    QString m_strRTF;
 };

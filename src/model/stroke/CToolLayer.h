@@ -82,7 +82,7 @@ public:
     void EndStroke();
 
     BOOL IsInPlaceMode() const;
-    void GetStrokeRect(RECT* out) const { *out = m_rcStroke; }
+    CRect GetStrokeRect() const { return CRect(m_rcStroke); }
     // The canvas pixels a dab at centre covers, before clipping.
     CRect GetDabRect(const POINT* centre) const;
     // Whether a dab at centre touches the canvas and, when selectionBounds
@@ -97,22 +97,13 @@ public:
     // The selection's canvas-sized gate (255 where painting is allowed), or
     // nullptr for none; not owned.
     void SetGateMask(const KitBitmapHandle* gate) { m_pGateMask = gate; }
-
-    const KitBitmapHandle* m_pGateMask = nullptr;
-    int m_nSourceMode = SOURCE_PAINT;
-    RECT m_rcStroke = {0, 0, 0, 0};
-    COLORREF m_crPaint = 0;
-    KitBitmapHandle* m_pWorkBitmap = nullptr;  // (tip + 2) squared, in-place modes only
-    int m_nHalfTipWidth = 0;
-    int m_nHalfTipHeight = 0;
-    BOOL m_bHasSelection = FALSE;
-    const KitBitmapHandle* m_pTip = nullptr;
-    const KitBitmapHandle* m_pPattern = nullptr;
-    int m_nCloneDx = 0;
-    int m_nCloneDy = 0;
-    RECT m_rcCloneSource = {0, 0, 0, 0};
-    const KitBitmapHandle* m_pCloneImage = nullptr;
-    const KitBitmapHandle* m_pCloneMask = nullptr;
+    int GetSourceMode() const { return m_nSourceMode; }
+    void SetSourceMode(int mode) { m_nSourceMode = mode; }
+    void SetPaint(COLORREF paint) { m_crPaint = paint; }
+    // For callers that fill the buffer or track the stroke rectangle
+    // themselves (bucket, paste, the brush tool's own rectangle).
+    void SetStrokeRect(const RECT& rect) { m_rcStroke = rect; }
+    const KitBitmapHandle* GetWorkCopy() const { return m_pWorkBitmap; }
 
 private:
     void FreeWorkCopy();
@@ -135,5 +126,20 @@ private:
     template <class Body>
     void ForEachBoxSum(CLayer* target, const RECT* clip, Body&& body);
 
+    const KitBitmapHandle* m_pGateMask = nullptr;
+    int m_nSourceMode = SOURCE_PAINT;
+    RECT m_rcStroke = {0, 0, 0, 0};
+    COLORREF m_crPaint = 0;
+    KitBitmapHandle* m_pWorkBitmap = nullptr;  // (tip + 2) squared, in-place modes only
+    int m_nHalfTipWidth = 0;
+    int m_nHalfTipHeight = 0;
+    BOOL m_bHasSelection = FALSE;
+    const KitBitmapHandle* m_pTip = nullptr;
+    const KitBitmapHandle* m_pPattern = nullptr;
+    int m_nCloneDx = 0;
+    int m_nCloneDy = 0;
+    RECT m_rcCloneSource = {0, 0, 0, 0};
+    const KitBitmapHandle* m_pCloneImage = nullptr;
+    const KitBitmapHandle* m_pCloneMask = nullptr;
     std::uint32_t m_nDabSerial = 0;  // dabs laid in this stroke, for the Dissolve noise
 };

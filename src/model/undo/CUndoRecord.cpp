@@ -53,52 +53,6 @@ void InitColorModeUndoData(ColorModeUndoData* data)
     data->newColorMode = 0;
 }
 
-namespace {
-
-// Each 3-D text setting of the layer with the block field that keeps it.
-template <class Layer, class Block, class Visit>
-void ForEach3DTextSetting(Layer& l, Block& b, Visit visit)
-{
-    visit(l.m_bTextureOn, b.textureOn);
-    visit(l.m_strTexturePath, b.texturePath);
-    visit(l.m_fMoveY, b.moveY);
-    visit(l.m_fMoveX, b.moveX);
-    visit(l.m_fLightZ, b.lightZ);
-    visit(l.m_fLightY, b.lightY);
-    visit(l.m_fLightX, b.lightX);
-    visit(l.m_dHalfWidth, b.halfWidth);
-    visit(l.m_dHalfHeight, b.halfHeight);
-    visit(l.m_fScaleZ, b.scaleZ);
-    visit(l.m_fScaleY, b.scaleY);
-    visit(l.m_fScaleX, b.scaleX);
-    visit(l.m_fExtrusion, b.extrusion);
-    visit(l.m_fDeviation, b.deviation);
-    visit(l.m_fDistance, b.distance);
-    visit(l.m_fRotateY, b.rotateY);
-    visit(l.m_fRotateX, b.rotateX);
-    visit(l.m_fRotateZ, b.rotateZ);
-    visit(l.m_crTextColor, b.textColor);
-    visit(l.m_strText, b.text);
-    visit(l.m_bAntiAlias, b.antiAlias);
-    visit(l.m_bItalic, b.italic);
-    visit(l.m_bBold, b.bold);
-    visit(l.m_strFaceName, b.faceName);
-}
-
-} // namespace
-
-Undo3DTextBlock Undo3DTextBlock::From(const C3DTextLayer& layer)
-{
-    Undo3DTextBlock block;
-    ForEach3DTextSetting(layer, block, [](const auto& from, auto& to) { to = from; });
-    return block;
-}
-
-void Undo3DTextBlock::ApplyTo(C3DTextLayer& layer) const
-{
-    ForEach3DTextSetting(layer, *this, [](auto& to, const auto& from) { to = from; });
-}
-
 UndoSubRecords* CUndoRecord::SubRecords()
 {
     if (auto* list = std::get_if<UndoLayerListBlock>(&m_Extra))

@@ -14,11 +14,11 @@
 #include <QString>
 
 #include "kit/KitBitmapHandle.h"
+#include "model/layers/C3DTextLayer.h"
 #include "platform/CObject.h"
 #include "platform/WinTypes.h"
 
 class CLayer;
-class C3DTextLayer;
 class CUndoRecord;
 
 using UndoRows = std::vector<std::vector<BYTE>>;
@@ -61,28 +61,11 @@ struct ColorModeUndoData {
 };
 void InitColorModeUndoData(ColorModeUndoData* data);
 
-// The 3-D text layer's settings, field for field.
-struct Undo3DTextBlock {
-    BOOL textureOn = FALSE;
-    QString texturePath;
-    float moveY = 0, moveX = 0, lightZ = 0, lightY = 0, lightX = 0;
-    double halfWidth = 0, halfHeight = 0;
-    float scaleZ = 0, scaleY = 0, scaleX = 0, extrusion = 0, deviation = 0, distance = 0;
-    float rotateY = 0, rotateX = 0, rotateZ = 0;
-    COLORREF textColor = 0;
-    QString text;
-    BOOL antiAlias = FALSE, italic = FALSE, bold = FALSE;
-    QString faceName;
-
-    static Undo3DTextBlock From(const C3DTextLayer& layer);
-    void ApplyTo(C3DTextLayer& layer) const;
-};
-
 // Per code: a list block, a layer set, colour-mode data, a text or old name
 // (47-49, 59, 60), 3-D settings, a layer (19, 20, 61, 62), the order word
 // (54) or the replaced layers (56-58, 75-81).
 using UndoExtra = std::variant<std::monostate, UndoLayerListBlock, UndoLayerSetBlock, ColorModeUndoData, QString,
-                               Undo3DTextBlock, CLayer*, std::uint32_t, UndoLayers>;
+                               Text3DSettings, CLayer*, std::uint32_t, UndoLayers>;
 
 class CUndoRecord : public CObject {
 public:

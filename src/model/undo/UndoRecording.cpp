@@ -49,7 +49,7 @@ BOOL CUndoManager::RecordAction(int code)
         // The record keeps the layer to rebuild on undo.
         DocumentEdit edit(*doc);
         CMaskLayer& channel = edit.MaskChannel();
-        record->m_pLayer = channel.m_bChannelMode && !IsLayerListStep(code) ? &channel : doc->GetCurrentLayer();
+        record->m_pLayer = channel.IsChannelMode() && !IsLayerListStep(code) ? &channel : doc->GetCurrentLayer();
     }
     return Record(std::move(record), false);
 }
@@ -158,7 +158,7 @@ void CUndoManager::PrepareRect(CUndoRecord& record, const UndoActionInfo& info)
     const CRect current = doc->GetCurrentLayer() ? doc->GetCurrentLayer()->GetRect() : layer;
     const bool selection = doc->HasSelection();
     const CRect bounds = selection ? doc->GetRegion().GetBounds() : CRect();
-    const CRect stroke(doc->GetToolLayer().m_rcStroke);
+    const CRect stroke(doc->GetToolLayer().GetStrokeRect());
     auto meet = [&layer](const CRect& other) {
         CRect rect;
         if (!rect.IntersectRect(&layer, &other))
@@ -304,13 +304,13 @@ bool CUndoManager::StoreRecord(CUndoRecord& record, bool callerBuilt) const
         return selection();
     case UndoStore::WholeText:
         if (auto* text = dynamic_cast<CTextLayer*>(&layer))
-            record.m_Extra = text->m_strRTF;
+            record.m_Extra = text->GetRTF();
         return record.TakeWholeLayer(layer, true);
     case UndoStore::Whole3D: {
         auto* text3d = dynamic_cast<C3DTextLayer*>(&layer);
         if (!text3d)
             return false;
-        record.m_Extra = Undo3DTextBlock::From(*text3d);
+        record.m_Extra = text3d->GetSettings();
         return record.TakeWholeLayer(layer, true);
     }
     default:

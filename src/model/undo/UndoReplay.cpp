@@ -27,13 +27,13 @@ void ApplyTextFields(CLayer& layer, const std::vector<const CUndoRecord*>& chain
         const CUndoRecord& record = **it;
         if (auto* text = dynamic_cast<CTextLayer*>(&layer); text && IsTextCode(record.m_nAction)) {
             if (const QString* rtf = std::get_if<QString>(&record.m_Extra)) {
-                text->m_strRTF = *rtf;
+                text->SetRTF(*rtf);
                 return;
             }
         }
         if (auto* text3d = dynamic_cast<C3DTextLayer*>(&layer)) {
-            if (const auto* block = std::get_if<Undo3DTextBlock>(&record.m_Extra)) {
-                block->ApplyTo(*text3d);
+            if (const auto* settings = std::get_if<Text3DSettings>(&record.m_Extra)) {
+                text3d->Settings() = *settings;
                 return;
             }
         }

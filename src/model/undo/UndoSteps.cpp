@@ -152,9 +152,9 @@ void CUndoManager::StepDelete(CLayer* layer, bool undo)
 
 void CUndoManager::StepCreate(CUndoRecord& record, bool undo)
 {
-    if (const auto* block = std::get_if<Undo3DTextBlock>(&record.m_Extra))
+    if (const auto* settings = std::get_if<Text3DSettings>(&record.m_Extra))
         if (auto* text3d = dynamic_cast<C3DTextLayer*>(record.m_pLayer))
-            block->ApplyTo(*text3d);
+            text3d->Settings() = *settings;
     if (undo) {
         Exclude(record.m_pLayer);
         return;

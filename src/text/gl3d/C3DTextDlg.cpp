@@ -279,13 +279,13 @@ void C3DTextDlg::TakeLayerSettings()
     LoadSettingsFromLayer(layer, Model());
     const QSignalBlocker quietFonts(m_pFontList);
     const QSignalBlocker quietText(m_pText);
-    m_pFontList->SelectFace(layer.m_strFaceName, true);
-    m_pBold->setChecked(layer.m_bBold);
-    m_pItalic->setChecked(layer.m_bItalic);
-    m_pAntiAlias->setChecked(layer.m_bAntiAlias);
-    m_pTexture->setChecked(layer.m_bTextureOn);
-    m_pText->setText(layer.m_strText);
-    m_pColorWell->SetColor(layer.m_crTextColor);
+    m_pFontList->SelectFace(layer.GetSettings().faceName, true);
+    m_pBold->setChecked(layer.GetSettings().bold);
+    m_pItalic->setChecked(layer.GetSettings().italic);
+    m_pAntiAlias->setChecked(layer.GetSettings().antiAlias);
+    m_pTexture->setChecked(layer.GetSettings().textureOn);
+    m_pText->setText(layer.GetSettings().text);
+    m_pColorWell->SetColor(layer.GetSettings().textColor);
 }
 
 void C3DTextDlg::OnParameterGroup(int group)

@@ -9,25 +9,25 @@ namespace {
 constexpr int kMaxNameBytes = 42;
 
 // The numeric settings both keep, as pairs of fields.
-template <class Model, class Layer, class Copy>
-void ForEachNumber(Model& model, Layer& layer, Copy copy)
+template <class Model, class Settings, class Copy>
+void ForEachNumber(Model& model, Settings& settings, Copy copy)
 {
-    copy(model.m_dHalfWidth, layer.m_dHalfWidth);
-    copy(model.m_dHalfHeight, layer.m_dHalfHeight);
-    copy(model.m_fDeviation, layer.m_fDeviation);
-    copy(model.m_fExtrusion, layer.m_fExtrusion);
-    copy(model.m_fDistance, layer.m_fDistance);
-    copy(model.m_fLightX, layer.m_fLightX);
-    copy(model.m_fLightY, layer.m_fLightY);
-    copy(model.m_fLightZ, layer.m_fLightZ);
-    copy(model.m_fMoveX, layer.m_fMoveX);
-    copy(model.m_fMoveY, layer.m_fMoveY);
-    copy(model.m_fRotateX, layer.m_fRotateX);
-    copy(model.m_fRotateY, layer.m_fRotateY);
-    copy(model.m_fRotateZ, layer.m_fRotateZ);
-    copy(model.m_fScaleX, layer.m_fScaleX);
-    copy(model.m_fScaleY, layer.m_fScaleY);
-    copy(model.m_fScaleZ, layer.m_fScaleZ);
+    copy(model.m_dHalfWidth, settings.halfWidth);
+    copy(model.m_dHalfHeight, settings.halfHeight);
+    copy(model.m_fDeviation, settings.deviation);
+    copy(model.m_fExtrusion, settings.extrusion);
+    copy(model.m_fDistance, settings.distance);
+    copy(model.m_fLightX, settings.lightX);
+    copy(model.m_fLightY, settings.lightY);
+    copy(model.m_fLightZ, settings.lightZ);
+    copy(model.m_fMoveX, settings.moveX);
+    copy(model.m_fMoveY, settings.moveY);
+    copy(model.m_fRotateX, settings.rotateX);
+    copy(model.m_fRotateY, settings.rotateY);
+    copy(model.m_fRotateZ, settings.rotateZ);
+    copy(model.m_fScaleX, settings.scaleX);
+    copy(model.m_fScaleY, settings.scaleY);
+    copy(model.m_fScaleZ, settings.scaleZ);
 }
 
 } // namespace
@@ -47,23 +47,25 @@ QString LayerNameForText(const QString& text)
 void StoreSettingsInLayer(const CText3D& model, bool antiAlias, C3DTextLayer& layer)
 {
     layer.SetName(LayerNameForText(model.GetText()));
-    layer.m_strText = model.GetText();
-    layer.m_bBold = model.IsBold();
-    layer.m_bItalic = model.IsItalic();
-    layer.m_bAntiAlias = antiAlias;
-    layer.m_crTextColor = model.GetTextColor();
-    layer.m_bTextureOn = model.IsTextureOn();
-    layer.m_strTexturePath = model.GetTexturePath();
-    layer.m_strFaceName = model.GetFontFace();
-    ForEachNumber(model, layer, [](const auto& from, auto& to) { to = from; });
+    Text3DSettings& settings = layer.Settings();
+    settings.text = model.GetText();
+    settings.bold = model.IsBold();
+    settings.italic = model.IsItalic();
+    settings.antiAlias = antiAlias;
+    settings.textColor = model.GetTextColor();
+    settings.textureOn = model.IsTextureOn();
+    settings.texturePath = model.GetTexturePath();
+    settings.faceName = model.GetFontFace();
+    ForEachNumber(model, settings, [](const auto& from, auto& to) { to = from; });
 }
 
 void LoadSettingsFromLayer(const C3DTextLayer& layer, CText3D& model)
 {
-    ForEachNumber(model, layer, [](auto& to, const auto& from) { to = from; });
-    model.SetTextColor(layer.m_crTextColor);
-    model.SetFontAndText(layer.m_strFaceName, layer.m_bBold, layer.m_bItalic, layer.m_strText);
-    if (layer.m_bTextureOn)
-        model.LoadTexture(layer.m_strTexturePath);
-    model.EnableTexture(layer.m_bTextureOn);
+    const Text3DSettings& settings = layer.GetSettings();
+    ForEachNumber(model, settings, [](auto& to, const auto& from) { to = from; });
+    model.SetTextColor(settings.textColor);
+    model.SetFontAndText(settings.faceName, settings.bold, settings.italic, settings.text);
+    if (settings.textureOn)
+        model.LoadTexture(settings.texturePath);
+    model.EnableTexture(settings.textureOn);
 }

@@ -459,8 +459,8 @@ TEST(CDisplayCacheRedraw, MaskChannelOverlay)
     ASSERT_TRUE(cache.Create(32, 32));
     cache.m_pMaskChannel = &channel;
     for (const Case& c : cases) {
-        channel.m_bInUse = c.inUse;
-        channel.m_bPendingStroke = c.pending;
+        channel.SetInUse(c.inUse);
+        channel.SetPendingStroke(c.pending);
         cache.Redraw(1.0, nullptr);
         EXPECT_EQ(cache.GetDisplayBitmap()->Row(0)[0], c.expected) << c.inUse << c.pending;
     }

@@ -77,7 +77,7 @@ struct RacingDocument {
         manager.WaitForSave();
         const CRect rect(0, 0, kWidth, kHeight - 20);
         undotest::Paint(doc.GetCurrentLayer(), rect, colour);
-        DocumentEdit(doc).ToolLayer().m_rcStroke = rect;
+        DocumentEdit(doc).ToolLayer().SetStrokeRect(rect);
         ASSERT_TRUE(manager.RecordAction(3));
     }
 

@@ -73,13 +73,13 @@ TEST(PhotoDocLayers, CopyLayerKeepsKindAndGoesAboveCurrent)
     auto* text = new CTextLayer;
     text->Create(2, 2, FILL_TRANSPARENT, 0);
     text->SetName(QStringLiteral("文字"));
-    text->m_strRTF = QStringLiteral("{\\rtf1 x}");
+    text->SetRTF(QStringLiteral("{\\rtf1 x}"));
     doc.AddLayer(text, 0);
     ASSERT_TRUE(doc.CopyLayer());
     EXPECT_EQ(UserLayerNames(doc), (Names{"背景", "文字", "文字の複写 1"}));
     auto* copy = dynamic_cast<CTextLayer*>(doc.GetCurrentLayer());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->m_strRTF, text->m_strRTF);
+    EXPECT_EQ(copy->GetRTF(), text->GetRTF());
     EXPECT_EQ(doc.GetTargetLayer(), copy);
     EXPECT_TRUE(doc.NeedsNative());
 }
@@ -387,8 +387,8 @@ TEST_P(CommitStroke, GoesToTheCurrentLayerOrTheChannelInUse)
 {
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 8, 8);
-    DocumentEdit(doc).MaskChannel().m_bChannelMode = GetParam().channelMode;
-    DocumentEdit(doc).MaskChannel().m_bInUse = GetParam().channelInUse;
+    DocumentEdit(doc).MaskChannel().SetChannelMode(GetParam().channelMode);
+    DocumentEdit(doc).MaskChannel().SetInUse(GetParam().channelInUse);
     doc.InsertToolLayer(SOURCE_PAINT);
     const tooltest::Bitmap tip = tooltest::UniformTip(3, 3, 255);
     ASSERT_TRUE(DocumentEdit(doc).ToolLayer().BeginStroke(tip.get(), RGB(0, 0, 0), 100, BLEND_NORMAL, FALSE, nullptr));

@@ -34,11 +34,11 @@ struct GeometryDocument : UndoDocument {
         doc.SetPanels({&colours, nullptr, nullptr});
         Stroke(layerL, CRect(3, 4, 4, 5), kMarkL);
         Stroke(layerM, CRect(25, 20, 26, 21), kMarkM);
-        DocumentEdit(doc).MaskChannel().m_bChannelMode = TRUE;
+        DocumentEdit(doc).MaskChannel().SetChannelMode(TRUE);
         undotest::Paint(&DocumentEdit(doc).MaskChannel(), CRect(5, 7, 6, 8), 0, kChannelMark);
-        DocumentEdit(doc).ToolLayer().m_rcStroke = CRect(5, 7, 6, 8);
+        DocumentEdit(doc).ToolLayer().SetStrokeRect(CRect(5, 7, 6, 8));
         EXPECT_TRUE(manager.RecordAction(3));
-        DocumentEdit(doc).MaskChannel().m_bChannelMode = FALSE;
+        DocumentEdit(doc).MaskChannel().SetChannelMode(FALSE);
         doc.SelectLayer(layerM);
         manager.WaitForSave();
     }
@@ -252,6 +252,16 @@ TEST(DocumentGeometryReplace, KeepsHiddenLayersHiddenAndTheOrder)
     EXPECT_EQ(f.doc.GetLayers().size(), 9u);
     EXPECT_EQ(f.doc.GetTargetLayer(), f.doc.GetCurrentLayer());
     EXPECT_EQ(f.doc.GetCurrentLayer(), f.doc.GetUserLayerAt(2));
+}
+
+// Strokes go on to the copy of the current layer, not of the top one.
+TEST(DocumentGeometryReplace, TheCurrentLayersCopyStaysTheStrokeTarget)
+{
+    GeometryDocument f;
+    f.doc.SelectLayer(f.layerL);
+    ASSERT_TRUE(FlipCanvas(f.doc, 1.0, 1, &f.manager));
+    EXPECT_EQ(f.doc.GetCurrentLayer(), f.doc.GetUserLayerAt(1));
+    EXPECT_EQ(f.doc.GetTargetLayer(), f.doc.GetCurrentLayer());
 }
 
 // Also with the history's worker storing each step's snapshots while the

@@ -61,7 +61,7 @@ TEST(DragCopy, StandsAboveTheDraggedLayerWhileDragging)
               (std::vector<const CLayer*>{f.background, &f.doc.GetDragCopyLayer(), f.layerL, f.layerM}));
     EXPECT_EQ(f.doc.GetDragCopyLayer().GetName(), QStringLiteral("背景"));
     EXPECT_FALSE(docmodes::BeginDragCopy(f.doc, f.layerL)) << "one drag copy at a time";
-    docmodes::EndDragCopy(f.doc, FALSE, nullptr);
+    docmodes::EndDragCopy(f.doc, FALSE);
 }
 
 struct EndCase {
@@ -74,16 +74,21 @@ class DragCopyEnd : public testing::TestWithParam<EndCase> {};
 TEST_P(DragCopyEnd, LeavesTheListAndKeepsANamedCopyOnlyWhenAsked)
 {
     UndoDocument f;
-    CountingWait view;
+    CountingWait history;
+    f.doc.SetUndoSaveWait(&history);
     for (int round = 1; round <= 2; ++round) {
         ASSERT_TRUE(docmodes::BeginDragCopy(f.doc, f.background));
         DocumentEdit(f.doc).DragCopyLayer().Offset(3, 1);  // the move tool drags it
-        const BOOL kept = docmodes::EndDragCopy(f.doc, GetParam().keep, &view);
+        history.waits = 0;
+        const BOOL kept = docmodes::EndDragCopy(f.doc, GetParam().keep);
+        // Once, through the gate, however many edits nest inside the end.
+        EXPECT_EQ(history.waits, 1);
         EXPECT_EQ(kept, GetParam().keep);
         EXPECT_FALSE(f.doc.IsDragCopy());
         EXPECT_EQ(std::count(f.doc.GetLayers().begin(), f.doc.GetLayers().end(), &f.doc.GetDragCopyLayer()), 0);
         EXPECT_EQ(f.doc.GetDragCopyLayer().GetImage(), nullptr) << "the drag copy's bitmaps are freed";
     }
+    f.doc.SetUndoSaveWait(nullptr);
     if (!GetParam().keep) {
         EXPECT_EQ(ListOrder(f.doc), (std::vector<const CLayer*>{f.background, f.layerL, f.layerM}));
         EXPECT_EQ(f.doc.GetCurrentLayer(), f.layerM);
@@ -95,7 +100,6 @@ TEST_P(DragCopyEnd, LeavesTheListAndKeepsANamedCopyOnlyWhenAsked)
     EXPECT_EQ(f.doc.GetCurrentLayer(), newest);
     EXPECT_EQ(f.doc.GetTargetLayer(), newest);
     EXPECT_EQ(newest->GetRect(), CRect(3, 1, 35, 25));
-    EXPECT_EQ(view.waits, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, DragCopyEnd, testing::Values(EndCase{"Keep", TRUE}, EndCase{"Discard", FALSE}),

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](CPhotoDoc& d) { d.GetUserLayerAt(0)->SetFillKind(FILL_TRANSPARENT); }, TRUE},
                     NeedsNativeCase{"Hidden", [](CPhotoDoc& d) { d.GetUserLayerAt(0)->SetVisible(false); }, TRUE},
                     NeedsNativeCase{"Faded", [](CPhotoDoc& d) { d.GetUserLayerAt(0)->SetOpacity(99); }, TRUE},
-                    NeedsNativeCase{"ChannelInUse", [](CPhotoDoc& d) { DocumentEdit(d).MaskChannel().m_bInUse = TRUE; }, TRUE},
+                    NeedsNativeCase{"ChannelInUse", [](CPhotoDoc& d) { DocumentEdit(d).MaskChannel().SetInUse(TRUE); }, TRUE},
                     NeedsNativeCase{"TwoLayers",
                                     [](CPhotoDoc& d) {
                                         doctest::AddPlainLayer(d, QStringLiteral("b"), CRect(0, 0, 2, 2), 0);

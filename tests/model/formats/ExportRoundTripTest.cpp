@@ -179,7 +179,7 @@ TEST(ExportAlphaTest, TgaAndTiffAlphaIsTheInvertedChannel)
             savetest::ScriptedSaveHost host;
             CPhotoDoc doc;
             MakeModeDocument(doc, 0);
-            DocumentEdit(doc).MaskChannel().m_bInUse = inUse;
+            DocumentEdit(doc).MaskChannel().SetInUse(inUse);
             KitBitmapHandle* coverage = DocumentEdit(doc).MaskChannel().Mask();
             ASSERT_TRUE(coverage && coverage->Data);
             for (int y = 0; y < kHeight; ++y)

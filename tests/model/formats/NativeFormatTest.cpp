@@ -164,23 +164,23 @@ struct RichDocument {
         layertest::MakeLayer(*text, 2, 0, 2, 2, {10, 20, 30}, 200);
         text->SetFlag(0);
         text->SetName(QStringLiteral("文字"));
-        text->m_strRTF = QStringLiteral("{\\rtf1\\ansicpg932 \\'82\\'a0}");
-        text->m_bAntiAlias = 1;
+        text->SetRTF(QStringLiteral("{\\rtf1\\ansicpg932 \\'82\\'a0}"));
+        text->SetAntiAliased(true);
         doc.AddLayer(text, -1);
 
         threeD = new C3DTextLayer;
         layertest::MakeLayer(*threeD, 0, 1, 4, 4, {1, 2, 3}, 255);
         threeD->SetFlag(0);
-        threeD->m_strText = QStringLiteral("立体");
-        threeD->SetName(threeD->m_strText);
-        threeD->m_strFaceName = QStringLiteral("IPAGothic");
-        threeD->m_bBold = TRUE;
-        threeD->m_dHalfWidth = 1.25;
-        threeD->m_fRotateZ = -30.5f;
-        threeD->m_fScaleY = 2.0f;
-        threeD->m_crTextColor = RGB(9, 8, 7);
-        threeD->m_bTextureOn = TRUE;
-        threeD->m_strTexturePath = texturePath;
+        threeD->Settings().text = QStringLiteral("立体");
+        threeD->SetName(threeD->Settings().text);
+        threeD->Settings().faceName = QStringLiteral("IPAGothic");
+        threeD->Settings().bold = TRUE;
+        threeD->Settings().halfWidth = 1.25;
+        threeD->Settings().rotateZ = -30.5f;
+        threeD->Settings().scaleY = 2.0f;
+        threeD->Settings().textColor = RGB(9, 8, 7);
+        threeD->Settings().textureOn = TRUE;
+        threeD->Settings().texturePath = texturePath;
         doc.AddLayer(threeD, -1);
 
         DocumentEdit(doc).SetColorMode(1);
@@ -191,7 +191,7 @@ struct RichDocument {
         DocumentEdit(doc).SetReserved(QStringLiteral("予約"));
         doc.GetMaskChannel().GetMask()->Row(2)[3] = 77;
         DocumentEdit(doc).MaskChannel().SetOpacity(60);
-        DocumentEdit(doc).MaskChannel().m_bInUse = TRUE;
+        DocumentEdit(doc).MaskChannel().SetInUse(TRUE);
         rulers.top = {1, 5};
         rulers.left = {2};
         doc.SetGuideRulers(&rulers);
@@ -230,8 +230,8 @@ TEST_F(NativeFormat, RoundTripKeepsEveryLayerKindGuidesPaletteAndChannel)
 
     const auto* text = dynamic_cast<const CTextLayer*>(read.GetUserLayerAt(2));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->m_strRTF, rich.text->m_strRTF);
-    EXPECT_EQ(text->m_bAntiAlias, 1);
+    EXPECT_EQ(text->GetRTF(), rich.text->GetRTF());
+    EXPECT_TRUE(text->IsAntiAliased());
     EXPECT_TRUE(layertest::SamePixels(*text, *rich.text));
     ASSERT_NE(text->GetSupersamplingBuffer(), nullptr);
     EXPECT_EQ(text->GetSupersamplingBuffer()->Width, 8);
@@ -239,16 +239,16 @@ TEST_F(NativeFormat, RoundTripKeepsEveryLayerKindGuidesPaletteAndChannel)
 
     const auto* threeD = dynamic_cast<const C3DTextLayer*>(read.GetUserLayerAt(3));
     ASSERT_NE(threeD, nullptr);
-    EXPECT_EQ(threeD->m_strText, QStringLiteral("立体"));
-    EXPECT_EQ(threeD->m_strFaceName, QStringLiteral("IPAGothic"));
-    EXPECT_TRUE(threeD->m_bBold);
-    EXPECT_EQ(threeD->m_dHalfWidth, 1.25);
-    EXPECT_EQ(threeD->m_fRotateZ, -30.5f);
-    EXPECT_EQ(threeD->m_fScaleY, 2.0f);
-    EXPECT_EQ(threeD->m_crTextColor, RGB(9, 8, 7));
-    EXPECT_TRUE(threeD->m_bTextureOn);
-    EXPECT_NE(threeD->m_strTexturePath, rich.threeD->m_strTexturePath);
-    EXPECT_TRUE(QFile::exists(threeD->m_strTexturePath));
+    EXPECT_EQ(threeD->GetSettings().text, QStringLiteral("立体"));
+    EXPECT_EQ(threeD->GetSettings().faceName, QStringLiteral("IPAGothic"));
+    EXPECT_TRUE(threeD->GetSettings().bold);
+    EXPECT_EQ(threeD->GetSettings().halfWidth, 1.25);
+    EXPECT_EQ(threeD->GetSettings().rotateZ, -30.5f);
+    EXPECT_EQ(threeD->GetSettings().scaleY, 2.0f);
+    EXPECT_EQ(threeD->GetSettings().textColor, RGB(9, 8, 7));
+    EXPECT_TRUE(threeD->GetSettings().textureOn);
+    EXPECT_NE(threeD->GetSettings().texturePath, rich.threeD->GetSettings().texturePath);
+    EXPECT_TRUE(QFile::exists(threeD->GetSettings().texturePath));
 
     EXPECT_EQ(read.GetColorMode(), 1);
     EXPECT_EQ(read.GetFileDepth(), 8);
@@ -257,7 +257,7 @@ TEST_F(NativeFormat, RoundTripKeepsEveryLayerKindGuidesPaletteAndChannel)
     EXPECT_EQ(read.GetReserved(), QStringLiteral("予約"));
     EXPECT_EQ(read.GetMaskChannel().GetMask()->Row(2)[3], 77);
     EXPECT_EQ(read.GetMaskChannel().GetOpacity(), 60);
-    EXPECT_TRUE(read.GetMaskChannel().m_bInUse);
+    EXPECT_TRUE(read.GetMaskChannel().IsInUse());
     EXPECT_EQ(read.GetGuides(1), (std::vector<int>{1, 5}));
     EXPECT_EQ(read.GetGuides(0), (std::vector<int>{2}));
     // Handed to the new window's rulers at its first update.

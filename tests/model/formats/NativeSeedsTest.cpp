@@ -44,12 +44,12 @@ const Seed kSeeds[] = {
          doctest::MakeNewDocument(doc, 3, 3);
          auto* text = new CTextLayer;
          layertest::MakeLayer(*text, 0, 0, 2, 1, {0, 0, 0}, 255);
-         text->m_strRTF = QStringLiteral("{\\rtf1 a}");
+         text->SetRTF(QStringLiteral("{\\rtf1 a}"));
          doc.AddLayer(text, -1);
          auto* threeD = new C3DTextLayer;
          layertest::MakeLayer(*threeD, 1, 1, 2, 2, {5, 5, 5}, 128);
-         threeD->m_strText = QStringLiteral("3D");
-         threeD->m_fScaleX = 1.0f;
+         threeD->Settings().text = QStringLiteral("3D");
+         threeD->Settings().scaleX = 1.0f;
          doc.AddLayer(threeD, -1);
      }},
     {"floating_merged",

@@ -47,7 +47,7 @@ TEST(MaskChannelOverlay, EmptyFullAndOpacity)
             for (int col = 0; col < 8; ++col)
                 Put(channel, col, r, c.coverage);
         channel.SetOpacity(c.opacity);
-        channel.m_bChannelMode = c.channelMode;
+        channel.SetChannelMode(c.channelMode);
         Picture picture(8, 4, 80);
         channel.DrawOverCheckerboard(&picture.bitmap, 2, nullptr);
         EXPECT_EQ(picture.At(0, 0), c.cell) << c.what;
@@ -129,15 +129,15 @@ TEST(MaskChannelRecord, RoundTripEmptyAndRefusal)
     channel.CreateMask(6, 3);
     Put(channel, 5, 2, 77);
     channel.SetOpacity(40);
-    channel.m_bInUse = TRUE;
-    channel.m_bChannelMode = TRUE;
+    channel.SetInUse(TRUE);
+    channel.SetChannelMode(TRUE);
     CMaskLayer back;
     Load(back, Store(channel));
     EXPECT_EQ(back.GetRect(), CRect(0, 0, 6, 3));
     EXPECT_EQ(At(back, 5, 2), 77);
     EXPECT_EQ(back.GetOpacity(), 40);
-    EXPECT_TRUE(back.m_bInUse);
-    EXPECT_TRUE(back.m_bChannelMode);
+    EXPECT_TRUE(back.IsInUse());
+    EXPECT_TRUE(back.IsChannelMode());
 
     CMaskLayer none;  // no bitmap, size 0: reads back without one
     CMaskLayer noneBack;

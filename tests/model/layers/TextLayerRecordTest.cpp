@@ -42,13 +42,13 @@ TEST_P(TextureSize, IsReducedInProportionOnlyWhenLargerThanTheLayer)
 
     C3DTextLayer layer;
     MakeLayer(layer, 0, 0, 4, 4, {0, 0, 0}, 255);
-    layer.m_bTextureOn = TRUE;
-    layer.m_strTexturePath = path;
+    layer.Settings().textureOn = TRUE;
+    layer.Settings().texturePath = path;
     C3DTextLayer read;
     Load(read, Store(layer));
-    ASSERT_TRUE(read.m_bTextureOn);
+    ASSERT_TRUE(read.Settings().textureOn);
     KitBitmapHandle stored;
-    ASSERT_EQ(KitLoadFile(read.m_strTexturePath, &stored, 0), KIT_SUCCESS);
+    ASSERT_EQ(KitLoadFile(read.Settings().texturePath, &stored, 0), KIT_SUCCESS);
     EXPECT_EQ(stored.Width, GetParam().storedWidth);
     EXPECT_EQ(stored.Height, GetParam().storedHeight);
     EXPECT_EQ(stored.BitsPerPixel, 24);
@@ -65,13 +65,13 @@ TEST(ThreeDTextRecord, UnreadableTextureIsDroppedFromTheLayer)
 {
     C3DTextLayer layer;
     MakeLayer(layer, 0, 0, 2, 2, {0, 0, 0}, 255);
-    layer.m_bTextureOn = TRUE;
-    layer.m_strTexturePath = QStringLiteral("/nonexistent/texture.png");
+    layer.Settings().textureOn = TRUE;
+    layer.Settings().texturePath = QStringLiteral("/nonexistent/texture.png");
     C3DTextLayer read;
     Load(read, Store(layer));
-    EXPECT_FALSE(layer.m_bTextureOn);
-    EXPECT_FALSE(read.m_bTextureOn);
-    EXPECT_TRUE(read.m_strTexturePath.isEmpty());
+    EXPECT_FALSE(layer.Settings().textureOn);
+    EXPECT_FALSE(read.Settings().textureOn);
+    EXPECT_TRUE(read.Settings().texturePath.isEmpty());
 }
 
 TEST(ThreeDTextRecord, EachLoadedTextureHasAPrivateFileThatGoesWithItsLayers)
@@ -84,21 +84,21 @@ TEST(ThreeDTextRecord, EachLoadedTextureHasAPrivateFileThatGoesWithItsLayers)
     KitFreeBitmap(&image);
     C3DTextLayer layer;
     MakeLayer(layer, 0, 0, 2, 2, {0, 0, 0}, 255);
-    layer.m_bTextureOn = TRUE;
-    layer.m_strTexturePath = path;
+    layer.Settings().textureOn = TRUE;
+    layer.Settings().texturePath = path;
     const QByteArray record = Store(layer);
 
     auto first = std::make_unique<C3DTextLayer>();
     auto second = std::make_unique<C3DTextLayer>();
     Load(*first, record);
     Load(*second, record);
-    const QString firstPath = first->m_strTexturePath;
-    EXPECT_NE(firstPath, second->m_strTexturePath);
+    const QString firstPath = first->Settings().texturePath;
+    EXPECT_NE(firstPath, second->Settings().texturePath);
     EXPECT_TRUE(QFile::exists(firstPath));
     EXPECT_EQ(QFile::permissions(firstPath) & (QFile::ReadOther | QFile::ReadGroup), 0);
     auto copy = std::make_unique<C3DTextLayer>();
     ASSERT_TRUE(copy->CopyTextFrom(first.get(), QString()));
-    EXPECT_EQ(copy->m_strTexturePath, firstPath);
+    EXPECT_EQ(copy->Settings().texturePath, firstPath);
     first.reset();
     EXPECT_TRUE(QFile::exists(firstPath));  // the copy still uses it
     copy.reset();
@@ -110,14 +110,14 @@ TEST(ThreeDTextRecord, CopyTextFromTakesTheTextAsName)
     C3DTextLayer source;
     MakeLayer(source, 1, 1, 2, 2, {5, 6, 7}, 255);
     source.SetName(QStringLiteral("old"));
-    source.m_strText = QStringLiteral("ABC");
-    source.m_fExtrusion = 3.5f;
-    source.m_bItalic = TRUE;
+    source.Settings().text = QStringLiteral("ABC");
+    source.Settings().extrusion = 3.5f;
+    source.Settings().italic = TRUE;
     C3DTextLayer copy;
     ASSERT_TRUE(copy.CopyTextFrom(&source, QStringLiteral("given")));
     EXPECT_EQ(copy.GetName(), QStringLiteral("ABC"));
-    EXPECT_EQ(copy.m_fExtrusion, 3.5f);
-    EXPECT_TRUE(copy.m_bItalic);
+    EXPECT_EQ(copy.Settings().extrusion, 3.5f);
+    EXPECT_TRUE(copy.Settings().italic);
     EXPECT_TRUE(layertest::SamePixels(copy, source));
     EXPECT_FALSE(copy.IsRasterLayer(0, 0));
 }
@@ -130,23 +130,23 @@ TEST(ThreeDTextRecord, UndoBlockCarriesEverySetting)
     MakeLayer(source, 0, 0, 2, 2, {1, 2, 3}, 255);
     MakeLayer(target, 0, 0, 2, 2, {1, 2, 3}, 255);
     float value = 1.5f;
-    for (float* setting : {&source.m_fMoveY, &source.m_fMoveX, &source.m_fLightZ, &source.m_fLightY,
-                           &source.m_fLightX, &source.m_fScaleZ, &source.m_fScaleY, &source.m_fScaleX,
-                           &source.m_fExtrusion, &source.m_fDeviation, &source.m_fDistance, &source.m_fRotateY,
-                           &source.m_fRotateX, &source.m_fRotateZ})
+    for (float* setting : {&source.Settings().moveY, &source.Settings().moveX, &source.Settings().lightZ, &source.Settings().lightY,
+                           &source.Settings().lightX, &source.Settings().scaleZ, &source.Settings().scaleY, &source.Settings().scaleX,
+                           &source.Settings().extrusion, &source.Settings().deviation, &source.Settings().distance, &source.Settings().rotateY,
+                           &source.Settings().rotateX, &source.Settings().rotateZ})
         *setting = value++;
-    source.m_dHalfWidth = 21.25;
-    source.m_dHalfHeight = 22.75;
-    source.m_crTextColor = RGB(10, 20, 30);
-    source.m_strText = QStringLiteral("立体");
-    source.m_strFaceName = QStringLiteral("ＭＳ ゴシック");
-    source.m_strTexturePath = QStringLiteral("/nowhere/texture.png");
-    source.m_bAntiAlias = TRUE;
-    source.m_bBold = TRUE;
-    Undo3DTextBlock::From(source).ApplyTo(target);
+    source.Settings().halfWidth = 21.25;
+    source.Settings().halfHeight = 22.75;
+    source.Settings().textColor = RGB(10, 20, 30);
+    source.Settings().text = QStringLiteral("立体");
+    source.Settings().faceName = QStringLiteral("ＭＳ ゴシック");
+    source.Settings().texturePath = QStringLiteral("/nowhere/texture.png");
+    source.Settings().antiAlias = TRUE;
+    source.Settings().bold = TRUE;
+    target.Settings() = std::get<Text3DSettings>(UndoExtra(source.GetSettings()));
     EXPECT_EQ(Store(target), Store(source));
-    EXPECT_EQ(target.m_strTexturePath, source.m_strTexturePath);
-    EXPECT_FALSE(target.m_bItalic);
+    EXPECT_EQ(target.Settings().texturePath, source.Settings().texturePath);
+    EXPECT_FALSE(target.Settings().italic);
 }
 
 TEST(ThreeDTextRecord, CopyToClearsTheWholeMaskAndAddressesTheCanvas)
@@ -187,20 +187,20 @@ TEST(TextRecord, LoadingKeepsTheStoredPixelsAndMakesTheBuffer)
     CTextLayer text;
     MakeLayer(text, 3, 4, 3, 2, {40, 50, 60}, 128);
     text.SetFlag(0);
-    text.m_strRTF = QStringLiteral("{\\rtf1 abc}");
-    text.m_bAntiAlias = 1;
+    text.SetRTF(QStringLiteral("{\\rtf1 abc}"));
+    text.SetAntiAliased(true);
     CTextLayer read;
     Load(read, Store(text));
     EXPECT_TRUE(layertest::SamePixels(read, text));
-    EXPECT_EQ(read.m_strRTF, text.m_strRTF);
-    EXPECT_EQ(read.m_bAntiAlias, 1);
+    EXPECT_EQ(read.GetRTF(), text.GetRTF());
+    EXPECT_TRUE(read.IsAntiAliased());
     EXPECT_EQ(read.GetFlag(), 0);
     ASSERT_NE(read.GetSupersamplingBuffer(), nullptr);
     EXPECT_EQ(read.GetSupersamplingBuffer()->Width, 12);
     EXPECT_EQ(read.GetSupersamplingBuffer()->Height, 8);
     CTextLayer copy;
     ASSERT_TRUE(copy.CopyTextFrom(&read, QStringLiteral("copy")));
-    EXPECT_EQ(copy.m_strRTF, text.m_strRTF);
+    EXPECT_EQ(copy.GetRTF(), text.GetRTF());
     ASSERT_NE(copy.GetSupersamplingBuffer(), nullptr);
     EXPECT_NE(copy.GetSupersamplingBuffer(), read.GetSupersamplingBuffer());
     copy.FreeBitmaps();
@@ -212,7 +212,7 @@ TEST(TextRecord, CutRecordRaisesAnArchiveError)
 {
     CTextLayer text;
     MakeLayer(text, 0, 0, 2, 2, {1, 2, 3}, 255);
-    text.m_strRTF = QStringLiteral("{\\rtf1 abc}");
+    text.SetRTF(QStringLiteral("{\\rtf1 abc}"));
     const QByteArray record = Store(text);
     CTextLayer read;
     EXPECT_THROW(Load(read, record.left(record.size() - 3)), CArchiveException);

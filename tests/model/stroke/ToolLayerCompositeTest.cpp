@@ -61,8 +61,8 @@ TEST_P(StrokeComposite, AppliesTheModesKernelToTheThresholdedCoverage)
             FillBuffer(buffer, rng);
             buffer.SetBlendMode(mode);
             buffer.SetOpacity(st.strength);
-            buffer.m_nSourceMode = sourceMode;
-            buffer.m_crPaint = RGB(200, 90, 30);
+            buffer.SetSourceMode(sourceMode);
+            buffer.SetPaint(RGB(200, 90, 30));
             CLayer target, before;
             target.Create(8, 5, FILL_TRANSPARENT, 0);
             layertest::FillRandom(target, rng);
@@ -102,7 +102,7 @@ TEST(ToolLayerComposite, FullStrengthNormalPaintsThePaintColourOpaque)
     CToolLayer buffer;
     ASSERT_TRUE(buffer.Allocate(4, 4));
     KitFillBitmap(buffer.Mask(), 255);
-    buffer.m_crPaint = RGB(10, 20, 30);
+    buffer.SetPaint(RGB(10, 20, 30));
     CLayer target;
     layertest::MakeLayer(target, 0, 0, 4, 4, {200, 200, 200}, 64);
     buffer.Composite(&target, nullptr);
@@ -145,7 +145,7 @@ TEST(ToolLayerComposite, ExtendTargetLayerGrowsToTheStrokeUnlessErasing)
         CToolLayer buffer;
         ASSERT_TRUE(buffer.Allocate(16, 16));
         buffer.SetBlendMode(c.mode);
-        buffer.m_rcStroke = c.stroke;
+        buffer.SetStrokeRect(c.stroke);
         EXPECT_TRUE(buffer.ExtendTargetLayer(&target)) << c.name;
         EXPECT_EQ(target.GetRect(), c.grown) << c.name;
         if (!c.layer.IsRectEmpty()) {
@@ -201,7 +201,7 @@ TEST_P(GatedStroke, ChangesNothingOutsideTheSelection)
     CToolLayer buffer;
     ASSERT_TRUE(buffer.Allocate(W, H));
     buffer.SetGateMask(gate.get());
-    buffer.m_nSourceMode = mode == BLEND_OVERLAY ? SOURCE_PATTERN : SOURCE_PAINT;
+    buffer.SetSourceMode(mode == BLEND_OVERLAY ? SOURCE_PATTERN : SOURCE_PAINT);
     ASSERT_TRUE(buffer.BeginStroke(tip.get(), RGB(250, 10, 120), 100, mode, TRUE, pattern.get()));
     CRect strokeRect;
     for (int x = 2; x < W; x += 3) {
@@ -215,11 +215,12 @@ TEST_P(GatedStroke, ChangesNothingOutsideTheSelection)
         if (buffer.IsInPlaceMode())
             buffer.Composite(&target, &dab);
     }
-    buffer.m_rcStroke = strokeRect & CRect(0, 0, W, H);
+    buffer.SetStrokeRect(strokeRect & CRect(0, 0, W, H));
     buffer.EndStroke();
     if (!buffer.IsInPlaceMode()) {
         ASSERT_TRUE(buffer.ExtendTargetLayer(&target));
-        buffer.Composite(&target, &buffer.m_rcStroke);
+        const CRect stroke = buffer.GetStrokeRect();
+        buffer.Composite(&target, &stroke);
     }
     int changedInside = 0;
     for (int y = 0; y < H; ++y)
@@ -306,11 +307,12 @@ TEST(ToolLayerMask, LivePaintingWithTheGateEqualsTheGatedCommit)
 {
     for (int strength : {100, 73, 50}) {
         MaskFixture live(strength, 0, 40), commit(strength, 0, 40);
+        // A stroke begun with a selection gates its coverage when it ends.
+        ASSERT_TRUE(commit.buffer.BeginStroke(nullptr, 0, strength, commit.buffer.GetBlendMode(), TRUE, nullptr));
         for (int x = 0; x < 4; ++x)
             live.buffer.GetMask()->Row(0)[x] = commit.buffer.GetMask()->Row(0)[x] = BYTE(150 + 30 * x);
         live.buffer.PaintIntoMask(&live.channel, nullptr, TRUE);
-        commit.buffer.m_bHasSelection = TRUE;
-        commit.buffer.m_rcStroke = CRect(0, 0, 4, 1);
+        commit.buffer.SetStrokeRect(CRect(0, 0, 4, 1));
         commit.buffer.EndStroke();
         commit.buffer.PaintIntoMask(&commit.channel, nullptr, FALSE);
         for (int x = 0; x < 4; ++x)

@@ -135,7 +135,7 @@ TEST(ToolLayerDab, EndStrokeGatesTheCoverageInsideTheStrokeRectangle)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             buffer.GetMask()->Row(y)[x] = 200;
-    buffer.m_rcStroke = CRect(0, 0, 8, 4);
+    buffer.SetStrokeRect(CRect(0, 0, 8, 4));
     buffer.EndStroke();
     for (int x = 0; x < 8; ++x) {
         EXPECT_EQ(CoverageAt(buffer, x, 0), 200 * x * 32 / 255);
@@ -214,7 +214,7 @@ TEST_P(DabSource, PatternColoursLieUnderTheirOwnPixels)
     CToolLayer buffer;
     ASSERT_TRUE(buffer.Allocate(kW, kH));
     KitFillBitmap(buffer.Image(), RGB(9, 9, 9));
-    buffer.m_nSourceMode = SOURCE_PATTERN;
+    buffer.SetSourceMode(SOURCE_PATTERN);
     buffer.SetGateMask(gate.get());
     ASSERT_TRUE(buffer.BeginStroke(tip.get(), 0, 100, mode, TRUE, pattern.get()));
     const POINT centre{10, 10};
@@ -246,7 +246,7 @@ TEST_P(DabSource, CloneTakesColourAndLimitsCoverageBySourceAndItsRectangle)
     const Bitmap tip = tooltest::UniformTip(8, 8, 255);
     CToolLayer buffer;
     ASSERT_TRUE(buffer.Allocate(kW, kH));
-    buffer.m_nSourceMode = SOURCE_CLONE;
+    buffer.SetSourceMode(SOURCE_CLONE);
     // Canvas point (x, y) takes the source's pixel at (x - 6, y - 5).
     ASSERT_TRUE(buffer.BeginCloneStroke(tip.get(), 0, 100, mode, FALSE, &source, -6, -5));
     const POINT centre{9, 8};
@@ -281,7 +281,7 @@ TEST(ToolLayerDab, CloneSourcePointsLeftOfOrAboveTheCanvasGiveNothing)
     const Bitmap tip = tooltest::UniformTip(4, 4, 255);
     CToolLayer buffer;
     ASSERT_TRUE(buffer.Allocate(kW, kH));
-    buffer.m_nSourceMode = SOURCE_CLONE;
+    buffer.SetSourceMode(SOURCE_CLONE);
     ASSERT_TRUE(buffer.BeginCloneStroke(tip.get(), 0, 100, BLEND_NORMAL, FALSE, &source, -6, 0));
     const POINT centre{6, 4};
     buffer.ApplyDab(&centre);
@@ -302,7 +302,7 @@ TEST(ToolLayerDab, StrokesOnABufferThatFailedToAllocateAreRefused)
     EXPECT_FALSE(buffer.BeginStroke(tip.get(), 0, 100, BLEND_NORMAL, FALSE, nullptr));
     const POINT centre{4, 4};
     buffer.ApplyDab(&centre);
-    buffer.m_rcStroke = CRect(0, 0, 8, 8);
+    buffer.SetStrokeRect(CRect(0, 0, 8, 8));
     buffer.EndStroke();
     CLayer target;
     layertest::MakeLayer(target, 0, 0, 8, 8, {1, 2, 3}, 255);
@@ -320,7 +320,7 @@ TEST(ToolLayerDab, InPlaceStrokesNeedATipForTheirWorkCopy)
         CToolLayer buffer;
         ASSERT_TRUE(buffer.Allocate(16, 16));
         EXPECT_FALSE(buffer.BeginStroke(nullptr, 0, 100, mode, FALSE, nullptr)) << mode;
-        EXPECT_EQ(buffer.m_pWorkBitmap, nullptr);
+        EXPECT_EQ(buffer.GetWorkCopy(), nullptr);
         // A refused stroke lays nothing that the live view could show.
         const POINT centre{8, 8};
         buffer.ApplyDab(&centre);
@@ -335,11 +335,11 @@ TEST(ToolLayerDab, InPlaceStrokesNeedATipForTheirWorkCopy)
         buffer.ApplyDab(&centre);
         EXPECT_EQ(CoverageAt(buffer, 8, 8), 0);
         ASSERT_TRUE(buffer.BeginStroke(tip.get(), 0, 100, mode, FALSE, nullptr)) << mode;
-        ASSERT_NE(buffer.m_pWorkBitmap, nullptr);
-        EXPECT_EQ(buffer.m_pWorkBitmap->Width, 8);
-        EXPECT_EQ(buffer.m_pWorkBitmap->Height, 6);
+        ASSERT_NE(buffer.GetWorkCopy(), nullptr);
+        EXPECT_EQ(buffer.GetWorkCopy()->Width, 8);
+        EXPECT_EQ(buffer.GetWorkCopy()->Height, 6);
         buffer.EndStroke();
-        EXPECT_EQ(buffer.m_pWorkBitmap, nullptr);
+        EXPECT_EQ(buffer.GetWorkCopy(), nullptr);
     }
 }
 

@@ -88,9 +88,9 @@ TextLayer* AddTextLayer(UndoDocument& f, int createCode, const QString& text = Q
     f.doc.AddLayer(layer, -1);
     f.doc.SelectLayer(layer);
     if constexpr (std::is_same_v<TextLayer, CTextLayer>)
-        layer->m_strRTF = text;
+        layer->SetRTF(text);
     else
-        layer->m_strText = text;
+        layer->Settings().text = text;
     EXPECT_TRUE(f.manager.RecordAction(createCode));
     return layer;
 }
@@ -254,7 +254,7 @@ const CodeCase kCases[] = {
      49,
      [](UndoDocument& f) {
          auto* text = dynamic_cast<CTextLayer*>(f.doc.GetCurrentLayer());
-         text->m_strRTF = QStringLiteral("{\\rtf1 いう}");
+         text->SetRTF(QStringLiteral("{\\rtf1 いう}"));
          undotest::Paint(text, CRect(5, 4, 9, 8), RGB(0, 0, 0));
          ASSERT_TRUE(f.manager.RecordAction(49));
      },
@@ -272,8 +272,8 @@ const CodeCase kCases[] = {
      51,
      [](UndoDocument& f) {
          auto* text = dynamic_cast<C3DTextLayer*>(f.doc.GetCurrentLayer());
-         text->m_strText = QStringLiteral("立体");
-         text->m_fRotateX = 30.0f;
+         text->Settings().text = QStringLiteral("立体");
+         text->Settings().rotateX = 30.0f;
          undotest::Paint(text, CRect(5, 4, 9, 8), RGB(0, 0, 0));
          ASSERT_TRUE(f.manager.RecordAction(51));
      },

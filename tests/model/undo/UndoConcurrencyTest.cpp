@@ -29,7 +29,7 @@ TEST(UndoConcurrency, UndoAndRedoWhileTheSaveWorkerRuns)
         CLayer* layer = i % 2 ? f.layerL : f.layerM;
         DocumentEdit(f.doc).SetCurrentLayer(layer);
         undotest::Paint(layer, CRect(i, i / 2, i + 9, i / 2 + 6), RGB(i * 12, 255 - i * 12, step));
-        DocumentEdit(f.doc).ToolLayer().m_rcStroke = CRect(i, i / 2, i + 9, i / 2 + 6);
+        DocumentEdit(f.doc).ToolLayer().SetStrokeRect(CRect(i, i / 2, i + 9, i / 2 + 6));
         const undotest::DocState edited = Capture(f.doc, false);
         ASSERT_TRUE(f.manager.RecordAction(i % 3 ? 3 : 82));
         states.resize(std::size_t(position));

@@ -382,7 +382,7 @@ TEST(UndoHistory, ANewDocumentStartsWithItsLayerAndChannel)
     EXPECT_FALSE(manager.CanUndo());
     const undotest::DocState start = Capture(doc);
     undotest::Paint(doc.GetCurrentLayer(), CRect(2, 2, 6, 6), RGB(1, 1, 1));
-    DocumentEdit(doc).ToolLayer().m_rcStroke = CRect(2, 2, 6, 6);
+    DocumentEdit(doc).ToolLayer().SetStrokeRect(CRect(2, 2, 6, 6));
     ASSERT_TRUE(manager.RecordAction(3));
     EXPECT_TRUE(manager.CanUndo());
     ASSERT_TRUE(manager.Undo());

@@ -81,9 +81,9 @@ inline DocState Capture(CPhotoDoc& doc, bool withCurrent = true)
               << layer->GetBlendMode() << " fill " << layer->GetFillKind()
               << (withCurrent && layer == doc.GetCurrentLayer() ? " current" : "");
         if (const auto* text = dynamic_cast<const CTextLayer*>(layer))
-            attrs << " text " << text->m_strRTF.toStdString();
+            attrs << " text " << text->GetRTF().toStdString();
         if (const auto* text3d = dynamic_cast<const C3DTextLayer*>(layer))
-            attrs << " 3d " << text3d->m_strText.toStdString() << " " << text3d->m_fRotateX;
+            attrs << " 3d " << text3d->GetSettings().text.toStdString() << " " << text3d->GetSettings().rotateX;
         add(tag + "attributes", attrs.str());
         add(tag + "image", Bytes(layer->GetImage()));
         add(tag + "coverage", Bytes(layer->GetMask()));
@@ -155,7 +155,7 @@ struct UndoDocument {
         manager.WaitForSave();
         doc.SelectLayer(layer);
         Paint(layer, rect, colour);
-        DocumentEdit(doc).ToolLayer().m_rcStroke = rect;
+        DocumentEdit(doc).ToolLayer().SetStrokeRect(rect);
         ASSERT_TRUE(manager.RecordAction(code));
     }
 

@@ -86,8 +86,8 @@ TEST(C3DTextDlg, OkDrawsANewLayer)
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->GetRect(), CRect(0, 0, 160, 60));
     EXPECT_EQ(layer->GetName(), QStringLiteral("Abc"));
-    EXPECT_EQ(layer->m_fRotateY, 30.0f);
-    EXPECT_EQ(layer->m_strFaceName, dialog.Model().GetFontFace());
+    EXPECT_EQ(layer->Settings().rotateY, 30.0f);
+    EXPECT_EQ(layer->Settings().faceName, dialog.Model().GetFontFace());
     EXPECT_GT(Covered(layer->GetMask()), 100);
 }
 
@@ -96,12 +96,12 @@ TEST(C3DTextDlg, EditingKeepsTheLayerUntilOk)
 {
     C3DTextLayer layer;
     ASSERT_TRUE(layer.Create(50, 20, 0, 0));
-    layer.m_strText = QStringLiteral("Edit");
-    layer.m_fScaleX = layer.m_fScaleY = layer.m_fScaleZ = 1.0f;
-    layer.m_fDistance = 12.0f;
-    layer.m_fExtrusion = 1.0f;
-    layer.m_fLightZ = 1.0f;
-    layer.m_crTextColor = RGB(0, 200, 0);
+    layer.Settings().text = QStringLiteral("Edit");
+    layer.Settings().scaleX = layer.Settings().scaleY = layer.Settings().scaleZ = 1.0f;
+    layer.Settings().distance = 12.0f;
+    layer.Settings().extrusion = 1.0f;
+    layer.Settings().lightZ = 1.0f;
+    layer.Settings().textColor = RGB(0, 200, 0);
     for (const int answer : {IDCANCEL, IDOK}) {
         C3DTextDlg dialog;
         dialog.m_pLayer = &layer;

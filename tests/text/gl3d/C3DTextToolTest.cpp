@@ -56,7 +56,7 @@ TEST(C3DTextTool, ABoxMakesANewLayerInTheForegroundColour)
     C3DTextLayer* layer = t.Current();
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->GetRect(), CRect(30, 20, 150, 90));
-    EXPECT_EQ(layer->m_crTextColor, RGB(10, 120, 30));
+    EXPECT_EQ(layer->Settings().textColor, RGB(10, 120, 30));
     EXPECT_TRUE(t.f.doc.NeedsNative());
     EXPECT_EQ(t.LastAction(), UNDO_3D_TEXT_CREATE);
 }

@@ -55,9 +55,9 @@ TEST_F(Text3DFile, OpensAsADocumentOfTheTextImagesSize)
     const auto* layer = dynamic_cast<const C3DTextLayer*>(doc.GetCurrentLayer());
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->GetName(), kText.left(5 + 32));
-    EXPECT_EQ(layer->m_strText, kText);
-    EXPECT_EQ(layer->m_fRotateY, 25.0f);
-    EXPECT_EQ(layer->m_crTextColor, RGB(200, 30, 10));
+    EXPECT_EQ(layer->GetSettings().text, kText);
+    EXPECT_EQ(layer->GetSettings().rotateY, 25.0f);
+    EXPECT_EQ(layer->GetSettings().textColor, RGB(200, 30, 10));
     int covered = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 120; ++x)

@@ -57,8 +57,8 @@ TEST(Text3DLayer, DrawsTheSameAfterItsRecordIsReadAgain)
     ASSERT_TRUE(QFile::remove(texture));
 
     std::unique_ptr<C3DTextLayer> read = LoadLayer(record);
-    ASSERT_TRUE(read->m_bTextureOn);
-    const QString embedded = read->m_strTexturePath;
+    ASSERT_TRUE(read->Settings().textureOn);
+    const QString embedded = read->Settings().texturePath;
     ASSERT_TRUE(QFile::exists(embedded));
     EXPECT_TRUE(SamePixels(read->GetImage(), layer.GetImage()));
 
@@ -66,20 +66,20 @@ TEST(Text3DLayer, DrawsTheSameAfterItsRecordIsReadAgain)
     LoadSettingsFromLayer(*read, again);
     C3DTextLayer redrawn;
     ASSERT_TRUE(redrawn.Create(90, 40, 0, 0));
-    ASSERT_TRUE(RenderText3DLayer(again, redrawn, 90, 40, read->m_bAntiAlias));
+    ASSERT_TRUE(RenderText3DLayer(again, redrawn, 90, 40, read->Settings().antiAlias));
     EXPECT_TRUE(SamePixels(redrawn.GetImage(), layer.GetImage()));
     EXPECT_TRUE(SamePixels(redrawn.GetMask(), layer.GetMask()));
 
     // Each layer read has a file of its own, in a folder only the user can
     // enter, and the file goes with the last layer that uses it.
     std::unique_ptr<C3DTextLayer> second = LoadLayer(record);
-    EXPECT_NE(second->m_strTexturePath, embedded);
+    EXPECT_NE(second->Settings().texturePath, embedded);
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                                       QFile::WriteOther | QFile::ExeOther;
     EXPECT_EQ(QFileInfo(QFileInfo(embedded).path()).permissions() & others, QFile::Permissions());
     read.reset();
     EXPECT_FALSE(QFile::exists(embedded));
-    EXPECT_TRUE(QFile::exists(second->m_strTexturePath));
+    EXPECT_TRUE(QFile::exists(second->Settings().texturePath));
 }
 
 // Re-rendering at another size keeps the place; a zero side makes no layer.
