@@ -97,7 +97,7 @@ void CBucketTool::ApplyToChannel(const DocumentEdit& edit, const CRect& area)
             if (c[x] != 0)
                 m[x - channel.GetX()] = c[x];
     }
-    channel.m_bPendingStroke = FALSE;
+    channel.SetPendingStroke(FALSE);
 }
 
 void CBucketTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
