@@ -694,7 +694,7 @@ BOOL CDC::Transfer(int x, int y, int width, int height, const CDC* src,
         return FALSE;
     const BYTE table = Rop3Table(rop);
     const bool useSource = Rop3UsesSource(table), usePattern = Rop3UsesPattern(table);
-    if (useSource && (!src || !GdiSurface(src->m_image).IsValid()))
+    if (useSource && (!src || !GdiSurface(static_cast<const QImage*>(src->m_image)).IsValid()))
         return FALSE;
     if (width == 0 || height == 0 || (useSource && (srcWidth == 0 || srcHeight == 0)))
         return TRUE;
@@ -715,12 +715,13 @@ BOOL CDC::Transfer(int x, int y, int width, int height, const CDC* src,
     // A source sharing the destination's pixels is read from a copy, so an
     // overlapping move reads the pixels as they were.
     QImage snapshot;
-    QImage* srcImage = useSource ? src->m_image : nullptr;
+    // The source is only read, so a read-only image is not copied.
+    const QImage* srcImage = useSource ? src->m_image : nullptr;
     if (srcImage && srcImage->constBits() == m_image->constBits()) {
         snapshot = srcImage->copy();
         srcImage = &snapshot;
     }
-    GdiSurface source(srcImage);
+    const GdiSurface source(srcImage);
     const bool monoToColour = useSource && source.GetKind() == GdiSurface::Kind::Mono && dst.GetKind() != GdiSurface::Kind::Mono;
     const bool colourToMono = useSource && source.GetKind() != GdiSurface::Kind::Mono && dst.GetKind() == GdiSurface::Kind::Mono;
     const DWORD textValue = dst.ToValue(m_state.textColor), bkValue = dst.ToValue(m_state.bkColor);

@@ -23,10 +23,25 @@ GdiSurface::GdiSurface(QImage* image) : m_kind(KindOf(image))
 {
     if (m_kind == Kind::None)
         return;
-    m_bits = image->bits();
-    m_stride = image->bytesPerLine();
-    m_width = image->width();
-    m_height = image->height();
+    // First: making the rows writable may move them.
+    m_writableRows = image->bits();
+    m_rows = m_writableRows;
+    TakeGeometry(*image);
+}
+
+GdiSurface::GdiSurface(const QImage* image) : m_kind(KindOf(image))
+{
+    if (m_kind == Kind::None)
+        return;
+    m_rows = image->constBits();
+    TakeGeometry(*image);
+}
+
+void GdiSurface::TakeGeometry(const QImage& image)
+{
+    m_stride = image.bytesPerLine();
+    m_width = image.width();
+    m_height = image.height();
 }
 
 int GdiSurface::BytesPerPixel() const

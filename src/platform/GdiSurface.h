@@ -16,6 +16,9 @@ public:
     enum class Kind { None, Bgr24, Gray8, Rgb32, Mono };
 
     explicit GdiSurface(QImage* image);
+    // A surface that is only read: a read-only image's rows are read where
+    // they are, not copied.
+    explicit GdiSurface(const QImage* image);
 
     bool IsValid() const { return m_kind != Kind::None; }
     Kind GetKind() const { return m_kind; }
@@ -29,14 +32,18 @@ public:
     void Put(int x, int y, DWORD value);
     // Stores one value over [x0, x1) of row y; the span lies on the surface.
     void Fill(int y, int x0, int x1, DWORD value);
-    uchar* Row(int y) const { return m_bits + y * m_stride; }
+    const uchar* Row(int y) const { return m_rows + y * m_stride; }
+    uchar* Row(int y) { return m_writableRows + y * m_stride; }
     int BytesPerPixel() const;
 
     static Kind KindOf(const QImage* image);
 
 private:
+    void TakeGeometry(const QImage& image);
+
     Kind m_kind = Kind::None;
-    uchar* m_bits = nullptr;
+    const uchar* m_rows = nullptr;
+    uchar* m_writableRows = nullptr;  // null on a surface that is only read
     qsizetype m_stride = 0;
     int m_width = 0;
     int m_height = 0;
