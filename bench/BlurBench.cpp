@@ -31,10 +31,10 @@ void BM_GaussianBlurBitmap(benchmark::State& state)
     KitAllocateBitmap(&work, kSide, kSide, 24);
     for (auto _ : state) {
         state.PauseTiming();
-        std::memcpy(work.Data, photo.Data, size_t(photo.BytesPerLine) * kSide);
+        std::memcpy(work.Bits(), photo.Bits(), size_t(photo.BytesPerLine) * kSide);
         state.ResumeTiming();
         GaussianBlurBitmap(&work, radius, radius);
-        benchmark::DoNotOptimize(work.Data);
+        benchmark::DoNotOptimize(work.Bits());
     }
     SetRate(state);
     KitFreeBitmap(&work);
@@ -47,7 +47,7 @@ void BM_OpenCvGaussianBlur(benchmark::State& state)
     const double sigma = GaussianSigmaForRadius(double(state.range(0)));
     const KitBitmapHandle& photo = Photo();
     cv::setNumThreads(1);
-    const cv::Mat source(kSide, kSide, CV_8UC3, photo.Data, size_t(photo.BytesPerLine));
+    const cv::Mat source = CopyToMat(photo);
     cv::Mat result;
     for (auto _ : state) {
         cv::GaussianBlur(source, result, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);

@@ -19,7 +19,7 @@ void MakeComb(CLayer* layer, int side)
     for (int x = 15; x < side; x += 16) {
         const bool openAtTop = (x / 16) % 2 == 0;
         for (int y = openAtTop ? 4 : 0; y < (openAtTop ? side : side - 4); ++y)
-            layer->GetMask()->Row(y)[x] = 255;
+            layer->Mask()->Row(y)[x] = 255;
     }
 }
 
@@ -36,7 +36,7 @@ void BM_BucketFillConnected(benchmark::State& state)
         filler.SetStart(POINT{0, 0});
         filler.SetPaint(RGB(0, 0, 255), 255);
         filler.FillConnected(POINT{0, 0}, CRect(0, 0, side, side));
-        benchmark::DoNotOptimize(coverage.Data);
+        benchmark::DoNotOptimize(coverage.Bits());
     }
     state.SetItemsProcessed(state.iterations() * side * side);
     state.SetComplexityN(int64_t(side) * side);

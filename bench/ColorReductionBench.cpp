@@ -41,7 +41,7 @@ void BM_Reduce256(benchmark::State& state)
     const int dither = int(state.range(0)), kind = int(state.range(1));
     for (auto _ : state) {
         imageops::ReduceToMode(source, kMode256, dither, kind, &result, palette);
-        benchmark::DoNotOptimize(result.Data);
+        benchmark::DoNotOptimize(result.Bits());
     }
     state.counters["MP/s"] = benchmark::Counter(double(kSide) * kSide * double(state.iterations()) / 1e6,
                                                 benchmark::Counter::kIsRate);

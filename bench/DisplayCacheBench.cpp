@@ -46,8 +46,8 @@ struct Document {
             layer->Create(kSize, kSize, i == 0 ? FILL_WHITE : FILL_TRANSPARENT, 0);
             layer->SetID(i + 1);
             for (int r = 0; r < kSize; ++r) {
-                BYTE* p = layer->GetImage()->Row(r);
-                BYTE* m = layer->GetMask()->Row(r);
+                BYTE* p = layer->Image()->Row(r);
+                BYTE* m = layer->Mask()->Row(r);
                 for (int c = 0; c < kSize * 3; ++c)
                     p[c] = BYTE(rng());
                 if (i == 0)
@@ -144,7 +144,7 @@ void BM_FlattenWhole(benchmark::State& state)
     const CLayerList list = document.List(mode);
     for (auto _ : state) {
         document.composite.Flatten(list, nullptr);
-        benchmark::DoNotOptimize(document.composite.GetImage()->Data);
+        benchmark::DoNotOptimize(document.composite.GetImage()->Bits());
     }
     Label(state, mode);
 }
@@ -273,8 +273,8 @@ void BM_CopyLayerBytes(benchmark::State& state)
             threads.emplace_back([&, w] {
                 for (const auto& layer : document.layers)
                     for (const auto& [from, to, bytes] :
-                         {std::tuple{layer->GetImage()->Data, sink.data(), imageBytes},
-                          std::tuple{layer->GetMask()->Data, sink.data() + imageBytes, maskBytes}}) {
+                         {std::tuple{layer->GetImage()->Bits(), sink.data(), imageBytes},
+                          std::tuple{layer->GetMask()->Bits(), sink.data() + imageBytes, maskBytes}}) {
                         const std::size_t first = bytes * std::size_t(w) / std::size_t(workers);
                         const std::size_t last = bytes * std::size_t(w + 1) / std::size_t(workers);
                         std::memcpy(to + first, from + first, last - first);

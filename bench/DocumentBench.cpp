@@ -39,8 +39,8 @@ void PaintLayer(CLayer& layer, int index)
     layer.Create(kSide, kSide, FILL_TRANSPARENT, 0);
     std::uint32_t seed = 12345u + std::uint32_t(index);
     for (int y = 0; y < kSide; ++y) {
-        BYTE* row = layer.GetImage()->Row(y);
-        BYTE* mask = layer.GetMask()->Row(y);
+        BYTE* row = layer.Image()->Row(y);
+        BYTE* mask = layer.Mask()->Row(y);
         for (int x = 0; x < kSide; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int noise = int(seed >> 29);

@@ -22,7 +22,7 @@ void RunOnCanvas(benchmark::State& state, Op op)
     const GradientRamp ramp(kStops, RampKind::Color, 255);
     for (auto _ : state) {
         op(&canvas, ramp);
-        benchmark::DoNotOptimize(canvas.Data);
+        benchmark::DoNotOptimize(canvas.Bits());
     }
     state.counters["MP/s"] = benchmark::Counter(double(kSide) * kSide * double(state.iterations()) / 1e6,
                                                 benchmark::Counter::kIsRate);

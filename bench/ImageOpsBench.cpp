@@ -40,8 +40,8 @@ void BM_MemoryCopy(benchmark::State& state)
 {
     Target target;
     for (auto _ : state) {
-        std::memcpy(target.bitmap.Data, Photo().Data, std::size_t(Photo().BytesPerLine) * kSide);
-        benchmark::DoNotOptimize(target.bitmap.Data);
+        std::memcpy(target.bitmap.Bits(), Photo().Bits(), std::size_t(Photo().BytesPerLine) * kSide);
+        benchmark::DoNotOptimize(target.bitmap.Bits());
     }
     SetRate(state);
 }
@@ -53,7 +53,7 @@ void BM_LevelsTables(benchmark::State& state)
     const imageops::ChannelTables tables = imageops::BuildLevelsTables(SomeLevels());
     for (auto _ : state) {
         imageops::ApplyChannelTables(Photo(), &target.bitmap, tables);
-        benchmark::DoNotOptimize(target.bitmap.Data);
+        benchmark::DoNotOptimize(target.bitmap.Bits());
     }
     SetRate(state);
 }
@@ -64,7 +64,7 @@ void BM_HueSaturation(benchmark::State& state)
     Target target;
     for (auto _ : state) {
         imageops::AdjustHueSaturation(Photo(), &target.bitmap, {30, 200, 0});
-        benchmark::DoNotOptimize(target.bitmap.Data);
+        benchmark::DoNotOptimize(target.bitmap.Bits());
     }
     SetRate(state);
 }
@@ -75,7 +75,7 @@ void BM_Greyscale(benchmark::State& state)
     Target target;
     for (auto _ : state) {
         GrayscaleKitBitmap(&target.bitmap);
-        benchmark::DoNotOptimize(target.bitmap.Data);
+        benchmark::DoNotOptimize(target.bitmap.Bits());
     }
     SetRate(state);
 }
@@ -90,7 +90,7 @@ void BM_Flip(benchmark::State& state)
             KitFlipBitmap(&target.bitmap);
         else
             KitMirrorBitmap(&target.bitmap);
-        benchmark::DoNotOptimize(target.bitmap.Data);
+        benchmark::DoNotOptimize(target.bitmap.Bits());
     }
     SetRate(state);
 }
@@ -101,7 +101,7 @@ void BM_RotateRightAngle(benchmark::State& state)
     Target target;
     for (auto _ : state) {
         KitRotateBitmap(&target.bitmap, int(state.range(0)), KIT_ROTATE_RESIZE, 0);
-        benchmark::DoNotOptimize(target.bitmap.Data);
+        benchmark::DoNotOptimize(target.bitmap.Bits());
     }
     SetRate(state);
 }
@@ -117,7 +117,7 @@ void BM_Resize(benchmark::State& state)
         KitCopyBitmap(&target.bitmap, &Photo());
         state.ResumeTiming();
         KitResizeBitmap(&target.bitmap, side, side, KIT_RESIZE_SMOOTH);
-        benchmark::DoNotOptimize(target.bitmap.Data);
+        benchmark::DoNotOptimize(target.bitmap.Bits());
     }
     SetRate(state);
 }
@@ -127,7 +127,7 @@ BENCHMARK(BM_Resize)->Arg(2048)->Arg(6144)->Unit(benchmark::kMillisecond)->UseRe
 cv::Mat PhotoMat()
 {
     cv::setNumThreads(1);
-    return cv::Mat(kSide, kSide, CV_8UC3, Photo().Data, std::size_t(Photo().BytesPerLine));
+    return CopyToMat(Photo());
 }
 
 void BM_OpenCvLut(benchmark::State& state)

@@ -54,7 +54,7 @@ void RunOnCopy(benchmark::State& state, Op op)
         KitCopyBitmap(&work, &Photo());
         state.ResumeTiming();
         op(&work);
-        benchmark::DoNotOptimize(work.Data);
+        benchmark::DoNotOptimize(work.Bits());
         pixels = double(work.Width) * work.Height;
     }
     ReportRate(state, pixels);
@@ -79,18 +79,12 @@ BENCHMARK(BM_KitRotate)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 #if defined(MERPHOTO_BENCH_OPENCV)
 
-cv::Mat PhotoMat()
-{
-    const KitBitmapHandle& p = Photo();
-    return cv::Mat(p.Height, p.Width, CV_8UC3, p.Data, std::size_t(p.BytesPerLine));
-}
-
 // Args: output width, interpolation (INTER_NEAREST, INTER_AREA, INTER_LINEAR).
 void BM_CvResize(benchmark::State& state)
 {
     cv::setNumThreads(1);
     const int side = int(state.range(0)), interpolation = int(state.range(1));
-    const cv::Mat src = PhotoMat();
+    const cv::Mat src = CopyToMat(Photo());
     cv::Mat dst;
     for (auto _ : state) {
         cv::resize(src, dst, cv::Size(side, side), 0, 0, interpolation);
@@ -108,7 +102,7 @@ BENCHMARK(BM_CvResize)
 void BM_CvWarpAffine(benchmark::State& state)
 {
     cv::setNumThreads(1);
-    const cv::Mat src = PhotoMat();
+    const cv::Mat src = CopyToMat(Photo());
     const double theta = kAngle / 100.0 * M_PI / 180.0;
     const int side = int(std::ceil(kSide * (std::cos(theta) + std::sin(theta)) - 1e-6));
     cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(kSide / 2.0f, kSide / 2.0f), -kAngle / 100.0, 1.0);

@@ -39,8 +39,8 @@ struct Stack {
             auto layer = std::make_unique<CLayer>();
             layer->Create(kSize, kSize, FILL_TRANSPARENT, 0);
             for (int r = 0; r < kSize; ++r) {
-                BYTE* p = layer->GetImage()->Row(r);
-                BYTE* m = layer->GetMask()->Row(r);
+                BYTE* p = layer->Image()->Row(r);
+                BYTE* m = layer->Mask()->Row(r);
                 for (int c = 0; c < kSize * 3; c += 4) {
                     const std::uint32_t v = rng();
                     for (int b = 0; b < 4 && c + b < kSize * 3; ++b)
@@ -90,7 +90,7 @@ void BM_Flatten(benchmark::State& state)
     const CLayerList list = stack.List(mode, int(state.range(2)));
     for (auto _ : state) {
         stack.composite.Flatten(list, nullptr);
-        benchmark::DoNotOptimize(stack.composite.GetImage()->Data);
+        benchmark::DoNotOptimize(stack.composite.GetImage()->Bits());
     }
     state.SetLabel(g_BlendModeNames[mode - 100].toStdString());
     state.counters["MP/s"] = benchmark::Counter(kPixelsPerFlatten * double(state.iterations()) / 1e6,
@@ -130,20 +130,20 @@ pixman_op_t PixmanOp(int mode)
     }
 }
 
-pixman_image_t* Wrap(pixman_format_code_t format, const KitBitmapHandle* bitmap)
+pixman_image_t* Wrap(pixman_format_code_t format, KitBitmapHandle* bitmap)
 {
     return pixman_image_create_bits(format, bitmap->Width, bitmap->Height,
-                                    reinterpret_cast<uint32_t*>(bitmap->Data), bitmap->BytesPerLine);
+                                    reinterpret_cast<uint32_t*>(bitmap->Bits()), bitmap->BytesPerLine);
 }
 
 // Ten layers composited by pixman onto the composite, our rows as r8g8b8
 // with the coverage as an a8 mask.
-double PixmanSeconds(const Stack& stack, pixman_op_t op)
+double PixmanSeconds(Stack& stack, pixman_op_t op)
 {
-    pixman_image_t* dst = Wrap(PIXMAN_r8g8b8, stack.composite.GetImage());
+    pixman_image_t* dst = Wrap(PIXMAN_r8g8b8, stack.composite.Image());
     std::vector<std::pair<pixman_image_t*, pixman_image_t*>> sources;
     for (const auto& layer : stack.layers)
-        sources.emplace_back(Wrap(PIXMAN_r8g8b8, layer->GetImage()), Wrap(PIXMAN_a8, layer->GetMask()));
+        sources.emplace_back(Wrap(PIXMAN_r8g8b8, layer->Image()), Wrap(PIXMAN_a8, layer->Mask()));
     const auto start = std::chrono::steady_clock::now();
     for (auto& [image, mask] : sources)
         pixman_image_composite32(op, image, mask, dst, 0, 0, 0, 0, 0, 0, kSize, kSize);

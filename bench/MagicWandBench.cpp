@@ -22,7 +22,7 @@ const Layer& MakeLayer(bool walls)
 {
     static Layer layers[2];
     Layer& l = layers[walls ? 1 : 0];
-    if (l.image->Data)
+    if (l.image->Bits())
         return l;
     KitAllocateBitmap(l.image.get(), kSide, kSide, 24);
     KitAllocateBitmap(l.coverage.get(), kSide, kSide, 8);
@@ -47,7 +47,7 @@ void BM_MagicWandContiguous(benchmark::State& state)
         OwnedBitmap mask;
         POINT offset{0, 0};
         magicwand::Select(source, CSize(kSide, kSide), POINT{0, 0}, {16, true}, mask.get(), &offset);
-        benchmark::DoNotOptimize(mask->Data);
+        benchmark::DoNotOptimize(mask->Bits());
     }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }

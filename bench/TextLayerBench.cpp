@@ -50,7 +50,7 @@ void BM_TextLayerRedraw(benchmark::State& state)
         if (!textdraw::ResizeToText(layer, text))
             state.SkipWithError("the layer could not be sized");
         antiAliased ? textdraw::PaintTextAntiAliased(layer, text) : textdraw::PaintText(layer, text);
-        benchmark::DoNotOptimize(layer.GetMask()->Data);
+        benchmark::DoNotOptimize(layer.GetMask()->Bits());
     }
     state.counters["width"] = layer.GetWidth();
     state.counters["height"] = layer.GetHeight();

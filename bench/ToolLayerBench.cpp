@@ -104,7 +104,7 @@ void BM_ToolLayerDabs(benchmark::State& state)
         }
         next = next + 1 == s.path.size() ? 0 : next + 1;
     }
-    benchmark::DoNotOptimize(s.buffer.GetMask()->Data);
+    benchmark::DoNotOptimize(s.buffer.GetMask()->Bits());
     s.buffer.EndStroke();
     state.counters["dabs/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }

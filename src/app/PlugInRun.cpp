@@ -12,10 +12,13 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 // The plug-in's bitmap is the host's bitmap record, field for field.
+static_assert(std::is_standard_layout_v<KitBitmapHandle>);
 static_assert(sizeof(MerovelBitmap) == sizeof(KitBitmapHandle));
-static_assert(offsetof(MerovelBitmap, Data) == offsetof(KitBitmapHandle, Data));
+static_assert(sizeof(KitBitmapHandle::PixelPointer) == sizeof(MerovelBitmap::Data));
+static_assert(offsetof(MerovelBitmap, Data) == offsetof(KitBitmapHandle, Pixels));
 static_assert(offsetof(MerovelBitmap, Width) == offsetof(KitBitmapHandle, Width));
 static_assert(offsetof(MerovelBitmap, Height) == offsetof(KitBitmapHandle, Height));
 static_assert(offsetof(MerovelBitmap, BitsPerPixel) == offsetof(KitBitmapHandle, BitsPerPixel));
@@ -157,7 +160,7 @@ bool SameGeometry(const KitBitmapHandle& a, const KitBitmapHandle& b)
 // host's own memory in the layer's shape.
 bool ApplyInPlace(CLayer& layer, const RunBitmaps& b, BYTE* imageData, BYTE* maskData)
 {
-    if (b.image.Data != imageData || b.mask.Data != maskData || !SameGeometry(b.image, *layer.GetImage()) ||
+    if (b.image.Bits() != imageData || b.mask.Bits() != maskData || !SameGeometry(b.image, *layer.GetImage()) ||
         !SameGeometry(b.mask, *layer.GetMask()))
         return false;
     return KitCopyBitmapData(layer.Image(), &b.image) == 1 && KitCopyBitmapData(layer.Mask(), &b.mask) == 1;
@@ -229,8 +232,8 @@ void RunPlugIn(IActiveDocumentWindow& window, MerovelPluginMain entry, bool inte
         putBack();
         return;
     }
-    BYTE* imageData = bitmaps.image.Data;
-    BYTE* maskData = bitmaps.mask.Data;
+    BYTE* imageData = bitmaps.image.Bits();
+    BYTE* maskData = bitmaps.mask.Bits();
     entry(MEROVEL_DATA, nullptr, &data);
     const int32_t answer = entry(MEROVEL_RUN, nullptr, nullptr);
     if (answer != 1 && answer != 2) {

@@ -108,7 +108,7 @@ CFillDlg::~CFillDlg()
 
 const KitBitmapHandle* CFillDlg::GetPattern() const
 {
-    return m_bmPattern.Data ? &m_bmPattern : nullptr;
+    return m_bmPattern.Bits() ? &m_bmPattern : nullptr;
 }
 
 void CFillDlg::SetBlendMode(int mode)
@@ -125,7 +125,7 @@ void CFillDlg::LoadPattern(const QString& path)
     m_strPatternPath = path;
     if (!path.isEmpty() && KitLoadFile(path, &m_bmPattern, 24) != KIT_SUCCESS)
         KitFreeBitmap(&m_bmPattern);
-    if (m_bmPattern.Data && m_bmPattern.ViewPerspective != 0)
+    if (m_bmPattern.Bits() && m_bmPattern.ViewPerspective != 0)
         KitFixViewPerspective(&m_bmPattern);
     OnSourceChanged();
 }

@@ -44,7 +44,7 @@ bool FillChannel(CPhotoDoc& doc, DocumentEdit& edit, const FillRequest& request)
 {
     CMaskLayer& channel = edit.MaskChannel();
     KitBitmapHandle* mask = channel.Mask();
-    if (!channel.IsInUse() || !mask || !mask->Data)
+    if (!channel.IsInUse() || !mask || !mask->Bits())
         return false;
     const bool selection = doc.HasSelection();
     const CRect area = (selection ? doc.GetSelectionRect() : CRect(0, 0, doc.GetWidth(), doc.GetHeight())) &

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -17,7 +18,7 @@ constexpr int kMaxHalf = 1 << 22;
 
 int BytesPerPixel(const KitBitmapHandle* bitmap)
 {
-    if (!bitmap || !bitmap->Data)
+    if (!bitmap || !bitmap->Bits())
         return 0;
     return bitmap->BitsPerPixel == 8 ? 1 : bitmap->BitsPerPixel == 24 ? 3 : 0;
 }
@@ -30,19 +31,21 @@ bool LineFits(const KitBitmapHandle* bitmap, int x, int y, int count, bool colum
                   : y < bitmap->Height && std::int64_t(x) + count <= bitmap->Width;
 }
 
-// Copies a column or a row between the bitmap and a packed buffer.
-void CopyLine(const KitBitmapHandle* bitmap, int x, int y, int count, BYTE* buffer, bool column, bool toBitmap)
+// Copies a column or a row between the bitmap and a packed buffer: out of a
+// const bitmap, into a mutable one.
+template <class Handle, class Buffer>
+void CopyLine(Handle* bitmap, int x, int y, int count, Buffer* buffer, bool column)
 {
     if (!LineFits(bitmap, x, y, count, column))
         return;
     const int b = BytesPerPixel(bitmap);
     const std::ptrdiff_t step = column ? bitmap->BytesPerLine : b;
-    BYTE* pixel = bitmap->Row(y) + std::ptrdiff_t(x) * b;
+    auto* pixel = bitmap->Row(y) + std::ptrdiff_t(x) * b;
     for (int i = 0; i < count; ++i, pixel += step, buffer += b) {
-        if (toBitmap)
-            std::memcpy(pixel, buffer, size_t(b));
-        else
+        if constexpr (std::is_const_v<Handle>)
             std::memcpy(buffer, pixel, size_t(b));
+        else
+            std::memcpy(pixel, buffer, size_t(b));
     }
 }
 
@@ -331,20 +334,20 @@ void GaussianBlurBitmap(KitBitmapHandle* bitmap, double radiusX, double radiusY)
 
 void GetBitmapColumn(const KitBitmapHandle* bitmap, int x, int firstRow, int count, BYTE* buffer)
 {
-    CopyLine(bitmap, x, firstRow, count, buffer, true, false);
+    CopyLine(bitmap, x, firstRow, count, buffer, true);
 }
 
 void PutBitmapColumn(KitBitmapHandle* bitmap, int x, int firstRow, int count, const BYTE* buffer)
 {
-    CopyLine(bitmap, x, firstRow, count, const_cast<BYTE*>(buffer), true, true);
+    CopyLine(bitmap, x, firstRow, count, buffer, true);
 }
 
 void GetBitmapRow(const KitBitmapHandle* bitmap, int firstColumn, int y, int count, BYTE* buffer)
 {
-    CopyLine(bitmap, firstColumn, y, count, buffer, false, false);
+    CopyLine(bitmap, firstColumn, y, count, buffer, false);
 }
 
 void PutBitmapRow(KitBitmapHandle* bitmap, int firstColumn, int y, int count, const BYTE* buffer)
 {
-    CopyLine(bitmap, firstColumn, y, count, const_cast<BYTE*>(buffer), false, true);
+    CopyLine(bitmap, firstColumn, y, count, buffer, false);
 }

@@ -47,7 +47,7 @@ void GreyRow(BYTE* p, int width)
 
 BOOL GrayscaleKitBitmap(KitBitmapHandle* bitmap)
 {
-    if (!bitmap || !bitmap->Data || bitmap->BitsPerPixel != 24)
+    if (!bitmap || !bitmap->Bits() || bitmap->BitsPerPixel != 24)
         return FALSE;
     for (int y = 0; y < bitmap->Height; ++y)
         GreyRow(bitmap->Row(y), bitmap->Width);

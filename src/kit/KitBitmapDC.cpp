@@ -2,18 +2,38 @@
 
 #include "kit/KitPixelAccess.h"
 
+namespace {
+
+QImage::Format SurfaceFormat(int bitsPerPixel)
+{
+    switch (bitsPerPixel) {
+    case 24: return QImage::Format_BGR888;
+    case 8: return QImage::Format_Grayscale8;
+    case 1: return QImage::Format_Mono;
+    default: return QImage::Format_Invalid;
+    }
+}
+
+// QImage takes const rows as a read-only buffer and mutable ones as its own.
+template <class Handle>
+QImage Wrap(Handle& bitmap)
+{
+    const QImage::Format format = SurfaceFormat(bitmap.BitsPerPixel);
+    if (format == QImage::Format_Invalid || !bitmap.Bits())
+        return QImage();
+    return QImage(bitmap.Bits(), bitmap.Width, bitmap.Height, bitmap.BytesPerLine, format);
+}
+
+} // namespace
+
 QImage KitBitmapDC::WrapRows(const KitBitmapHandle& bitmap)
 {
-    QImage::Format format = QImage::Format_Invalid;
-    switch (bitmap.BitsPerPixel) {
-    case 24: format = QImage::Format_BGR888; break;
-    case 8: format = QImage::Format_Grayscale8; break;
-    case 1: format = QImage::Format_Mono; break;
-    default: return QImage();
-    }
-    if (!bitmap.Data)
-        return QImage();
-    return QImage(bitmap.Data, bitmap.Width, bitmap.Height, bitmap.BytesPerLine, format);
+    return Wrap(bitmap);
+}
+
+QImage KitBitmapDC::WrapRows(KitBitmapHandle& bitmap)
+{
+    return Wrap(bitmap);
 }
 
 KitBitmapDC::KitBitmapDC(const QImage& surface) : m_surface(surface)

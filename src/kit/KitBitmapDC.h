@@ -13,7 +13,9 @@
 class KitBitmapDC : public CDC {
 public:
     // The surface for a bitmap; a null image for depths no context draws on.
+    // A const bitmap's surface is read-only: drawing on it copies the rows.
     static QImage WrapRows(const KitBitmapHandle& bitmap);
+    static QImage WrapRows(KitBitmapHandle& bitmap);
 
     explicit KitBitmapDC(const QImage& surface);
     ~KitBitmapDC() override;

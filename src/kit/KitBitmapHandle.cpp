@@ -36,7 +36,7 @@ int KitAllocateBitmap(KitBitmapHandle* bitmap, int width, int height, int bits)
         if (!data)
             return 0;
     }
-    bitmap->Data = data;
+    KitWrapBitmapBits(bitmap, data);
     bitmap->Width = width;
     bitmap->Height = height;
     bitmap->BitsPerPixel = bits;
@@ -45,9 +45,14 @@ int KitAllocateBitmap(KitBitmapHandle* bitmap, int width, int height, int bits)
     return 1;
 }
 
+void KitWrapBitmapBits(KitBitmapHandle* bitmap, BYTE* bits)
+{
+    bitmap->Pixels.m_bits = bits;
+}
+
 void KitFreeBitmap(KitBitmapHandle* bitmap)
 {
-    std::free(bitmap->Data);
+    std::free(bitmap->Bits());
     const std::uintptr_t palette = bitmap->PaintPalette;
     *bitmap = KitBitmapHandle{};
     bitmap->PaintPalette = palette;

@@ -6,10 +6,22 @@
 
 #include "platform/WinTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct KitBitmapHandle {
-    BYTE* Data = nullptr;     // row 0 is the top row
+    // The pixels, reached through Bits() and Row(): a const handle hands out
+    // read-only rows. Only KitWrapBitmapBits (which allocation calls) sets
+    // them; the pointer is a member of its own, not a private field of the
+    // handle, so that the handle keeps the plug-in interface's layout.
+    class PixelPointer {
+        friend struct KitBitmapHandle;
+        friend void KitWrapBitmapBits(KitBitmapHandle* bitmap, BYTE* bits);
+        BYTE* m_bits = nullptr;  // row 0 is the top row
+    };
+
+    PixelPointer Pixels;
+
     int Width = 0;
     int Height = 0;
     int BitsPerPixel = 0;     // 24: blue, green, red; 8: mask or palette index; 1 where asked
@@ -22,7 +34,20 @@ struct KitBitmapHandle {
     int PaletteCount = 0;     // entries of Palette in use; 0: indices are grey levels
     RGBQUAD Palette[256] = {};  // colours of a 1-, 2-, 4- or 8-bit bitmap
 
-    BYTE* Row(int y) const { return Data + std::ptrdiff_t(y) * BytesPerLine; }
+    // A copy shares the pixels, so a const handle is never copied into a
+    // mutable one.
+    KitBitmapHandle() = default;
+    KitBitmapHandle(const KitBitmapHandle&) = delete;
+    KitBitmapHandle(KitBitmapHandle&) = default;
+    KitBitmapHandle(KitBitmapHandle&&) = default;
+    KitBitmapHandle& operator=(const KitBitmapHandle&) = delete;
+    KitBitmapHandle& operator=(KitBitmapHandle&) = default;
+    KitBitmapHandle& operator=(KitBitmapHandle&&) = default;
+
+    const BYTE* Bits() const { return Pixels.m_bits; }
+    BYTE* Bits() { return Pixels.m_bits; }
+    const BYTE* Row(int y) const { return Pixels.m_bits + std::ptrdiff_t(y) * BytesPerLine; }
+    BYTE* Row(int y) { return Pixels.m_bits + std::ptrdiff_t(y) * BytesPerLine; }
 };
 
 // Results of the bitmap calls besides 1 (success).
@@ -38,5 +63,9 @@ void InitBitmapHandle(KitBitmapHandle* bitmap);
 // bits 24, or 0 / 8 for an 8-bit mask (1, 2, 4 and 32 where asked); new pixels
 // are 0; 0 x 0 succeeds. A side beyond the program's limit (KitLimits.h) fails.
 int KitAllocateBitmap(KitBitmapHandle* bitmap, int width, int height, int bits);
+// Points the handle at rows its caller owns and keeps alive while the handle
+// is used; the geometry fields stay the caller's to fill. Such a handle is
+// never given to KitFreeBitmap.
+void KitWrapBitmapBits(KitBitmapHandle* bitmap, BYTE* bits);
 // Frees the pixels; the handle can be allocated again.
 void KitFreeBitmap(KitBitmapHandle* bitmap);

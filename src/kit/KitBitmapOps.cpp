@@ -69,8 +69,8 @@ int KitCopyBitmap(KitBitmapHandle* dst, const KitBitmapHandle* src)
     KitBitmapHandle fresh;
     if (const int r = AllocateLike(dst, *src, src->Width, src->Height, &fresh); r != 1)
         return r;
-    if (src->Data)
-        std::memcpy(fresh.Data, src->Data, std::size_t(src->BytesPerLine) * std::size_t(src->Height));
+    if (src->Bits())
+        std::memcpy(fresh.Bits(), src->Bits(), std::size_t(src->BytesPerLine) * std::size_t(src->Height));
     Adopt(dst, &fresh);
     return 1;
 }
@@ -109,8 +109,8 @@ int KitCopyBitmapData(KitBitmapHandle* dst, const KitBitmapHandle* src)
         return KIT_ERROR_BAD_BITMAP;
     if (dst->Width != src->Width || dst->Height != src->Height || dst->BitsPerPixel != src->BitsPerPixel)
         return KIT_ERROR_BAD_ARGUMENT;
-    if (dst != src && src->Data)
-        std::memmove(dst->Data, src->Data, std::size_t(src->BytesPerLine) * std::size_t(src->Height));
+    if (dst != src && src->Bits())
+        std::memmove(dst->Bits(), src->Bits(), std::size_t(src->BytesPerLine) * std::size_t(src->Height));
     if (dst != src) {
         dst->PaletteCount = src->PaletteCount;
         std::copy(std::begin(src->Palette), std::end(src->Palette), dst->Palette);
@@ -129,8 +129,8 @@ int KitFillBitmap(KitBitmapHandle* bitmap, COLORREF color)
         BYTE pattern = BYTE(index);
         for (int filled = bits; filled < 8; filled += bits)
             pattern = BYTE(pattern << bits | index);
-        if (bitmap->Data)
-            std::memset(bitmap->Data, pattern, std::size_t(bitmap->BytesPerLine) * std::size_t(bitmap->Height));
+        if (bitmap->Bits())
+            std::memset(bitmap->Bits(), pattern, std::size_t(bitmap->BytesPerLine) * std::size_t(bitmap->Height));
         return 1;
     }
     const BYTE px[4] = {GetBValue(color), GetGValue(color), GetRValue(color), 255};
@@ -328,12 +328,12 @@ int KitColorCount(const KitBitmapHandle* bitmap)
     return count;
 }
 
-int KitLockBitmap(KitBitmapHandle* bitmap)
+int KitLockBitmap(const KitBitmapHandle* bitmap)
 {
     return IsUsable(bitmap) ? 1 : KIT_ERROR_BAD_BITMAP;
 }
 
-int KitUnlockBitmap(KitBitmapHandle* bitmap)
+int KitUnlockBitmap(const KitBitmapHandle* bitmap)
 {
     return IsUsable(bitmap) ? 1 : KIT_ERROR_BAD_BITMAP;
 }

@@ -52,5 +52,5 @@ int KitInvertBitmap(KitBitmapHandle* bitmap);
 int KitColorCount(const KitBitmapHandle* bitmap);
 
 // Around direct pixel access; the pixels never move, so these only check.
-int KitLockBitmap(KitBitmapHandle* bitmap);
-int KitUnlockBitmap(KitBitmapHandle* bitmap);
+int KitLockBitmap(const KitBitmapHandle* bitmap);
+int KitUnlockBitmap(const KitBitmapHandle* bitmap);

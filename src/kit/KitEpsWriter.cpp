@@ -63,7 +63,7 @@ void AppendDocument(const KitBitmapHandle& bitmap, int channels, QByteArray* out
 
 int EncodeEps(const KitBitmapHandle* bitmap, QByteArray* out)
 {
-    if (!bitmap || !bitmap->Data || bitmap->Width <= 0 || bitmap->Height <= 0 || !out)
+    if (!bitmap || !bitmap->Bits() || bitmap->Width <= 0 || bitmap->Height <= 0 || !out)
         return KIT_ERROR_INVALID;
     out->clear();
     if (bitmap->BitsPerPixel == 24 || (bitmap->BitsPerPixel == 8 && bitmap->PaletteCount == 0)) {

@@ -143,7 +143,7 @@ int EncodeIndexedPng(const KitBitmapHandle* bitmap, const KitSaveOptions* option
 // True-colour rows are wrapped, not copied; 32-bit rows hold blue, green, red, alpha.
 int EncodeTrueColourPng(const KitBitmapHandle* bitmap, const KitSaveOptions* options, int pngQuality, QByteArray* out)
 {
-    QImage image(bitmap->Data, bitmap->Width, bitmap->Height, bitmap->BytesPerLine,
+    QImage image(bitmap->Bits(), bitmap->Width, bitmap->Height, bitmap->BytesPerLine,
                  bitmap->BitsPerPixel == 32 ? QImage::Format_ARGB32 : QImage::Format_BGR888);
     SetPngResolution(bitmap, options, &image);
     return WriteQtPng(image, pngQuality, out);
@@ -215,7 +215,7 @@ bool IsPlainPng(const kitformats::WriteFormat& format, int depth, const KitBitma
 bool StreamsToFile(const KitBitmapHandle* bitmap, int code, int bits, const KitSaveOptions* options)
 {
     const kitformats::WriteFormat* format = kitformats::FindWriteFormat(code);
-    return kitformats::HasWriter(format) && format->Coder && bitmap && bitmap->Data && bitmap->BitsPerPixel == 24 &&
+    return kitformats::HasWriter(format) && format->Coder && bitmap && bitmap->Bits() && bitmap->BitsPerPixel == 24 &&
            (bits == 0 || bits == 24) && IsPlainPng(*format, 24, bitmap, options);
 }
 
@@ -243,7 +243,7 @@ int Encode(const KitBitmapHandle* bitmap, int code, int bits, int quality, const
     const kitformats::WriteFormat* format = kitformats::FindWriteFormat(code);
     if (!kitformats::HasWriter(format) || (format->Coder && !kitmagick::IsUsableCoder(format->Coder)))
         return KIT_ERROR_FILE_FORMAT;
-    if (!bitmap || !bitmap->Data || bitmap->Width <= 0 || bitmap->Height <= 0)
+    if (!bitmap || !bitmap->Bits() || bitmap->Width <= 0 || bitmap->Height <= 0)
         return KIT_ERROR_INVALID;
     if (code == KIT_FORMAT_EPS)
         return kiteps::EncodeEps(bitmap, out);

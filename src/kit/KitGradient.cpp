@@ -125,7 +125,7 @@ void KitDrawLinearGradient(KitBitmapHandle* bitmap, const GradientRamp& ramp, PO
 {
     const double dx = release.x - press.x, dy = release.y - press.y;
     const double length2 = dx * dx + dy * dy;
-    if (!bitmap || !bitmap->Data || length2 == 0)
+    if (!bitmap || !bitmap->Bits() || length2 == 0)
         return;
     const int bytes = ramp.BytesPerPixel();
     // The table index falls linearly along the drag: 100 % at press, 0 % at
@@ -146,7 +146,7 @@ void KitDrawLinearGradient(KitBitmapHandle* bitmap, const GradientRamp& ramp, PO
 void KitDrawRadialGradient(KitBitmapHandle* bitmap, const GradientRamp& ramp, const RECT& square, bool rectangular)
 {
     const double radius = (square.right - square.left) / 2.0;
-    if (!bitmap || !bitmap->Data || radius <= 0)
+    if (!bitmap || !bitmap->Bits() || radius <= 0)
         return;
     const double cx = (square.left + square.right) / 2.0, cy = (square.top + square.bottom) / 2.0;
     const int bytes = ramp.BytesPerPixel();
@@ -175,7 +175,7 @@ SIZE ConicWorkingSize(int width, int height)
 void KitDrawConicGradient(KitBitmapHandle* bitmap, const GradientRamp& ramp, const ConicGeometry& g)
 {
     const int width = g.area.right - g.area.left, height = g.area.bottom - g.area.top;
-    if (!bitmap || !bitmap->Data || width <= 0 || height <= 0)
+    if (!bitmap || !bitmap->Bits() || width <= 0 || height <= 0)
         return;
     const int bytes = ramp.BytesPerPixel();
     const Span span = Clip(g.area.left, g.area.right, bitmap->Width);

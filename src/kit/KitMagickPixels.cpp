@@ -292,7 +292,7 @@ int IndexAt(const KitBitmapHandle* bitmap, int x, int y)
 
 Image* BitmapToImage(const KitBitmapHandle* bitmap, int bits, const KitSaveOptions* options, ExceptionInfo* exception)
 {
-    if (!bitmap || !bitmap->Data || bitmap->Width <= 0 || bitmap->Height <= 0)
+    if (!bitmap || !bitmap->Bits() || bitmap->Width <= 0 || bitmap->Height <= 0)
         return nullptr;
     const int from = bitmap->BitsPerPixel;
     Image* image = nullptr;

@@ -92,7 +92,7 @@ int KitPaintOpaqueBitmap(CDC* dc, const KitBitmapHandle* bitmap, const RECT* src
         return KIT_ERROR_BAD_BITMAP;
     if (!src || !dst)
         return KIT_ERROR_BAD_ARGUMENT;
-    return PaintSurface(dc, QImage(bitmap->Data, bitmap->Width, bitmap->Height, bitmap->BytesPerLine, QImage::Format_RGB32),
+    return PaintSurface(dc, QImage(bitmap->Bits(), bitmap->Width, bitmap->Height, bitmap->BytesPerLine, QImage::Format_RGB32),
                         *src, nullptr, *dst, dstClip, SRCCOPY);
 }
 
@@ -106,20 +106,24 @@ int KitPaintBitmapRows(CDC* dc, const KitBitmapHandle* bitmap, const RECT* src, 
         return KIT_ERROR_BAD_ARGUMENT;
     if (n == 0)
         return 1;
-    // The band as a bitmap of its own, top row first.
-    KitBitmapHandle band = *bitmap;
+    // The band as a bitmap of its own, top row first, on a copy of the
+    // caller's rows, which are only read.
+    KitBitmapHandle band;
+    band.Width = bitmap->Width;
     band.Height = n;
+    band.BitsPerPixel = bitmap->BitsPerPixel;
+    band.BytesPerLine = bitmap->BytesPerLine;
     band.Allocated = TRUE;
+    band.PaintPalette = bitmap->PaintPalette;
+    kitpx::CopyAttributes(&band, *bitmap);
     band.ViewPerspective = 0;
-    std::vector<BYTE> flipped;
     const std::size_t stride = std::size_t(bitmap->BytesPerLine);
-    if (rowCount < 0) {
-        flipped.resize(stride * std::size_t(n));
-        for (int j = 0; j < n; ++j)
-            std::memcpy(flipped.data() + stride * std::size_t(j), rows + stride * std::size_t(n - 1 - j), stride);
-        rows = flipped.data();
+    std::vector<BYTE> copy(stride * std::size_t(n));
+    for (int j = 0; j < n; ++j) {
+        const int from = rowCount < 0 ? n - 1 - j : j;
+        std::memcpy(copy.data() + stride * std::size_t(j), rows + stride * std::size_t(from), stride);
     }
-    band.Data = const_cast<BYTE*>(rows);  // only read
+    KitWrapBitmapBits(&band, copy.data());
     // Shifted so that image row firstRow is band row 0; destination rows whose
     // source row is outside the band are left alone by the transfer.
     const RECT shifted{src->left, src->top - firstRow, src->right, src->bottom - firstRow};

@@ -12,7 +12,7 @@ namespace kitpx {
 inline bool IsUsable(const KitBitmapHandle* bitmap)
 {
     return bitmap && bitmap->Allocated && bitmap->Width >= 0 && bitmap->Height >= 0
-        && (bitmap->Data || bitmap->Width == 0 || bitmap->Height == 0);
+        && (bitmap->Bits() || bitmap->Width == 0 || bitmap->Height == 0);
 }
 
 inline bool IsIndexed(int bits) { return bits == 1 || bits == 2 || bits == 4; }

@@ -30,6 +30,6 @@ void KitPolygonCoverage(const POINT* points, int count, POINT origin, KitBitmapH
     art_svp_free(svp);
     ArtSVP* rewound = art_svp_rewind_uncrossed(uncrossed, ART_WIND_RULE_ODDEVEN);
     art_svp_free(uncrossed);
-    art_gray_svp_aa(rewound, 0, 0, mask->Width, mask->Height, mask->Data, mask->BytesPerLine);
+    art_gray_svp_aa(rewound, 0, 0, mask->Width, mask->Height, mask->Bits(), mask->BytesPerLine);
     art_svp_free(rewound);
 }

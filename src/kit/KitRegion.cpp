@@ -207,7 +207,7 @@ void KitRegion::Build(RowSource&& source, int sourceTop, int sourceBottom, const
 
 bool KitRegion::SetFromMask(const KitBitmapHandle& mask, const KitRegionTransform& transform, const CRect& area)
 {
-    if (mask.BitsPerPixel != 8 || !mask.Data || !Valid(transform))
+    if (mask.BitsPerPixel != 8 || !mask.Bits() || !Valid(transform))
         return false;
     std::vector<Span> runs;
     int scanned = -1;

@@ -127,7 +127,7 @@ void RotateSmooth(const KitBitmapHandle& src, KitBitmapHandle& dst, const Mappin
         const std::ptrdiff_t stride = src.BytesPerLine;
         for (int u = first; u < last; ++u) {
             const std::int64_t px = x0 + u * m.dx, py = y0 + u * m.dy;
-            const BYTE* a = src.Data + (py >> kFracBits) * stride + (px >> kFracBits) * N;
+            const BYTE* a = src.Bits() + (py >> kFracBits) * stride + (px >> kFracBits) * N;
             Blend<N>(a, a + N, a + stride, a + stride + N, int((px >> (kFracBits - 8)) & 255),
                      int((py >> (kFracBits - 8)) & 255), row + u * N);
         }

@@ -27,7 +27,7 @@ CRect CellRect(int index, int topRow)
 
 void PaintThumbnail(CDC* dc, const KitBitmapHandle* thumb, CPoint at)
 {
-    if (!thumb->Data)
+    if (!thumb->Bits())
         return;
     const CRect src(0, 0, thumb->Width, thumb->Height);
     const CRect dst(at.x, at.y, at.x + kThumb, at.y + kThumb);

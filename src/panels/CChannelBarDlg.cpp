@@ -21,7 +21,7 @@ constexpr int kUndoLoadSelection = 38;
 bool ChannelHasPixels(const CPhotoDoc& doc)
 {
     const KitBitmapHandle* mask = doc.GetMaskChannel().GetMask();
-    if (!mask || !mask->Data)
+    if (!mask || !mask->Bits())
         return false;
     const int width = std::min(doc.GetWidth(), mask->Width), height = std::min(doc.GetHeight(), mask->Height);
     for (int y = 0; y < height; ++y) {

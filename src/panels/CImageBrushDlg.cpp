@@ -167,7 +167,7 @@ void CImageBrushDlg::OnBrowse()
         RenderPreview();
         // The next run starts in the folder the picture came from.
         WriteProfileString(kSection, kPathKey, QFileInfo(m_strImagePath).absolutePath());
-    } else if (m_bmImage->Data) {
+    } else if (m_bmImage->Bits()) {
         // A picture that cannot be widened to 24 bits leaves the profile alone.
         KitFreeBitmap(m_bmImage.get());
         return;
@@ -189,7 +189,7 @@ bool CImageBrushDlg::LoadPicture(const QString& path)
 void CImageBrushDlg::RenderPreview()
 {
     KitFreeBitmap(m_bmPreview.get());
-    if (m_bmImage->Data && !MakePreview(m_bmImage.get(), m_nSize, m_bmPreview))
+    if (m_bmImage->Bits() && !MakePreview(m_bmImage.get(), m_nSize, m_bmPreview))
         KitFreeBitmap(m_bmPreview.get());
     m_wndPreview->Invalidate(FALSE);
 }
@@ -198,7 +198,7 @@ void CImageBrushDlg::DrawPreview(CDC* dc, const CRect& item)
 {
     dc->FillSolidRect(&item, RGB(255, 255, 255));
     const KitBitmapHandle* preview = m_bmPreview.get();
-    if (!preview->Data)
+    if (!preview->Bits())
         return;
     const CRect all(0, 0, preview->Width, preview->Height);
     const int pw = preview->Width, ph = preview->Height;

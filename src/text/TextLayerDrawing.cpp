@@ -26,7 +26,7 @@ void PackBits(const QImage& grey, KitBitmapHandle& buffer)
     const int whole = buffer.Width / 8;
     for (int y = 0; y < buffer.Height; ++y) {
         const uchar* in = grey.constScanLine(y);
-        BYTE* out = buffer.Data + qsizetype(y) * buffer.BytesPerLine;
+        BYTE* out = buffer.Bits() + qsizetype(y) * buffer.BytesPerLine;
         std::fill(out, out + buffer.BytesPerLine, BYTE(0));
         for (int b = 0; b < whole; ++b, in += 8) {
             out[b] = BYTE((in[0] & 0x80) | (in[1] & 0x80) >> 1 | (in[2] & 0x80) >> 2 | (in[3] & 0x80) >> 3 |
@@ -66,7 +66,7 @@ void PaintText(CTextLayer& layer, const TextLayout& text)
     layer.SetAntiAliased(false);
     FillWithTextColor(layer, text);
     KitBitmapHandle* mask = layer.Mask();
-    text.DrawMask(mask->Data, mask->Width, mask->Height, mask->BytesPerLine, 1);
+    text.DrawMask(mask->Bits(), mask->Width, mask->Height, mask->BytesPerLine, 1);
 }
 
 void PaintTextAntiAliased(CTextLayer& layer, const TextLayout& text)
@@ -84,13 +84,13 @@ void ReduceSupersampled(const KitBitmapHandle& buffer, KitBitmapHandle& mask)
 {
     static constexpr std::array<int, 16> kBits = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
     for (int y = 0; y < mask.Height; ++y) {
-        BYTE* out = mask.Data + qsizetype(y) * mask.BytesPerLine;
+        BYTE* out = mask.Bits() + qsizetype(y) * mask.BytesPerLine;
         for (int x = 0; x < mask.Width; ++x) {
             // Mask pixel x is the high nibble of byte x / 2 when x is even.
             const int shift = (x & 1) ? 0 : 4;
             int count = 0;
             for (int row = 0; row < kSupersampling; ++row) {
-                const BYTE* in = buffer.Data + qsizetype(y * kSupersampling + row) * buffer.BytesPerLine;
+                const BYTE* in = buffer.Bits() + qsizetype(y * kSupersampling + row) * buffer.BytesPerLine;
                 count += kBits[(in[x >> 1] >> shift) & 0x0F];
             }
             out[x] = BYTE(count == 0 ? 0 : count * 16 - 1);

@@ -19,7 +19,7 @@ BYTE BucketFiller::SourceAt(int x, int y, const BYTE** colour) const
     static const BYTE kBlack[3] = {0, 0, 0};
     const KitBitmapHandle* mask = m_source.GetMask();
     const int lx = x - m_source.GetX(), ly = y - m_source.GetY();
-    if (!mask || !mask->Data || (!m_bChannel && !m_source.HasPixels()) || lx < 0 || ly < 0 || lx >= mask->Width ||
+    if (!mask || !mask->Bits() || (!m_bChannel && !m_source.HasPixels()) || lx < 0 || ly < 0 || lx >= mask->Width ||
         ly >= mask->Height)
         return 0;
     *colour = m_bChannel ? kBlack : m_source.GetImage()->Row(ly) + lx * 3;

@@ -124,7 +124,7 @@ UINT CBrushInfo::SerializeKitBitmap(CArchive& ar, KitBitmapHandle* bitmap)
         // A preset whose images were never made writes empty blocks, which
         // read back as empty bitmaps, instead of a record no reader accepts.
         QByteArray block;
-        if (bitmap->Data && bitmap->Width > 0 && bitmap->Height > 0
+        if (bitmap->Bits() && bitmap->Width > 0 && bitmap->Height > 0
             && KitSaveBitmapToMemory(bitmap, &block, KIT_FORMAT_PNG, 0, 2) != KIT_SUCCESS)
             Damaged();
         ar << UINT(block.size());

@@ -65,7 +65,7 @@ void CBrushTool::SetBrush(CBrushInfo* brush, int index, BOOL hardEdged)
     if (!brush || brush->m_bmTipA.Width < 2 || brush->m_bmTipA.Height < 2)
         return;
     const KitBitmapHandle& source = hardEdged ? brush->m_bmTipB : brush->m_bmTipA;
-    if (!source.Data || source.BitsPerPixel != 8 || KitCopyBitmap(&m_bmTip, &source) != 1) {
+    if (!source.Bits() || source.BitsPerPixel != 8 || KitCopyBitmap(&m_bmTip, &source) != 1) {
         FreeTip();
         return;
     }
@@ -123,7 +123,7 @@ void CBrushTool::BeginStroke(IToolView* view, POINT centre)
     CPhotoDoc* doc = view->GetDocument();
     DocumentEdit edit(*doc);
     UpdateColor(view);
-    const bool hasTip = m_bmTip.Data != nullptr;
+    const bool hasTip = m_bmTip.Bits() != nullptr;
     m_nHalfWidth = hasTip ? m_bmTip.Width / 2 : 0;
     m_nHalfHeight = hasTip ? m_bmTip.Height / 2 : 0;
     const CRect dab = DabRect(centre);

@@ -98,7 +98,7 @@ void CMagicTool::SelectAtPress(IToolView* view)
         source = {layer->GetImage(), layer->GetMask(), {layer->GetX(), layer->GetY()}};
     }
     DocumentEdit edit(*doc);
-    const bool empty = !source.image || !source.image->Data || !source.coverage || !source.coverage->Data ||
+    const bool empty = !source.image || !source.image->Bits() || !source.coverage || !source.coverage->Bits() ||
                        source.coverage->Width == 0 || source.coverage->Height == 0 ||
                        source.image->Width != source.coverage->Width || source.image->Height != source.coverage->Height;
     if (empty) {

@@ -236,14 +236,14 @@ TEST_F(ColorModes, TheDitherDialogAppliesEachChoiceAndThePreviewBoxSwitchesTheVi
     RGBQUAD palette[256] = {};
     std::vector<BYTE> shown;
     auto view = [&](const KitBitmapHandle& image, const KitBitmapHandle&) {
-        shown.assign(image.Data, image.Data + image.BytesPerLine * image.Height);
+        shown.assign(image.Bits(), image.Bits() + image.BytesPerLine * image.Height);
     };
     CDitherDlg dialog(5, ramp, mask, RECT{0, 0, 32, 8}, 32, 8, palette, view, 100);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("2色"));
     dialog.WaitForResult();
     const auto result = [&] {
         const KitBitmapHandle& r = dialog.GetResult();
-        return std::vector<BYTE>(r.Data, r.Data + r.BytesPerLine * r.Height);
+        return std::vector<BYTE>(r.Bits(), r.Bits() + r.BytesPerLine * r.Height);
     };
     EXPECT_EQ(palette[0], (RGBQUAD{0, 0, 0, 0})) << "None with the fixed palette: black and white at once";
     EXPECT_EQ(palette[1], (RGBQUAD{255, 255, 255, 0}));
@@ -264,7 +264,7 @@ TEST_F(ColorModes, TheDitherDialogAppliesEachChoiceAndThePreviewBoxSwitchesTheVi
     EXPECT_NE(palette[1], (RGBQUAD{255, 255, 255, 0})) << "the ramp's own two colours";
     const std::vector<BYTE> reduced = result();
     GetDlgItem<QCheckBox>(&dialog, CDitherDlg::IDC_PREVIEW)->setChecked(false);
-    EXPECT_EQ(shown, std::vector<BYTE>(ramp.Data, ramp.Data + ramp.BytesPerLine * ramp.Height));
+    EXPECT_EQ(shown, std::vector<BYTE>(ramp.Bits(), ramp.Bits() + ramp.BytesPerLine * ramp.Height));
     EXPECT_EQ(result(), reduced);
     KitFreeBitmap(&ramp);
     KitFreeBitmap(&mask);

@@ -78,7 +78,7 @@ TEST(PaletteEditDialog, RecoloursTheEntrysPixelsAndWritesThePaletteOnlyAtOk)
     KitBitmapHandle image{}, mask{};
     ASSERT_EQ(KitAllocateBitmap(&image, 4, 1, 24), 1);
     ASSERT_EQ(KitAllocateBitmap(&mask, 4, 1, 8), 1);
-    std::fill_n(image.Data + 3, 3, BYTE(255));  // black, white, black, black
+    std::fill_n(image.Bits() + 3, 3, BYTE(255));  // black, white, black, black
     std::vector<COLORREF> shown;
     auto view = [&](const KitBitmapHandle& b, const KitBitmapHandle&) {
         shown.clear();

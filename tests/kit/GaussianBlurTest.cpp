@@ -75,16 +75,16 @@ public:
     ~Bitmap() { KitFreeBitmap(&m_b); }
     Bitmap(const Bitmap& o) : Bitmap(o.m_b.Width, o.m_b.Height, o.m_b.BitsPerPixel)
     {
-        std::memcpy(m_b.Data, o.m_b.Data, Bytes());
+        std::memcpy(m_b.Bits(), o.m_b.Bits(), Bytes());
     }
     KitBitmapHandle* operator->() { return &m_b; }
     KitBitmapHandle* get() { return &m_b; }
     size_t Bytes() const { return size_t(m_b.BytesPerLine) * size_t(m_b.Height); }
-    bool SameBytes(const Bitmap& o) const { return std::memcmp(m_b.Data, o.m_b.Data, Bytes()) == 0; }
+    bool SameBytes(const Bitmap& o) const { return std::memcmp(m_b.Bits(), o.m_b.Bits(), Bytes()) == 0; }
     void Randomise(std::mt19937& rng, bool flatPatches)
     {
         for (size_t i = 0; i < Bytes(); ++i)
-            m_b.Data[i] = BYTE(rng());
+            m_b.Bits()[i] = BYTE(rng());
         // Runs of equal pixels exercise the run records.
         if (flatPatches)
             for (int y = 0; y < m_b.Height; ++y)

@@ -6,12 +6,21 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 using kittest::At;
 using kittest::Bitmap;
 using kittest::SamePixels;
 
 namespace {
+
+// A const handle's pixels are read-only, and it cannot be copied into a mutable handle.
+static_assert(std::is_same_v<decltype(std::declval<const KitBitmapHandle&>().Row(0)), const BYTE*>);
+static_assert(std::is_same_v<decltype(std::declval<const KitBitmapHandle&>().Bits()), const BYTE*>);
+static_assert(std::is_same_v<decltype(std::declval<KitBitmapHandle&>().Row(0)), BYTE*>);
+static_assert(!std::is_constructible_v<KitBitmapHandle, const KitBitmapHandle&>);
+static_assert(!std::is_assignable_v<KitBitmapHandle&, const KitBitmapHandle&>);
 
 TEST(KitBitmapOps, EveryCallRefusesAMissingOrUnallocatedBitmap)
 {
@@ -120,11 +129,11 @@ TEST(KitBitmapOps, CopiesCarryPixelsAndPalette)
     EXPECT_EQ(copy->PaletteCount, 2);
     EXPECT_EQ(copy->Palette[1], red);
     EXPECT_EQ(copy->ViewPerspective, 1);
-    EXPECT_NE(copy->Data, src->Data);
+    EXPECT_NE(copy->Bits(), src->Bits());
 
-    BYTE* storage = data->Data;
+    BYTE* storage = data->Bits();
     ASSERT_EQ(KitCopyBitmapData(data.get(), src.get()), 1);
-    EXPECT_EQ(data->Data, storage);
+    EXPECT_EQ(data->Bits(), storage);
     EXPECT_TRUE(SamePixels(data.h, src.h));
     EXPECT_EQ(KitCopyBitmapData(wrong.get(), src.get()), KIT_ERROR_BAD_ARGUMENT);
     EXPECT_EQ(KitCopyBitmap(src.get(), src.get()), KIT_ERROR_BAD_BITMAP);

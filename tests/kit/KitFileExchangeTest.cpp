@@ -281,7 +281,7 @@ TEST_F(KitFileExchange, SizeLimitAtTheProgramsBound)
     // A row whose byte count leaves int must not pass as a small one.
     EXPECT_EQ(KitAllocateBitmap(over.get(), 715827883, 1, 24), 0);
     EXPECT_FALSE(over->Allocated);
-    EXPECT_EQ(over->Data, nullptr);
+    EXPECT_EQ(over->Bits(), nullptr);
 }
 
 } // namespace

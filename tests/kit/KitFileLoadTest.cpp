@@ -70,7 +70,7 @@ TEST_P(KitFileRefuses, FailsCleanly)
         EXPECT_NE(result, KIT_SUCCESS);
     }
     EXPECT_FALSE(bitmap->Allocated);
-    EXPECT_EQ(bitmap->Data, nullptr);
+    EXPECT_EQ(bitmap->Bits(), nullptr);
     if (bad.infoFails) {
         KitFileInfo info;
         EXPECT_NE(KitGetFileInfo(path, &info), KIT_SUCCESS);

@@ -31,7 +31,9 @@ struct Bitmap {
 // Bytes per pixel of a byte-addressed depth.
 inline int Step(const KitBitmapHandle& b) { return b.BitsPerPixel / 8; }
 
-inline BYTE* At(const KitBitmapHandle& b, int x, int y) { return b.Row(y) + x * Step(b); }
+// Read-only on a const bitmap.
+template <class Handle>
+auto* At(Handle& b, int x, int y) { return b.Row(y) + x * Step(b); }
 
 // Every channel of every pixel from f(x, y, channel).
 inline void Paint(KitBitmapHandle& b, const std::function<int(int, int, int)>& f)

@@ -329,7 +329,7 @@ TEST_F(ImageBrushDialog, OpensWithItsDefaultsAndNoPreview)
     EXPECT_EQ(Edit(&dialog, CImageBrushDlg::IDC_SPACING)->text(), QStringLiteral("50"));
     EXPECT_EQ(Edit(&dialog, CImageBrushDlg::IDC_SIZE)->text(), QStringLiteral("50"));
     EXPECT_TRUE(GetDlgItem<QCheckBox>(&dialog, CImageBrushDlg::IDC_SPACING_CHECK)->isChecked());
-    EXPECT_EQ(dialog.GetPreview()->Data, nullptr);
+    EXPECT_EQ(dialog.GetPreview()->Bits(), nullptr);
     EXPECT_EQ(GetDlgItem<CCustomSlider>(&dialog, CImageBrushDlg::IDC_SIZE_SLIDER)->GetRangeMin(), 20);
 }
 
@@ -342,7 +342,7 @@ TEST_F(ImageBrushDialog, APictureGivesAGreyPreviewAtTheBrushSize)
     EXPECT_EQ(dialog.m_strName, QStringLiteral("wide.png"));
     EXPECT_EQ(Edit(&dialog, CImageBrushDlg::IDC_NAME)->text(), QStringLiteral("wide.png"));
     const KitBitmapHandle* preview = dialog.GetPreview();
-    ASSERT_NE(preview->Data, nullptr);
+    ASSERT_NE(preview->Bits(), nullptr);
     EXPECT_EQ(preview->Width, 50);
     EXPECT_EQ(preview->Height, 13);
     const BYTE* p = preview->Row(6) + 3 * 25;
@@ -385,7 +385,7 @@ TEST_F(ImageBrushDialog, APictureThatCannotBeReadIsReported)
     CImageBrushDlg dialog;
     Choose(dialog, path, 7);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("ﾌﾞﾗｼﾌｧｲﾙの読み込みに失敗しました。"));
-    EXPECT_EQ(dialog.GetPreview()->Data, nullptr);
+    EXPECT_EQ(dialog.GetPreview()->Bits(), nullptr);
 }
 
 } // namespace

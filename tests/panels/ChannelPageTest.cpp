@@ -32,7 +32,7 @@ protected:
     {
         for (int y = rect.top; y < rect.bottom; ++y)
             for (int x = rect.left; x < rect.right; ++x)
-                DocumentEdit(Doc()).MaskChannel().GetMask()->Row(y)[x] = 255;
+                DocumentEdit(Doc()).MaskChannel().Mask()->Row(y)[x] = 255;
     }
     void LoadFromMenu()
     {

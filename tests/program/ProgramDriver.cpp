@@ -30,7 +30,7 @@ namespace {
 
 void AppendRows(std::vector<unsigned char>* out, const KitBitmapHandle* bitmap)
 {
-    if (!bitmap || !bitmap->Data)
+    if (!bitmap || !bitmap->Bits())
         return;
     const int rowBytes = (bitmap->Width * bitmap->BitsPerPixel + 7) / 8;
     for (int y = 0; y < bitmap->Height; ++y)

@@ -41,7 +41,7 @@ QImage At96Dpi()
 
 BYTE MaskAt(const CTextLayer& layer, int x, int y)
 {
-    return layer.GetMask()->Data[y * layer.GetMask()->BytesPerLine + x];
+    return layer.GetMask()->Bits()[y * layer.GetMask()->BytesPerLine + x];
 }
 
 TEST(TextLayout, BoundsSpanTheCharacterCornersAndTheAppendedLine)
@@ -106,7 +106,7 @@ TEST(TextLayerDrawing, HardEdgedMaskHoldsTheTextShapeAndTheImageItsColour)
             levels.insert(m);
             if (m)
                 covered |= QRect(x, y, 1, 1);
-            const BYTE* bgr = layer.GetImage()->Data + y * layer.GetImage()->BytesPerLine + x * 3;
+            const BYTE* bgr = layer.GetImage()->Bits() + y * layer.GetImage()->BytesPerLine + x * 3;
             ASSERT_EQ(RGB(bgr[2], bgr[1], bgr[0]), RGB(200, 10, 60));
         }
     }
@@ -182,13 +182,13 @@ TEST(TextLayerDrawing, ReductionCountsTheBitsOfEachFourByFourBlock)
     ASSERT_EQ(KitAllocateBitmap(&buffer, 12, 4, 1), 1);
     const BYTE rows[4][2] = {{0xF8, 0xA5}, {0xF0, 0x05}, {0xF0, 0xAF}, {0xF0, 0x0F}};
     for (int y = 0; y < 4; ++y)
-        std::copy(rows[y], rows[y] + 2, buffer.Data + y * buffer.BytesPerLine);
+        std::copy(rows[y], rows[y] + 2, buffer.Bits() + y * buffer.BytesPerLine);
     KitBitmapHandle mask;
     ASSERT_EQ(KitAllocateBitmap(&mask, 3, 1, 8), 1);
     textdraw::ReduceSupersampled(buffer, mask);
-    EXPECT_EQ(mask.Data[0], 255);
-    EXPECT_EQ(mask.Data[1], 15);
-    EXPECT_EQ(mask.Data[2], 63);
+    EXPECT_EQ(mask.Bits()[0], 255);
+    EXPECT_EQ(mask.Bits()[1], 15);
+    EXPECT_EQ(mask.Bits()[2], 63);
     KitFreeBitmap(&buffer);
     KitFreeBitmap(&mask);
 }

@@ -37,11 +37,11 @@ struct BucketFixture {
         }
         for (int y = rect.top; y < rect.bottom; ++y)
             for (int x = rect.left; x < rect.right; ++x) {
-                BYTE* px = top->GetImage()->Row(y) + x * 3;
+                BYTE* px = top->Image()->Row(y) + x * 3;
                 px[0] = GetBValue(colour);
                 px[1] = GetGValue(colour);
                 px[2] = GetRValue(colour);
-                top->GetMask()->Row(y)[x] = 255;
+                top->Mask()->Row(y)[x] = 255;
             }
     }
     void Click(POINT p)

@@ -114,7 +114,7 @@ TEST_P(BrushRoundTripTest, ReadsBackFieldForFieldAndByteForByte)
     Load(read, first);
     ExpectSamePreset(preset, read);
     for (auto image : kImages)
-        EXPECT_EQ((read.*image).Data == nullptr, kind == "NoImages");
+        EXPECT_EQ((read.*image).Bits() == nullptr, kind == "NoImages");
     EXPECT_EQ(Store(read), first);
 }
 

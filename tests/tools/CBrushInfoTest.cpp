@@ -261,9 +261,9 @@ TEST_F(ImageBrushTest, AFailedRebuildLeavesEveryImageAsItWas)
         brushtest::SetFields(original, 30, 50, 60, 45);
         ASSERT_TRUE(preset.CreateStandardImages(kThumb, kThumb));
         ASSERT_TRUE(original.CreateStandardImages(kThumb, kThumb));
-        const BYTE* tipData = preset.m_bmTipA.Data;
+        const BYTE* tipData = preset.m_bmTipA.Bits();
         EXPECT_FALSE(c.rebuild(preset));
-        EXPECT_EQ(preset.m_bmTipA.Data, tipData);
+        EXPECT_EQ(preset.m_bmTipA.Bits(), tipData);
         EXPECT_TRUE(brushtest::SamePixels(preset.m_bmThumbA, original.m_bmThumbA));
         EXPECT_TRUE(brushtest::SamePixels(preset.m_bmTipA, original.m_bmTipA));
         EXPECT_TRUE(brushtest::SamePixels(preset.m_bmThumbB, original.m_bmThumbB));

@@ -67,7 +67,7 @@ void Edge(CLayer* layer)
 {
     for (int y = 0; y < layer->GetHeight(); ++y)
         for (int x = 0; x < 20; ++x)
-            std::fill_n(layer->GetImage()->Row(y) + x * 3, 3, BYTE(0));
+            std::fill_n(layer->Image()->Row(y) + x * 3, 3, BYTE(0));
 }
 
 // Dark grey on the left half, light grey on the right.
@@ -76,7 +76,7 @@ void GreyEdge(CLayer* layer)
     KitFillBitmap(layer->Image(), RGB(160, 160, 160));
     for (int y = 0; y < layer->GetHeight(); ++y)
         for (int x = 0; x < 20; ++x)
-            std::fill_n(layer->GetImage()->Row(y) + x * 3, 3, BYTE(96));
+            std::fill_n(layer->Image()->Row(y) + x * 3, 3, BYTE(96));
 }
 
 void Grey(CLayer* layer)

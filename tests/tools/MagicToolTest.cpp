@@ -32,11 +32,11 @@ void Draw(CLayer* layer, const Picture& rows, int x = 0, int y = 0)
         for (int c = 0; c < w; ++c) {
             const char k = rows[size_t(r)][size_t(c)];
             const COLORREF colour = k == '#' ? RGB(200, 10, 10) : k == 'o' ? RGB(208, 2, 18) : RGB(0, 0, 220);
-            BYTE* p = layer->GetImage()->Row(r) + 3 * c;
+            BYTE* p = layer->Image()->Row(r) + 3 * c;
             p[0] = GetBValue(colour);
             p[1] = GetGValue(colour);
             p[2] = GetRValue(colour);
-            layer->GetMask()->Row(r)[c] = k == '.' ? 0 : 255;
+            layer->Mask()->Row(r)[c] = k == '.' ? 0 : 255;
         }
     }
 }
@@ -107,7 +107,7 @@ TEST(MagicWandFill, SelectTable)
     for (const Case& c : cases) {
         CLayer layer;
         Draw(&layer, picture, 1, 1);
-        const std::string before(reinterpret_cast<const char*>(layer.GetMask()->Data),
+        const std::string before(reinterpret_cast<const char*>(layer.GetMask()->Bits()),
                                  size_t(layer.GetMask()->BytesPerLine * layer.GetMask()->Height));
         OwnedBitmap mask;
         POINT offset{-9, -9};
@@ -117,7 +117,7 @@ TEST(MagicWandFill, SelectTable)
         EXPECT_EQ(offset.x, c.offset.x) << c.name;
         EXPECT_EQ(offset.y, c.offset.y) << c.name;
         EXPECT_EQ(Shown(*mask), c.expected) << c.name;
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(layer.GetMask()->Data), before.size()), before)
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(layer.GetMask()->Bits()), before.size()), before)
             << c.name << ": the layer's own coverage is never written";
     }
 }

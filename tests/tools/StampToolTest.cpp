@@ -20,7 +20,7 @@ struct StampFixture {
     {
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 40; ++x) {
-                BYTE* px = f.layer->GetImage()->Row(y) + x * 3;
+                BYTE* px = f.layer->Image()->Row(y) + x * 3;
                 px[0] = px[1] = 0;
                 px[2] = BYTE(6 * x);
             }

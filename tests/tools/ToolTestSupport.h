@@ -222,7 +222,7 @@ inline std::string LayerBytes(const CLayer* layer)
     std::string out = std::to_string(layer->GetX()) + "," + std::to_string(layer->GetY()) + " " +
                       std::to_string(layer->GetWidth()) + "x" + std::to_string(layer->GetHeight()) + ":";
     for (const KitBitmapHandle* b : {layer->GetImage(), layer->GetMask()}) {
-        if (!b || !b->Data)
+        if (!b || !b->Bits())
             continue;
         for (int y = 0; y < b->Height; ++y)
             out.append(reinterpret_cast<const char*>(b->Row(y)), size_t(b->Width * b->BitsPerPixel / 8));

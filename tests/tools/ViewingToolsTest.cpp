@@ -144,11 +144,11 @@ namespace {
 
 void PutPixel(CLayer* layer, int x, int y, COLORREF c)
 {
-    BYTE* p = layer->GetImage()->Row(y) + 3 * x;
+    BYTE* p = layer->Image()->Row(y) + 3 * x;
     p[0] = GetBValue(c);
     p[1] = GetGValue(c);
     p[2] = GetRValue(c);
-    layer->GetMask()->Row(y)[x] = 255;
+    layer->Mask()->Row(y)[x] = 255;
 }
 
 // A 6 x 4 composite: opaque red at (1, 1), opaque blue at (2, 1), the rest

@@ -109,7 +109,7 @@ protected:
         CLayer* layer = doc.GetUserLayerAt(doc.GetLayerCount() - 1);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                BYTE* pixel = layer->GetImage()->Row(y) + 3 * x;
+                BYTE* pixel = layer->Image()->Row(y) + 3 * x;
                 const QRgb c = PatternAt(x, y);
                 pixel[0] = BYTE(qBlue(c));
                 pixel[1] = BYTE(qGreen(c));
@@ -312,7 +312,11 @@ TEST_F(DocumentWiring, ClosingAModifiedDocumentAsksFirst)
     // Yes writes the change to the document's own file before closing.
     doc = Open(path);
     ASSERT_NE(doc, nullptr);
-    std::memset(doc->GetCurrentLayer()->GetImage()->Row(0), 0xFF, 3);
+    {
+        // The window's render reads the layer: the change goes through an edit.
+        const DocumentEdit edit(*doc);
+        std::memset(doc->GetCurrentLayer()->Image()->Row(0), 0xFF, 3);
+    }
     doc->SetModifiedFlag(TRUE);
     boxes.Answer(IDYES);
     EXPECT_TRUE(OnlyFrame()->close());

@@ -98,13 +98,13 @@ TEST_F(PlugInRunTest, AFloatingSelectionIsPutBackUnlessTheResultIsTaken)
         DocumentEdit edit(*doc);
         edit.FloatingLayer().SetPosition(edit.FloatingLayer().GetX() + 5, edit.FloatingLayer().GetY());
     }
-    const QByteArray layerBefore(reinterpret_cast<const char*>(Layer()->GetImage()->Data),
+    const QByteArray layerBefore(reinterpret_cast<const char*>(Layer()->GetImage()->Bits()),
                                  Layer()->GetImage()->BytesPerLine * Layer()->GetImage()->Height);
     for (const char* effect : {"Cancel", "Keep"}) {
         app.GetRouter().Execute(Effect(effect));
         ASSERT_TRUE(doc->IsFloating()) << effect;
         EXPECT_EQ(doc->GetFloatingLayer().GetX(), 15) << effect;
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Layer()->GetImage()->Data), layerBefore.size()), layerBefore)
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Layer()->GetImage()->Bits()), layerBefore.size()), layerBefore)
             << effect;
     }
     EXPECT_FALSE(view->GetUndoManager()->CanUndo());

@@ -38,7 +38,7 @@ struct ClipboardCase : testing::Test {
         top = doctest::AddPlainLayer(w.doc, QStringLiteral("top"), CRect(10, 5, 30, 25), RGB(200, 40, 10));
         for (int y = 0; y < top->GetHeight(); ++y)
             for (int x = 0; x < top->GetWidth(); ++x)
-                top->GetMask()->Row(y)[x] = BYTE(std::min(255, x * 28));
+                top->Mask()->Row(y)[x] = BYTE(std::min(255, x * 28));
         top->SetFillKind(FILL_TRANSPARENT);
         w.Init();
         DocumentEdit(w.doc).Region().CreateRect(5, 0, 20, 30, 0, 0);

@@ -143,7 +143,7 @@ CRect CPreviewWnd::GetDestinationRect() const
 const KitBitmapHandle* CPreviewWnd::PictureSource() const
 {
     const KitBitmapHandle* source = m_pMask ? &m_bmDisplay : m_pImage;
-    return source && source->Allocated && source->Data ? source : nullptr;
+    return source && source->Allocated && source->Bits() ? source : nullptr;
 }
 
 BOOL CPreviewWnd::Draw(CDC* pDC)

@@ -16,8 +16,8 @@ int OpacityThreshold(int opacity)
 BOOL ComposeOverChecker(KitBitmapHandle* display, const KitBitmapHandle& image, const KitBitmapHandle& mask,
                         const RECT& place, int threshold, int cell)
 {
-    if (!display || !display->Data || display->BitsPerPixel != 24 || !image.Data || image.BitsPerPixel != 24
-        || !mask.Data || mask.BitsPerPixel != 8 || cell < 1)
+    if (!display || !display->Bits() || display->BitsPerPixel != 24 || !image.Bits() || image.BitsPerPixel != 24
+        || !mask.Bits() || mask.BitsPerPixel != 8 || cell < 1)
         return FALSE;
     const BYTE* white = g_GreyBlendTables[GREY_TABLE_255];
     const BYTE* grey = g_GreyBlendTables[GREY_TABLE_191];

@@ -29,7 +29,7 @@ int ConvertForMode(KitBitmapHandle* bitmap, int colorMode, int bits, int colors,
 int AddInvertedAlpha(KitBitmapHandle* bitmap, const KitBitmapHandle* coverage)
 {
     // The dialogs always hand over the document's coverage; without it there is nothing to store.
-    if (!bitmap || !coverage || !coverage->Data || coverage->BitsPerPixel != 8)
+    if (!bitmap || !coverage || !coverage->Bits() || coverage->BitsPerPixel != 8)
         return KIT_ERROR_BAD_BITMAP;
     if (coverage->Width != bitmap->Width || coverage->Height != bitmap->Height)
         return KIT_ERROR_BAD_ARGUMENT;

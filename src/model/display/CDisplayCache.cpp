@@ -163,7 +163,7 @@ void CDisplayCache::DrawDisplay(int cellSize, const RECT* rect)
 void CDisplayCache::CopyToScreen(const RECT* rect)
 {
     // A copy that could not follow the display's new size stays empty.
-    if (!m_pScreen->Data || m_pScreen->Width != m_pDisplay->Width || m_pScreen->Height != m_pDisplay->Height)
+    if (!m_pScreen->Bits() || m_pScreen->Width != m_pDisplay->Width || m_pScreen->Height != m_pDisplay->Height)
         return;
     CRect area(0, 0, m_pDisplay->Width, m_pDisplay->Height);
     if (rect)

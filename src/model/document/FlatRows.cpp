@@ -52,5 +52,5 @@ bool FlatRows::Fill(int first, int count, BYTE* out, std::ptrdiff_t stride, bool
 
 bool FlatRows::FillBitmap(KitBitmapHandle* bitmap) const
 {
-    return Fill(0, bitmap->Height, bitmap->Data, bitmap->BytesPerLine, false);
+    return Fill(0, bitmap->Height, bitmap->Bits(), bitmap->BytesPerLine, false);
 }

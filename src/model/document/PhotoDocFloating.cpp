@@ -96,7 +96,7 @@ void CPhotoDoc::FloatSelectionForMove(int flag)
     DocumentEdit edit(*this);
     if (HasSelection() && m_pCurrentLayer) {
         const CRect bounds = m_Region.GetBounds();
-        const KitBitmapHandle* mask = m_Region.GetMask()->Data ? m_Region.GetMask() : nullptr;
+        const KitBitmapHandle* mask = m_Region.GetMask()->Bits() ? m_Region.GetMask() : nullptr;
         const COLORREF background = m_panels.colors ? m_panels.colors->GetBackgroundColor() : RGB(255, 255, 255);
         if (m_RgnLayer.LiftFromLayer(m_pCurrentLayer, &bounds, mask, m_nWidth, m_nHeight, flag, background))
             InsertFloatingLayer();
@@ -180,7 +180,7 @@ void CPhotoDoc::CutFloatingToSelection()
     m_Layers.remove(&m_RgnLayer);
     m_RgnLayer.MergeBack(FALSE);
     const CRect bounds = m_Region.GetBounds();
-    const KitBitmapHandle* mask = m_Region.GetMask()->Data ? m_Region.GetMask() : nullptr;
+    const KitBitmapHandle* mask = m_Region.GetMask()->Bits() ? m_Region.GetMask() : nullptr;
     if (m_RgnLayer.LiftFromLayer(&copy, &bounds, mask, m_nWidth, m_nHeight, FALSE, RGB(255, 255, 255))) {
         m_RgnLayer.SetSourceLayer(m_pCurrentLayer);
         InsertFloatingLayer();

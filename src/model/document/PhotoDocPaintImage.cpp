@@ -12,9 +12,9 @@ CRect CPhotoDoc::PaintImage(const KitBitmapHandle& colours, const KitBitmapHandl
                             int strength, int mode)
 {
     DocumentEdit edit(*this);
-    if (!colours.Data || colours.BitsPerPixel != 24 || !m_ToolLayer.HasPixels())
+    if (!colours.Bits() || colours.BitsPerPixel != 24 || !m_ToolLayer.HasPixels())
         return CRect();
-    if (coverage && (!coverage->Data || coverage->BitsPerPixel != 8 || coverage->Width != colours.Width ||
+    if (coverage && (!coverage->Bits() || coverage->BitsPerPixel != 8 || coverage->Width != colours.Width ||
                      coverage->Height != colours.Height))
         return CRect();
     if (m_bFloating)
@@ -32,8 +32,8 @@ CRect CPhotoDoc::PaintImage(const KitBitmapHandle& colours, const KitBitmapHandl
     InsertToolLayer(SOURCE_BUCKET);
     for (int y = area.top; y < area.bottom; ++y) {
         const int sy = y - origin.y, sx = area.left - origin.x;
-        std::memcpy(m_ToolLayer.GetImage()->Row(y) + area.left * 3, colours.Row(sy) + sx * 3, size_t(area.Width()) * 3);
-        BYTE* c = m_ToolLayer.GetMask()->Row(y) + area.left;
+        std::memcpy(m_ToolLayer.Image()->Row(y) + area.left * 3, colours.Row(sy) + sx * 3, size_t(area.Width()) * 3);
+        BYTE* c = m_ToolLayer.Mask()->Row(y) + area.left;
         if (coverage)
             std::memcpy(c, coverage->Row(sy) + sx, size_t(area.Width()));
         else

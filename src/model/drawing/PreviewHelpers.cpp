@@ -30,7 +30,7 @@ private:
 
 bool HasPicture(const KitBitmapHandle* bitmap)
 {
-    return bitmap && bitmap->Allocated && bitmap->Data && bitmap->Width > 0 && bitmap->Height > 0;
+    return bitmap && bitmap->Allocated && bitmap->Bits() && bitmap->Width > 0 && bitmap->Height > 0;
 }
 
 void PaintScaled(CDC* dc, const KitBitmapHandle* bitmap, const RECT& target)

@@ -92,7 +92,7 @@ int AddChannelAlpha(KitBitmapHandle* image, const KitBitmapHandle* coverage)
         return KIT_ERROR_BAD_BITMAP;
     KitBitmapHandle alpha;
     InitBitmapHandle(&alpha);
-    const bool hasCoverage = coverage && coverage->Data && coverage->BitsPerPixel == 8;
+    const bool hasCoverage = coverage && coverage->Bits() && coverage->BitsPerPixel == 8;
     if (hasCoverage && (coverage->Width != image->Width || coverage->Height != image->Height))
         return KIT_ERROR_BAD_ARGUMENT;
     // Without a channel nothing is masked: coverage 0 everywhere.

@@ -118,9 +118,10 @@ public:
     std::uint32_t NoiseSeed() const;
 
     // Toolkit device contexts on the mask and the image, made again
-    // whenever the bitmap's pixels have moved.
-    CDC* GetMaskDC() const { return m_maskDC.For(m_pMask); }
-    CDC* GetImageDC() const { return m_imageDC.For(m_pImage); }
+    // whenever the bitmap's pixels have moved. They draw on the pixels, so
+    // only a mutable layer hands them out.
+    CDC* GetMaskDC() { return m_maskDC.For(m_pMask); }
+    CDC* GetImageDC() { return m_imageDC.For(m_pImage); }
 
     // The layer's own state. Change it only on a layer reached through an
     // open DocumentEdit, so no render or undo snapshot reads it meanwhile.
@@ -169,8 +170,8 @@ protected:
     static void WriteBitmapBlock(CArchive& ar, const KitBitmapHandle* bitmap, int bits);
 
 private:
-    mutable layerbits::BitmapDC m_maskDC;
-    mutable layerbits::BitmapDC m_imageDC;
+    layerbits::BitmapDC m_maskDC;
+    layerbits::BitmapDC m_imageDC;
     KitBitmapHandle* m_pImage = nullptr;  // blue, green, red
     KitBitmapHandle* m_pMask = nullptr;   // coverage, 0 transparent to 255 opaque
     int m_nWidth = 0;

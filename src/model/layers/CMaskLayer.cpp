@@ -226,7 +226,7 @@ void CMaskLayer::DrawMask(KitBitmapHandle* dst) const
         for (int r = 0; r < dst->Height; ++r) {
             const int sy = int(std::int64_t(r) * GetHeight() / dst->Height);
             for (int c = 0; c < dst->Width; ++c)
-                thumbnail.GetMask()->Row(r)[c] = GetMask()->Row(sy)[std::int64_t(c) * GetWidth() / dst->Width];
+                thumbnail.Mask()->Row(r)[c] = GetMask()->Row(sy)[std::int64_t(c) * GetWidth() / dst->Width];
         }
     }
     thumbnail.DrawOverCheckerboard(dst, 4, nullptr);

@@ -44,8 +44,8 @@ void CutFromSource(CLayer* source, const CRect& area, const CRect& bounds, const
     const COLORREF fill = kind == FILL_WHITE ? RGB(255, 255, 255) : background;
     const int k[3] = {GetBValue(fill), GetGValue(fill), GetRValue(fill)};
     for (int Y = area.top; Y < area.bottom; ++Y) {
-        BYTE* image = source->GetImage()->Row(Y - source->GetY());
-        BYTE* coverage = source->GetMask()->Row(Y - source->GetY());
+        BYTE* image = source->Image()->Row(Y - source->GetY());
+        BYTE* coverage = source->Mask()->Row(Y - source->GetY());
         for (int X = area.left; X < area.right; ++X) {
             const int s = SelectionAt(mask, X - bounds.left, Y - bounds.top);
             const int u = X - source->GetX();
@@ -82,7 +82,7 @@ BOOL CRgnLayer::LiftFromLayer(CLayer* source, const RECT* bounds, const KitBitma
                              area.left - source->GetX(), area.top - source->GetY(), area.Width(), area.Height());
         for (int Y = area.top; Y < area.bottom; ++Y) {
             const BYTE* coverage = source->GetMask()->Row(Y - source->GetY());
-            BYTE* floating = GetMask()->Row(Y - b.top);
+            BYTE* floating = Mask()->Row(Y - b.top);
             for (int X = area.left; X < area.right; ++X)
                 floating[X - b.left] =
                     BYTE(std::min<int>(coverage[X - source->GetX()], SelectionAt(mask, X - b.left, Y - b.top)));
@@ -157,8 +157,8 @@ void CRgnLayer::BlendIntoSource()
     for (int Y = area.top; Y < area.bottom; ++Y) {
         const BYTE* f = GetImage()->Row(Y - GetY()) + (area.left - GetX()) * 3;
         const BYTE* fm = GetMask()->Row(Y - GetY()) + (area.left - GetX());
-        BYTE* d = source->GetImage()->Row(Y - source->GetY()) + (area.left - source->GetX()) * 3;
-        BYTE* dm = source->GetMask()->Row(Y - source->GetY()) + (area.left - source->GetX());
+        BYTE* d = source->Image()->Row(Y - source->GetY()) + (area.left - source->GetX()) * 3;
+        BYTE* dm = source->Mask()->Row(Y - source->GetY()) + (area.left - source->GetX());
         for (int i = 0; i < area.Width(); ++i, f += 3, d += 3) {
             float sa = fm[i] * (1.0f / 255.0f), da = dm[i] * (1.0f / 255.0f), oa;
             BlendNormal(f[2], f[1], f[0], d[2], d[1], d[0], &d[2], &d[1], &d[0], &sa, &da, &oa);

@@ -48,7 +48,7 @@ private:
     };
     static Rows RowsOf(const KitBitmapHandle& bitmap)
     {
-        return {bitmap.Data, bitmap.Width, bitmap.Height, bitmap.BitsPerPixel, bitmap.BytesPerLine};
+        return {bitmap.Bits(), bitmap.Width, bitmap.Height, bitmap.BitsPerPixel, bitmap.BytesPerLine};
     }
 
     CDC* m_dc = nullptr;

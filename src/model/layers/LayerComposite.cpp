@@ -54,7 +54,7 @@ private:
 
 int MaskAt(const KitBitmapHandle* mask, int X, int Y, int outside)
 {
-    if (!mask || !mask->Data || X < 0 || Y < 0 || X >= mask->Width || Y >= mask->Height)
+    if (!mask || !mask->Bits() || X < 0 || Y < 0 || X >= mask->Width || Y >= mask->Height)
         return outside;
     return mask->Row(Y)[X];
 }

@@ -251,7 +251,7 @@ bool CRegion::CombineInto(const KitBitmapHandle& other, POINT otherAt, int mode)
 
 BOOL CRegion::SetFromMask(const KitBitmapHandle* mask, int x, int y, int mode)
 {
-    const bool usable = mask && mask->Allocated && mask->Data;
+    const bool usable = mask && mask->Allocated && mask->Bits();
     // Masks of another depth, or placed where canvas arithmetic would overflow, are refused.
     if (usable && (mask->BitsPerPixel != 8 ||
                    !regionmask::Placeable(x, y, std::int64_t(x) + mask->Width, std::int64_t(y) + mask->Height)))
@@ -318,7 +318,7 @@ BOOL CRegion::Invert()
 
 BOOL CRegion::IntersectWithMask(const KitBitmapHandle* mask, RECT rect)
 {
-    if (!m_bHasSelection || !mask || !mask->Data || mask->BitsPerPixel != 8)
+    if (!m_bHasSelection || !mask || !mask->Bits() || mask->BitsPerPixel != 8)
         return FALSE;
     const CRect common = CRect(rect) & m_rcBounds;
     if (common.IsRectEmpty()) {

@@ -94,7 +94,7 @@ public:
     // The first pointer moves to the end.
     static void RotateRows(void** rows, int count);
     // 255 where the middle row is selected and a neighbour is not.
-    static void EdgeRow(BYTE* out, BYTE* rows[3], int width);
+    static void EdgeRow(BYTE* out, const BYTE* const rows[3], int width);
 
 private:
     // The colour-mode rule: two-valued selections in indexed documents.

@@ -24,7 +24,7 @@ struct OwnedBitmap {
 
 bool IsUsableMask(const KitBitmapHandle& mask)
 {
-    return mask.Allocated && mask.Data && mask.Width > 0 && mask.Height > 0;
+    return mask.Allocated && mask.Bits() && mask.Width > 0 && mask.Height > 0;
 }
 
 // Selection masks are 8-bit grey levels; images of any other kind (palette
@@ -95,11 +95,17 @@ POINT PlaceOnCanvas(POINT at, const KitBitmapHandle& mask, CSize canvas)
     return POINT{int((canvas.cx - mask.Width) * 0.5), int((canvas.cy - mask.Height) * 0.5)};
 }
 
+BOOL StoreHeader(CRegion& region, CArchive& ar, const KitBitmapHandle* mask, POINT offset)
+{
+    region.SetHeader(CRegion::FileHeader());
+    ar << region.GetHeader();
+    ar << int(offset.x) << int(offset.y);
+    return WriteMask(ar, mask) != 0;
+}
+
 BOOL SaveSelection(CRegion& region, CArchive& ar)
 {
-    KitBitmapHandle* mask = const_cast<KitBitmapHandle*>(region.GetMask());
-    POINT offset = region.GetOffset();
-    return SerializeHeader(region, ar, region.HasSelection() ? mask : nullptr, &offset);
+    return StoreHeader(region, ar, region.HasSelection() ? region.GetMask() : nullptr, region.GetOffset());
 }
 
 BOOL LoadSelection(CRegion& region, CArchive& ar, int mode)
@@ -126,12 +132,8 @@ BOOL LoadSelection(CRegion& region, CArchive& ar, int mode)
 
 BOOL SerializeHeader(CRegion& region, CArchive& ar, KitBitmapHandle* mask, POINT* offset)
 {
-    if (ar.IsStoring()) {
-        region.SetHeader(CRegion::FileHeader());
-        ar << region.GetHeader();
-        ar << int(offset->x) << int(offset->y);
-        return SerializeMask(ar, mask) != 0;
-    }
+    if (ar.IsStoring())
+        return StoreHeader(region, ar, mask, *offset);
     QString header;
     ar >> header;
     region.SetHeader(header);

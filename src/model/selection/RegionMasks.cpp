@@ -12,7 +12,7 @@ bool Allocate(KitBitmapHandle* mask, int width, int height)
 
 void Paint(KitBitmapHandle* dst, const KitBitmapHandle& src, int x, int y)
 {
-    if (!dst->Data || !src.Data)
+    if (!dst->Bits() || !src.Bits())
         return;
     const CRect area = CRect(0, 0, dst->Width, dst->Height) & Placed(src, POINT{x, y});
     if (area.IsRectEmpty())

@@ -161,7 +161,7 @@ std::vector<BYTE> EdgeMap(const KitBitmapHandle& mask)
     std::vector<BYTE> edges(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y) {
         // Beyond the first and last rows they repeat.
-        BYTE* rows[3] = {mask.Row(std::max(y - 1, 0)), mask.Row(y), mask.Row(std::min(y + 1, h - 1))};
+        const BYTE* rows[3] = {mask.Row(std::max(y - 1, 0)), mask.Row(y), mask.Row(std::min(y + 1, h - 1))};
         CRegion::EdgeRow(edges.data() + std::size_t(y) * std::size_t(w), rows, w);
     }
     return edges;
@@ -183,7 +183,7 @@ void CRegion::RotateRows(void** rows, int count)
         std::rotate(rows, rows + 1, rows + count);
 }
 
-void CRegion::EdgeRow(BYTE* out, BYTE* rows[3], int width)
+void CRegion::EdgeRow(BYTE* out, const BYTE* const rows[3], int width)
 {
     for (int x = 0; x < width; ++x) {
         bool edge = false;

@@ -78,7 +78,7 @@ BOOL CToolLayer::BeginStroke(const KitBitmapHandle* tip, COLORREF paint, int str
     // A buffer whose allocation failed has nothing to paint into.
     if (!HasPixels())
         return FALSE;
-    const bool usableTip = tip && tip->Data && tip->BitsPerPixel == 8;
+    const bool usableTip = tip && tip->Bits() && tip->BitsPerPixel == 8;
     m_pTip = usableTip ? tip : nullptr;
     m_nHalfTipWidth = usableTip ? tip->Width / 2 : 0;
     m_nHalfTipHeight = usableTip ? tip->Height / 2 : 0;
@@ -125,7 +125,7 @@ void CToolLayer::EndStroke()
         return;
     const CRect area = CRect(m_rcStroke) & CRect(0, 0, GetWidth(), GetHeight());
     for (int y = area.top; y < area.bottom; ++y) {
-        BYTE* c = GetMask()->Row(y);
+        BYTE* c = Mask()->Row(y);
         for (int x = area.left; x < area.right; ++x)
             c[x] = BYTE(c[x] * GateAt(x, y) / 255);
     }
@@ -136,7 +136,7 @@ int CToolLayer::GateAt(int x, int y) const
     // Beyond the gate's pixels (a gate not yet handed over after a size
     // change) painting is allowed, as in the layers' stroke compositors.
     const KitBitmapHandle* g = m_pGateMask;
-    if (!g || !g->Data || g->BitsPerPixel != 8 || x < 0 || y < 0 || x >= g->Width || y >= g->Height)
+    if (!g || !g->Bits() || g->BitsPerPixel != 8 || x < 0 || y < 0 || x >= g->Width || y >= g->Height)
         return 255;
     return g->Row(y)[x];
 }

@@ -16,7 +16,7 @@ bool ColoursFromImage(int sourceMode) { return sourceMode >= 1 && sourceMode <= 
 
 bool HasMask(const CLayer* layer)
 {
-    return layer->GetMask() && layer->GetMask()->Data && layer->GetMask()->BitsPerPixel == 8;
+    return layer->GetMask() && layer->GetMask()->Bits() && layer->GetMask()->BitsPerPixel == 8;
 }
 
 } // namespace
@@ -38,8 +38,8 @@ void CToolLayer::CompositeStroke(CLayer* target, const RECT* clip, int mode) con
     for (int y = area.top; y < area.bottom; ++y) {
         const BYTE* c = GetMask()->Row(y - GetY()) + (area.left - GetX());
         const BYTE* image = GetImage()->Row(y - GetY()) + (area.left - GetX()) * 3;
-        BYTE* t = target->GetImage()->Row(y - target->GetY()) + (area.left - target->GetX()) * 3;
-        BYTE* m = target->GetMask()->Row(y - target->GetY()) + (area.left - target->GetX());
+        BYTE* t = target->Image()->Row(y - target->GetY()) + (area.left - target->GetX()) * 3;
+        BYTE* m = target->Mask()->Row(y - target->GetY()) + (area.left - target->GetX());
         for (int i = 0; i < area.Width(); ++i, t += 3) {
             // Pixels the stroke did not reach stay exactly as they were: a
             // clear source can still move the target by one through the
@@ -82,7 +82,7 @@ void CToolLayer::PaintIntoMask(CLayer* target, const RECT* clip, BOOL useGate)
     const int th = Threshold();
     for (int y = area.top; y < area.bottom; ++y) {
         const BYTE* c = GetMask()->Row(y - GetY()) + (area.left - GetX());
-        BYTE* m = target->GetMask()->Row(y - target->GetY()) + (area.left - target->GetX());
+        BYTE* m = target->Mask()->Row(y - target->GetY()) + (area.left - target->GetX());
         for (int i = 0; i < area.Width(); ++i) {
             // Gated the way the end of the stroke gates the coverage, so the
             // live view and the commit agree.
@@ -101,7 +101,7 @@ void CToolLayer::EraseFromMask(CLayer* target, const RECT* clip)
     const int strength = Strength();
     for (int y = area.top; y < area.bottom; ++y) {
         const BYTE* c = GetMask()->Row(y - GetY()) + (area.left - GetX());
-        BYTE* m = target->GetMask()->Row(y - target->GetY()) + (area.left - target->GetX());
+        BYTE* m = target->Mask()->Row(y - target->GetY()) + (area.left - target->GetX());
         for (int i = 0; i < area.Width(); ++i) {
             const int p = c[i] * GateAt(area.left + i, y) / 255;
             const int q = p * strength / 100;
@@ -117,5 +117,5 @@ void CToolLayer::CopyMaskTo(CLayer* target, const RECT* clip)
     const CRect area = CommonArea(target, target->GetMask()->Width, target->GetMask()->Height, clip);
     for (int y = area.top; y < area.bottom; ++y)
         std::copy_n(GetMask()->Row(y - GetY()) + (area.left - GetX()), area.Width(),
-                    target->GetMask()->Row(y - target->GetY()) + (area.left - target->GetX()));
+                    target->Mask()->Row(y - target->GetY()) + (area.left - target->GetX()));
 }

@@ -71,7 +71,7 @@ void SetBlack(BYTE* bgr) { std::memset(bgr, 0, 3); }
 
 bool IsColourBitmap(const KitBitmapHandle* b)
 {
-    return b && b->Data && b->BitsPerPixel == 24 && b->Width > 0 && b->Height > 0;
+    return b && b->Bits() && b->BitsPerPixel == 24 && b->Width > 0 && b->Height > 0;
 }
 
 void PatternSpan(const Span& s, const KitBitmapHandle* pattern)
@@ -139,7 +139,7 @@ void CToolLayer::ApplyDab(const POINT* centre)
     const std::uint32_t seed = NoiseSeed() ^ (++m_nDabSerial * 0x9E3779B9u);
     const bool dissolve = GetBlendMode() == BLEND_DISSOLVE;
     const KitBitmapHandle* gate =
-        m_pGateMask && m_pGateMask->Data && m_pGateMask->BitsPerPixel == 8 ? m_pGateMask : nullptr;
+        m_pGateMask && m_pGateMask->Bits() && m_pGateMask->BitsPerPixel == 8 ? m_pGateMask : nullptr;
     const CloneSource clone{m_nCloneDx, m_nCloneDy, CRect(m_rcCloneSource), m_pCloneImage, m_pCloneMask};
     for (int y = area.top; y < area.bottom; ++y) {
         // Dissolve dabs do not consult the gate; elsewhere the gate covers
@@ -147,8 +147,8 @@ void CToolLayer::ApplyDab(const POINT* centre)
         const bool gatedRow = !dissolve && gate && y < gate->Height;
         const int gateEnd = gatedRow ? std::clamp(gate->Width, area.left, area.right) : area.left;
         const int gated = gateEnd - area.left;
-        BYTE* coverage = GetMask()->Row(y) + area.left;
-        BYTE* colour = GetImage()->Row(y) + area.left * 3;
+        BYTE* coverage = Mask()->Row(y) + area.left;
+        BYTE* colour = Image()->Row(y) + area.left * 3;
         const BYTE* tip = m_pTip->Row(y - dab.top) + (area.left - dab.left);
         const Span parts[2] = {
             {area.left, y, gated, coverage, colour, tip, gated > 0 ? gate->Row(y) + area.left : nullptr},

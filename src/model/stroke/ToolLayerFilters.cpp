@@ -66,16 +66,16 @@ static_assert([] {
 }());
 
 // Visits each pixel of area (canvas pixels inside both layers) with its
-// place (i, j) in the area, the buffer's coverage byte, the target's pixel
-// and the target's coverage byte.
+// place (i, j) in the area, the buffer's coverage byte (which a pass clears
+// once its dab has acted), the target's pixel and the target's coverage byte.
 template <class Body>
-void ForEachAreaPixel(const CLayer& buffer, CLayer& target, const CRect& area, Body&& body)
+void ForEachAreaPixel(CLayer& buffer, CLayer& target, const CRect& area, Body&& body)
 {
     for (int j = 0; j < area.Height(); ++j) {
         const int y = area.top + j;
-        BYTE* c = buffer.GetMask()->Row(y - buffer.GetY()) + (area.left - buffer.GetX());
-        BYTE* t = target.GetImage()->Row(y - target.GetY()) + (area.left - target.GetX()) * 3;
-        BYTE* m = target.GetMask()->Row(y - target.GetY()) + (area.left - target.GetX());
+        BYTE* c = buffer.Mask()->Row(y - buffer.GetY()) + (area.left - buffer.GetX());
+        BYTE* t = target.Image()->Row(y - target.GetY()) + (area.left - target.GetX()) * 3;
+        BYTE* m = target.Mask()->Row(y - target.GetY()) + (area.left - target.GetX());
         for (int i = 0; i < area.Width(); ++i)
             body(i, j, c[i], t + i * 3, m[i]);
     }
@@ -238,7 +238,7 @@ void CToolLayer::SmudgePass(CLayer* target, const RECT* clip)
 
 BOOL CToolLayer::CopyFromLayer(CLayer* src, const RECT* clip)
 {
-    if (!m_pWorkBitmap || !src->GetImage() || !src->GetImage()->Data || src->GetImage()->BitsPerPixel != 24)
+    if (!m_pWorkBitmap || !src->GetImage() || !src->GetImage()->Bits() || src->GetImage()->BitsPerPixel != 24)
         return FALSE;
     const CRect area = CommonArea(src, src->GetImage()->Width, src->GetImage()->Height, clip);
     if (area.IsRectEmpty())

@@ -22,7 +22,7 @@ UndoRows Copy(const KitBitmapHandle& bitmap, CPoint origin, const CRect& rect)
 
 void Paste(KitBitmapHandle* bitmap, CPoint origin, const CRect& rect, const UndoRows& rows)
 {
-    if (!bitmap || !bitmap->Data || rows.empty())
+    if (!bitmap || !bitmap->Bits() || rows.empty())
         return;
     const int bytes = bitmap->BitsPerPixel / 8;
     const CRect target(origin.x, origin.y, origin.x + bitmap->Width, origin.y + bitmap->Height);
@@ -103,7 +103,7 @@ BOOL CUndoRecord::TakeRows(const CLayer& layer, bool colour)
         m_bWhole = TRUE;
         return TRUE;
     }
-    if (!layer.GetMask() || !layer.GetMask()->Data || (colour && !layer.HasPixels()))
+    if (!layer.GetMask() || !layer.GetMask()->Bits() || (colour && !layer.HasPixels()))
         return FALSE;
     CRect rect;
     if (!rect.IntersectRect(&m_rcSnapshot, &layerRect))
@@ -127,9 +127,9 @@ BOOL CUndoRecord::TakeWholeLayer(const CLayer& layer, bool colour)
 
 void CUndoRecord::TakeSelection(const KitBitmapHandle& mask, CPoint offset)
 {
-    m_SelectionRows = mask.Data ? undorows::Copy(mask, CPoint(0, 0), CRect(0, 0, mask.Width, mask.Height)) : UndoRows();
-    m_nSelectionWidth = mask.Data ? mask.Width : 0;
-    m_nSelectionHeight = mask.Data ? mask.Height : 0;
+    m_SelectionRows = mask.Bits() ? undorows::Copy(mask, CPoint(0, 0), CRect(0, 0, mask.Width, mask.Height)) : UndoRows();
+    m_nSelectionWidth = mask.Bits() ? mask.Width : 0;
+    m_nSelectionHeight = mask.Bits() ? mask.Height : 0;
     m_nSelectionX = offset.x;
     m_nSelectionY = offset.y;
 }

@@ -65,8 +65,8 @@ void RunRows(compositor::ComponentRowFn run, float opacity, const CLayer& source
     for (int y = 0; y < source.GetHeight(); ++y) {
         row.source = source.GetImage()->Row(y);
         row.sourceMask = source.GetMask()->Row(y);
-        row.target = target.GetImage()->Row(y);
-        row.targetMask = target.GetMask()->Row(y);
+        row.target = target.Image()->Row(y);
+        row.targetMask = target.Mask()->Row(y);
         run(row);
     }
 }

@@ -253,7 +253,7 @@ TEST(PhotoDocLayers, HitTestFindsTheTopmostVisibleCoveredPixel)
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 8, 8);
     CLayer* top = doctest::AddPlainLayer(doc, QStringLiteral("top"), CRect(2, 2, 5, 5), RGB(255, 0, 0));
-    top->GetMask()->Row(1)[1] = 0;  // canvas (3, 3)
+    top->Mask()->Row(1)[1] = 0;  // canvas (3, 3)
     const POINT inside{2, 2}, hole{3, 3}, outside{6, 6};
     EXPECT_EQ(doc.HitTestLayer(&inside), top);
     EXPECT_EQ(doc.HitTestLayer(&hole), doc.GetUserLayerAt(0));

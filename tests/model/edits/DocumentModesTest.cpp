@@ -38,7 +38,7 @@ TEST(PrintBitmap, IsTheVisibleImageOverWhite)
     EXPECT_NEAR(GetRValue(faded), 132, 1);
     EXPECT_NEAR(GetBValue(faded), 227, 1);
     EXPECT_TRUE(docmodes::FreePrintBitmap(f.doc));
-    EXPECT_EQ(f.doc.GetPrintBitmap().Data, nullptr);
+    EXPECT_EQ(f.doc.GetPrintBitmap().Bits(), nullptr);
 }
 
 class CountingWait : public IUndoSaveWait {

@@ -155,7 +155,7 @@ TEST(ExportPaletteTest, IndexedModesSnapToTheDocumentPalette)
         CPhotoDoc doc;
         MakeModeDocument(doc, 4);
         const COLORREF near = ModeColours(4)[1];
-        BYTE* p = doc.GetUserLayerAt(0)->GetImage()->Row(0);
+        BYTE* p = doc.GetUserLayerAt(0)->Image()->Row(0);
         p[0] = BYTE(GetBValue(near) - 4);
         p[1] = BYTE(GetGValue(near) + 3);
         p[2] = BYTE(GetRValue(near) - 2);
@@ -181,7 +181,7 @@ TEST(ExportAlphaTest, TgaAndTiffAlphaIsTheInvertedChannel)
             MakeModeDocument(doc, 0);
             DocumentEdit(doc).MaskChannel().SetInUse(inUse);
             KitBitmapHandle* coverage = DocumentEdit(doc).MaskChannel().Mask();
-            ASSERT_TRUE(coverage && coverage->Data);
+            ASSERT_TRUE(coverage && coverage->Bits());
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)
                     coverage->Row(y)[x] = BYTE(x * 16 + y);

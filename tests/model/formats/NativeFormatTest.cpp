@@ -189,7 +189,7 @@ struct RichDocument {
         DocumentEdit(doc).Palette()[5] = RGBQUAD{1, 2, 3, 0};
         DocumentEdit(doc).Palette()[255] = RGBQUAD{250, 251, 252, 0};
         DocumentEdit(doc).SetReserved(QStringLiteral("予約"));
-        doc.GetMaskChannel().GetMask()->Row(2)[3] = 77;
+        DocumentEdit(doc).MaskChannel().Mask()->Row(2)[3] = 77;
         DocumentEdit(doc).MaskChannel().SetOpacity(60);
         DocumentEdit(doc).MaskChannel().SetInUse(TRUE);
         rulers.top = {1, 5};
@@ -719,7 +719,7 @@ TEST_F(NativeFormat, PreviewReaderGivesThePreviewOrTheChannelCoverage)
     CPhotoDoc doc;
     doctest::MakeNewDocument(doc, 3, 2);
     doctest::AddPlainLayer(doc, QStringLiteral("red"), CRect(0, 0, 1, 1), RGB(255, 0, 0));
-    doc.GetMaskChannel().GetMask()->Row(1)[2] = 99;
+    DocumentEdit(doc).MaskChannel().Mask()->Row(1)[2] = 99;
     const QByteArray file = SaveToBytes(doc);
     const qsizetype preview = TagOffset(file, "Prev_Sec") + 9;
     std::uint32_t length = 0;
@@ -768,7 +768,7 @@ TEST_F(NativeFormat, PreviewReaderRefusesMissingEmptyForeignAndCutFiles)
     doctest::MakeNewDocument(doc, 2, 2);
     WriteFile(Path("cut.kpt"), SaveToBytes(doc).left(40));
     EXPECT_FALSE(ReadDocumentPreview(Path("cut.kpt"), &out, 1));
-    EXPECT_EQ(out.Data, nullptr);
+    EXPECT_EQ(out.Bits(), nullptr);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ const Seed kSeeds[] = {
          layer->SetOpacity(50);
          DocumentEdit(doc).SetColorMode(1);
          DocumentEdit(doc).Palette()[1] = RGBQUAD{9, 8, 7, 0};
-         doc.GetMaskChannel().GetMask()->Row(1)[1] = 128;
+         DocumentEdit(doc).MaskChannel().Mask()->Row(1)[1] = 128;
          DocumentEdit(doc).SetStoredGuides(1, {1, 3});
          DocumentEdit(doc).SetStoredGuides(0, {2});
      }},

@@ -12,7 +12,7 @@ using namespace layertest;
 namespace {
 
 int At(const CMaskLayer& m, int c, int r) { return m.GetMask()->Row(r)[c]; }
-void Put(CMaskLayer& m, int c, int r, int v) { m.GetMask()->Row(r)[c] = BYTE(v); }
+void Put(CMaskLayer& m, int c, int r, int v) { m.Mask()->Row(r)[c] = BYTE(v); }
 
 struct Picture {
     KitBitmapHandle bitmap;
@@ -174,8 +174,8 @@ TEST(MaskChannel, CropRotatedTurnsTheChannelToTheFrame)
     // lands at (2, 0) of the crop.
     CMaskLayer channel;
     ASSERT_TRUE(channel.CreateMask(60, 40));
-    channel.GetMask()->Row(17)[39] = 200;
-    channel.GetMask()->Row(24)[20] = 77;
+    channel.Mask()->Row(17)[39] = 200;
+    channel.Mask()->Row(24)[20] = 77;
     const CropFrame frame{{{20, 15}, {40, 15}, {40, 25}, {20, 25}}, 10, 20};
     ASSERT_TRUE(channel.CropRotated(nullptr, 1.5707963267948966, frame));
     ASSERT_TRUE(channel.HasChannel());

@@ -258,7 +258,7 @@ TEST(LayerFlatten, SuccessorsAreConsumed)
     MakeLayer(layer, 0, 0, 2, 1, {0, 0, 100}, 255);
     MakeLayer(floating, 0, 0, 1, 1, {200, 0, 0}, 255);
     MakeLayer(stroke, 0, 0, 2, 1, {0, 0, 0}, 0);
-    stroke.GetMask()->Row(0)[1] = 255;
+    stroke.Mask()->Row(0)[1] = 255;
 
     // A visible floating selection is laid over the layer below it.
     MakeLayer(composite, 0, 0, 2, 1, {0, 0, 0}, 0);

@@ -174,7 +174,7 @@ TEST(LayerLifecycle, CreateFromBitmapsWithoutMaskIsOpaque)
     ASSERT_TRUE(layer.CreateFromBitmaps(&image, nullptr, FILL_WHITE));
     EXPECT_EQ(layer.GetRect(), CRect(0, 0, 4, 2));
     EXPECT_EQ(CoverageAt(layer, 3, 1), 255);
-    EXPECT_NE(layer.GetImage()->Data, image.Data);
+    EXPECT_NE(layer.GetImage()->Bits(), image.Bits());
     KitFreeBitmap(&image);
 }
 

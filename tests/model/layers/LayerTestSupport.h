@@ -23,11 +23,11 @@ inline Bgr ColourAt(const CLayer& layer, int c, int r)
 inline int CoverageAt(const CLayer& layer, int c, int r) { return layer.GetMask()->Row(r)[c]; }
 inline void SetPixel(CLayer& layer, int c, int r, Bgr colour, int coverage)
 {
-    BYTE* p = layer.GetImage()->Row(r) + c * 3;
+    BYTE* p = layer.Image()->Row(r) + c * 3;
     p[0] = colour.b;
     p[1] = colour.g;
     p[2] = colour.r;
-    layer.GetMask()->Row(r)[c] = BYTE(coverage);
+    layer.Mask()->Row(r)[c] = BYTE(coverage);
 }
 
 // A layer of one colour and coverage at (x, y).

@@ -30,9 +30,9 @@ void FillBuffer(CToolLayer& buffer, std::mt19937& rng)
     std::uniform_int_distribution<int> byte(0, 255);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            buffer.GetMask()->Row(y)[x] = kEdgeCoverage[(x + 3 * y) % 8];
+            buffer.Mask()->Row(y)[x] = kEdgeCoverage[(x + 3 * y) % 8];
             for (int b = 0; b < 3; ++b)
-                buffer.GetImage()->Row(y)[x * 3 + b] = BYTE(byte(rng));
+                buffer.Image()->Row(y)[x * 3 + b] = BYTE(byte(rng));
         }
 }
 
@@ -114,8 +114,8 @@ TEST(ToolLayerComposite, EraseLowersTheTargetCoverageByTheStrokesCoverage)
 {
     CToolLayer buffer;
     ASSERT_TRUE(buffer.Allocate(2, 1));
-    buffer.GetMask()->Row(0)[0] = 255;
-    buffer.GetMask()->Row(0)[1] = 128;
+    buffer.Mask()->Row(0)[0] = 255;
+    buffer.Mask()->Row(0)[1] = 128;
     buffer.SetBlendMode(BLEND_ERASE);
     CLayer target;
     layertest::MakeLayer(target, 0, 0, 2, 1, {5, 6, 7}, 255);
@@ -310,7 +310,7 @@ TEST(ToolLayerMask, LivePaintingWithTheGateEqualsTheGatedCommit)
         // A stroke begun with a selection gates its coverage when it ends.
         ASSERT_TRUE(commit.buffer.BeginStroke(nullptr, 0, strength, commit.buffer.GetBlendMode(), TRUE, nullptr));
         for (int x = 0; x < 4; ++x)
-            live.buffer.GetMask()->Row(0)[x] = commit.buffer.GetMask()->Row(0)[x] = BYTE(150 + 30 * x);
+            live.buffer.Mask()->Row(0)[x] = commit.buffer.Mask()->Row(0)[x] = BYTE(150 + 30 * x);
         live.buffer.PaintIntoMask(&live.channel, nullptr, TRUE);
         commit.buffer.SetStrokeRect(CRect(0, 0, 4, 1));
         commit.buffer.EndStroke();
@@ -346,7 +346,7 @@ TEST(ToolLayerMask, CopyMaskToWritesTheCoverageOverTheCommonArea)
     ASSERT_TRUE(buffer.Allocate(6, 4));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
-            buffer.GetMask()->Row(y)[x] = BYTE(10 * x + y);
+            buffer.Mask()->Row(y)[x] = BYTE(10 * x + y);
     CLayer target;
     layertest::MakeLayer(target, 3, 1, 5, 5, {1, 1, 1}, 7);
     const CRect clip(0, 0, 5, 4);

@@ -134,7 +134,7 @@ TEST(ToolLayerDab, EndStrokeGatesTheCoverageInsideTheStrokeRectangle)
     // Dissolve ignores the gate while laying; fill by hand to know the values.
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            buffer.GetMask()->Row(y)[x] = 200;
+            buffer.Mask()->Row(y)[x] = 200;
     buffer.SetStrokeRect(CRect(0, 0, 8, 4));
     buffer.EndStroke();
     for (int x = 0; x < 8; ++x) {
@@ -328,7 +328,7 @@ TEST(ToolLayerDab, InPlaceStrokesNeedATipForTheirWorkCopy)
         // A tip whose work copy the toolkit refuses (its pixels are never read).
         BYTE pixel = 255;
         KitBitmapHandle huge;
-        huge.Data = &pixel;
+        KitWrapBitmapBits(&huge, &pixel);
         huge.Width = huge.Height = 60000;
         huge.BitsPerPixel = 8;
         EXPECT_FALSE(buffer.BeginStroke(&huge, 0, 100, mode, FALSE, nullptr)) << mode;

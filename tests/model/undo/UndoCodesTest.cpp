@@ -30,7 +30,7 @@ CLayer* AddInvertedCopy(CPhotoDoc& doc, CLayer* layer)
     copy->CopyFrom(layer, layer->GetName());
     for (int y = 0; y < copy->GetHeight(); ++y)
         for (int x = 0; x < copy->GetWidth() * 3; ++x)
-            copy->GetImage()->Row(y)[x] = BYTE(255 - copy->GetImage()->Row(y)[x]);
+            copy->Image()->Row(y)[x] = BYTE(255 - copy->GetImage()->Row(y)[x]);
     DocumentEdit(doc).SetCurrentLayer(layer);
     doc.AddLayer(copy, -1);
     return copy;

@@ -52,7 +52,7 @@ struct DocState {
 
 inline std::string Bytes(const KitBitmapHandle* bitmap)
 {
-    if (!bitmap || !bitmap->Data)
+    if (!bitmap || !bitmap->Bits())
         return "none";
     std::string out = std::to_string(bitmap->Width) + "x" + std::to_string(bitmap->Height) + ":";
     for (int y = 0; y < bitmap->Height; ++y)

@@ -98,14 +98,14 @@ TEST(C3DTextTool, TheBoxMovesResizesAndEditsTheLayer)
     t.Drag({20, 20}, {120, 60});
     C3DTextLayer* layer = t.Current();
     ASSERT_NE(layer, nullptr);
-    QByteArray pixels(reinterpret_cast<const char*>(layer->GetImage()->Data),
+    QByteArray pixels(reinterpret_cast<const char*>(layer->GetImage()->Bits()),
                       layer->GetImage()->BytesPerLine * layer->GetImage()->Height);
 
     // Inside: moved, pixels kept, no dialog.
     t.Drag({60, 40}, {75, 45});
     EXPECT_EQ(t.dialogs, 1);
     EXPECT_EQ(layer->GetRect(), CRect(35, 25, 135, 65));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(layer->GetImage()->Data), pixels.size()), pixels);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(layer->GetImage()->Bits()), pixels.size()), pixels);
     EXPECT_EQ(t.LastAction(), UNDO_3D_TEXT_MOVE);
 
     // The bottom-right grip: drawn again at the new size.
