@@ -26,11 +26,11 @@ int Taken(const QImage& image, KitBitmapHandle* bitmap)
     return !image.isNull() && KitBitmapFromImage(image, bitmap) ? 1 : 0;
 }
 
-// A part of the screen; a capture of nothing when it holds at most a column.
-int TakenPart(const QImage& screen, const QRect& part, KitBitmapHandle* bitmap)
+// What of part lies on the screen; nothing when that is at most a column.
+QImage PartOf(const QImage& screen, const QRect& part)
 {
     const QRect shown = part & screen.rect();
-    return shown.width() > 1 ? Taken(screen.copy(shown), bitmap) : 0;
+    return shown.width() > 1 ? screen.copy(shown) : QImage();
 }
 
 QColor ColourOf(COLORREF colour)
@@ -78,8 +78,7 @@ public:
     {
         if (m_shape)
             return m_shape->CutFrom(m_still);
-        const QRect part = m_window & m_still.rect();
-        return part.width() > 1 ? m_still.copy(part) : QImage();
+        return PartOf(m_still, m_window);
     }
 
 protected:
@@ -199,7 +198,7 @@ int QtScreenCapture::CaptureActive(KitBitmapHandle* bitmap, bool client)
         const QWidget* active = QApplication::activeWindow();
         area = active ? (client ? active->geometry() : active->frameGeometry()) : QRect();
     }
-    return TakenPart(GrabScreen(), *area, bitmap);
+    return Taken(PartOf(GrabScreen(), *area), bitmap);
 }
 
 int QtScreenCapture::CaptureActiveWindow(KitBitmapHandle* bitmap)

@@ -38,23 +38,31 @@ xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t root, xcb_win
     return XCB_WINDOW_NONE;
 }
 
+Reply<xcb_get_geometry_reply_t> GeometryOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    return Take(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+}
+
+// A top-level window's rectangle with its border, which lies outside its
+// area; its position is relative to the root.
 std::optional<QRect> FrameOf(xcb_connection_t* connection, xcb_window_t window)
 {
-    auto geometry = Take(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    auto geometry = GeometryOf(connection, window);
     if (!geometry)
         return std::nullopt;
     const int border = geometry->border_width;
     return QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
 }
 
+// A window's own area, wherever it lies in the tree.
 std::optional<QRect> AreaOf(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window)
 {
-    const std::optional<QRect> frame = FrameOf(connection, window);
+    auto geometry = GeometryOf(connection, window);
     auto origin = Take(xcb_translate_coordinates_reply(
         connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr));
-    if (!frame || !origin)
+    if (!geometry || !origin)
         return std::nullopt;
-    return QRect(QPoint(origin->dst_x, origin->dst_y), frame->size());
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
 }
 
 xcb_window_t ActiveWindow(xcb_connection_t* connection, xcb_window_t root)
