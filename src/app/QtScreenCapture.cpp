@@ -2,9 +2,11 @@
 
 #include "app/CLineStyleComboBox.h"
 #include "app/CaptureShape.h"
+#include "app/VirtualKeys.h"
 #include "app/X11HotKey.h"
 #include "app/X11Windows.h"
 #include "kit/KitBitmapHandle.h"
+#include "platform/Cursors.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -54,14 +56,14 @@ class ScreenPicker : public QWidget {
 public:
     ScreenPicker(const QImage& still, const KitCaptureAreaOptions* area, int cancelKey)
         : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool), m_still(still),
-          m_cancelKey(cancelKey)
+          m_cancelKey(VirtualKeyToKeySym(cancelKey))
     {
         if (area) {
             m_shape.emplace(*area);
             m_pen = QPen(ColourOf(area->DrawLineColor), 1, CLineStyleComboBox::PenStyle(area->DrawLineStyle));
         }
         setAttribute(Qt::WA_DeleteOnClose, false);
-        setCursor(Qt::CrossCursor);
+        setCursor(area && area->CursorId != 0 ? LoadCursorById(UINT(area->CursorId)) : QCursor(Qt::CrossCursor));
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(true);  // the polygon's next side follows the pointer
     }
@@ -76,9 +78,9 @@ public:
     }
     QImage Chosen() const
     {
-        if (m_shape)
-            return m_shape->CutFrom(m_still);
-        return PartOf(m_still, m_window);
+        if (m_cancelled)
+            return QImage();
+        return m_shape ? m_shape->CutFrom(m_still) : PartOf(m_still, m_window);
     }
 
 protected:
@@ -123,8 +125,8 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Escape || int(event->nativeVirtualKey()) == m_cancelKey) {
-            m_shape.reset();
+        if (event->key() == Qt::Key_Escape || (m_cancelKey != 0 && event->nativeVirtualKey() == m_cancelKey)) {
+            m_cancelled = true;
             End();
         } else if (m_shape && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
             FinishPolygon();
@@ -140,7 +142,8 @@ private:
     }
 
     QImage m_still;
-    int m_cancelKey;
+    quint32 m_cancelKey;  // as a key symbol, which X reports as the native key
+    bool m_cancelled = false;
     std::optional<CaptureShape> m_shape;
     QPen m_pen;
     QRect m_window;

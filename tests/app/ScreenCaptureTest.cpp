@@ -198,10 +198,13 @@ TEST(QtScreenCapture, APolygonEndsOnEnterOrADoubleClick)
     KitCaptureAreaOptions polygon;
     polygon.RegionType = 5;
     polygon.FillColor = RGB(0, 0, 255);
+    polygon.CursorId = 271;
     for (const bool byEnter : {true, false}) {
         QTimer::singleShot(0, [byEnter] {
             QWidget* picker = Picker();
             ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->cursor().shape(), Qt::BitmapCursor) << "the region's own cursor";
+            EXPECT_EQ(picker->cursor().hotSpot(), QPoint(15, 15));
             QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(10, 10));
             QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(50, 10));
             if (byEnter) {

@@ -189,6 +189,8 @@ TEST_F(WindowManagerCapture, TheHotKeyTakesTheScreenWhateverTheLocks)
 TEST_F(WindowManagerCapture, TheCancelKeyTakesNothing)
 {
     Capture(kAreaItem, {[this] { ExpectArmed(); }, [this] { other.Chord({kEscape}); }});
+    // Once the hot key has brought up the screen to draw on.
+    Capture(kAreaItem, {[this] { other.Chord({kAlt, kF10}); }, [this] { other.Chord({kEscape}); }});
     EXPECT_TRUE(FakeDocument::built.empty());
     EXPECT_TRUE(other.CanGrab(kEscape, 0)) << "the cancel key let go";
 }
