@@ -223,8 +223,9 @@ TEST(QtScreenCapture, APolygonEndsOnEnterOrADoubleClick)
         EXPECT_FALSE(capture.IsCaptureActive());
         EXPECT_EQ(bitmap.Width, 41);
         EXPECT_EQ(bitmap.Height, 31);
-        if (bitmap.Height == 31)
+        if (bitmap.Height == 31) {
             EXPECT_EQ(bitmap.Row(30)[0], 255) << "below the diagonal: the fill colour's blue";
+        }
         KitFreeBitmap(&bitmap);
     }
 }

@@ -122,8 +122,9 @@ TEST_F(ImageCommands, TheAngleDialogChecksItsRangeAndTurnsEitherWay)
     int round = 0;
     ModalDialogHook answers([&round](QDialog* dialog) {
         auto* angle = GetDlgItem<QLineEdit>(dialog, CRotateDlg::IDC_ANGLE);
-        if (round == 0)
+        if (round == 0) {
             EXPECT_EQ(angle->text(), QStringLiteral("90")) << "it opens at 90";
+        }
         angle->setText(QString::fromLatin1(round++ == 0 ? "361" : "90"));
         GetDlgItem<QAbstractButton>(dialog, CRotateDlg::IDC_COUNTER_CLOCKWISE)->click();
         return IDOK;
@@ -153,8 +154,9 @@ TEST_F(ImageCommands, TheCanvasGrowsAroundTheChosenCell)
         GetDlgItem<QLineEdit>(dialog, CCanvasSizeDlg::IDC_NEW_WIDTH)->setText(QString::number(round++ == 0 ? 0 : 60));
         GetDlgItem<QLineEdit>(dialog, CCanvasSizeDlg::IDC_NEW_HEIGHT)->setText(QStringLiteral("50"));
         auto* anchor = GetDlgItem<CAnchorButton>(dialog, CAnchorButton::IDC_ANCHOR);
-        if (round == 1)
+        if (round == 1) {
             EXPECT_EQ(anchor->GetAnchor(), 4) << "the centre to begin with";
+        }
         const CRect cell = CAnchorButton::GetCellRect(8, CSize(anchor->width(), anchor->height()));
         QTest::mouseClick(anchor, Qt::LeftButton, {}, QPoint(cell.left + 2, cell.top + 2));
         return IDOK;
