@@ -5,6 +5,7 @@
 #include "kit/KitFile.h"
 
 #include "kit/KitEpsWriter.h"
+#include "kit/KitJpegWriter.h"
 #include "kit/KitMagick.h"
 #include "kit/KitMagickPixels.h"
 #include "kit/KitPngWriter.h"
@@ -65,8 +66,7 @@ void ApplyFormat(const kitformats::WriteFormat& format, int quality, const KitSa
         image->compression = JPEGCompression;
         info->compression = JPEGCompression;
         info->quality = image->quality = JpegQuality(quality);
-        const bool progressive = format.Code == KIT_FORMAT_JPEG_PROGRESSIVE || (options && options->Passes > 0);
-        info->interlace = image->interlace = progressive ? PlaneInterlace : NoInterlace;
+        info->interlace = image->interlace = format.Code == KIT_FORMAT_JPEG_PROGRESSIVE ? PlaneInterlace : NoInterlace;
     } else if (coder == "PNG" || coder == "GIF") {
         image->compression = info->compression = UndefinedCompression;
         const bool interlace = options && (options->Flags & KIT_SAVE_INTERLACE);
@@ -202,6 +202,17 @@ int EncodeWithLibrary(const kitformats::WriteFormat& format, const KitBitmapHand
     return result;
 }
 
+// A chosen number of passes is written by our own encoder.
+int EncodeJpegPasses(const KitBitmapHandle* bitmap, int depth, int quality, const KitSaveOptions& options,
+                     QByteArray* out)
+{
+    kitjpeg::ProgressiveJpeg settings;
+    settings.Quality = int(JpegQuality(quality));
+    settings.Passes = options.Passes;
+    settings.Grey = depth == 8;
+    return kitjpeg::EncodeProgressive(kitpixels::SavedView(bitmap, &options), settings, out);
+}
+
 bool IsPlainPng(const kitformats::WriteFormat& format, int depth, const KitBitmapHandle* bitmap,
                 const KitSaveOptions* options)
 {
@@ -260,6 +271,8 @@ int Encode(const KitBitmapHandle* bitmap, int code, int bits, int quality, const
     // True-colour PNG goes through Qt too, so its size limit is the program's, not the system policy's.
     if (IsPlainPng(*format, depth, bitmap, options))
         return EncodeTrueColourPng(bitmap, options, fastPng ? kFastPngQuality : -1, out);
+    if (std::strcmp(format->Coder, "JPEG") == 0 && options && options->Passes > 0)
+        return EncodeJpegPasses(bitmap, depth, quality, *options, out);
     return EncodeWithLibrary(*format, bitmap, depth, quality, options, out);
 }
 

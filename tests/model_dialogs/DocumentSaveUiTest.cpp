@@ -15,9 +15,12 @@
 #include "model/dialogs/DocumentSaveUi.h"
 #include "platform/MessageBoxHook.h"
 #include "platform/ProfileSandbox.h"
+#include "support/JpegScans.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -185,6 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
                        KitFileInfo info;
                        ASSERT_EQ(KitGetFileInfo(p, &info), 1);
                        EXPECT_EQ(info.BitsPerPixel, 8);
+                   }},
+        OptionCase{"JpegFivePasses", "five.jpg", 0, FALSE,
+                   [](QDialog* d) { Item<QComboBox>(d, CJpegOptionDlg::IDC_LEVEL)->setCurrentIndex(2); },
+                   [](const QString& p) {
+                       QFile file(p);
+                       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                       // The DC pass, then four passes of a scan for each of the three components.
+                       EXPECT_EQ(jpegtest::ReadScans(file.readAll()).size(), 13u);
                    }},
         OptionCase{"TiffLzw", "lzw.tif", 0, FALSE,
                    [](QDialog* d) { Item<QCheckBox>(d, CTiffOptionDlg::IDC_LZW)->setChecked(true); },
