@@ -160,6 +160,21 @@ void ExpectAlphaIsInvertedChannel(const QString& path)
     KitFreeBitmap(&alpha);
 }
 
+void CheckRle(QDialog* dialog)
+{
+    Item<QCheckBox>(dialog, CBmpOptionDlg::IDC_RLE)->setChecked(true);
+}
+
+std::function<void(const QString&)> ExpectRleAtBits(int bits)
+{
+    return [bits](const QString& path) {
+        EXPECT_EQ(savedlgtest::CompressionOf(path), "RLE");
+        KitFileInfo info;
+        ASSERT_EQ(KitGetFileInfo(path, &info), 1);
+        EXPECT_EQ(info.BitsPerPixel, bits);
+    };
+}
+
 class SaveAsOptionsTest : public DocumentSaveUiTest, public testing::WithParamInterface<OptionCase> {};
 
 TEST_P(SaveAsOptionsTest, OptionReachesTheWrittenFile)
@@ -181,14 +196,8 @@ TEST_P(SaveAsOptionsTest, OptionReachesTheWrittenFile)
 INSTANTIATE_TEST_SUITE_P(
     Formats, SaveAsOptionsTest,
     testing::Values(
-        OptionCase{"BmpRle256Colours", "rle.bmp", 1, FALSE,
-                   [](QDialog* d) { Item<QCheckBox>(d, CBmpOptionDlg::IDC_RLE)->setChecked(true); },
-                   [](const QString& p) {
-                       EXPECT_EQ(savedlgtest::CompressionOf(p), "RLE");
-                       KitFileInfo info;
-                       ASSERT_EQ(KitGetFileInfo(p, &info), 1);
-                       EXPECT_EQ(info.BitsPerPixel, 8);
-                   }},
+        OptionCase{"BmpRle256Colours", "rle.bmp", 1, FALSE, CheckRle, ExpectRleAtBits(8)},
+        OptionCase{"BmpRle4Colours", "rle4.bmp", 4, FALSE, CheckRle, ExpectRleAtBits(4)},
         OptionCase{"JpegFivePasses", "five.jpg", 0, FALSE,
                    [](QDialog* d) { Item<QComboBox>(d, CJpegOptionDlg::IDC_LEVEL)->setCurrentIndex(2); },
                    [](const QString& p) {
