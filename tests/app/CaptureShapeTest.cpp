@@ -21,8 +21,9 @@ TEST(VirtualKeys, TheCaptureKeysMapToTheirKeySymbols)
         {27, 0xff1b},   // Esc
         {32, 0},        {124, 0},   {'a', 0},      {'@', 0},    {47, 0},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(VirtualKeyToKeySym(c.virtualKey), c.keySym) << c.virtualKey;
+    }
     EXPECT_EQ(ModifierBitsToMask(1), XCB_MOD_MASK_1);
     EXPECT_EQ(ModifierBitsToMask(6), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT);
     EXPECT_EQ(ModifierBitsToMask(8), 0) << "no bit of the profile's";

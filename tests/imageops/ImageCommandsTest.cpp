@@ -43,8 +43,9 @@ TEST_F(ImageCommands, InvertAndGreyscaleChangeAWorkingCopyThatUndoSwapsBack)
     EXPECT_EQ(Pixel(5, 5)[2], 0);
     EXPECT_TRUE(doc->IsModified());
     ASSERT_TRUE(Run(kGreyscale));
-    for (int b = 0; b < 3; ++b)
+    for (int b = 0; b < 3; ++b) {
         EXPECT_EQ(Pixel(5, 5)[b], 178) << "(0, 255, 255): 0.59 * 255 + 0.11 * 255 = 178.5";
+    }
     EXPECT_EQ(doctest::UserLayerNames(*doc), (std::vector<std::string>{"背景", "赤"}));
 
     Undo();

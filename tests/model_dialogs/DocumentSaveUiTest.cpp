@@ -155,8 +155,9 @@ void ExpectAlphaIsInvertedChannel(const QString& path)
     InitBitmapHandle(&alpha);
     ASSERT_EQ(KitGetBitmapAlpha(&back.h, &alpha), 1);
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
+        for (int x = 0; x < kWidth; ++x) {
             ASSERT_EQ(alpha.Row(y)[x], 255 - BYTE(x * 5 + y)) << x << "," << y;
+        }
     KitFreeBitmap(&alpha);
 }
 

@@ -162,8 +162,9 @@ TEST_P(GifRowOrderTest, ReducesByColourModeAndWritesTheRowOrder)
     } else {
         ASSERT_GE(written.PaletteCount, 1);
         ASSERT_LE(written.PaletteCount, c.colors);
-        for (int i = 0; i < written.PaletteCount; ++i)
+        for (int i = 0; i < written.PaletteCount; ++i) {
             EXPECT_EQ(std::memcmp(&written.Palette[i], &palette[size_t(i)], 3), 0) << i;
+        }
     }
     EXPECT_EQ(w.options.has_value(), interlace);
     EXPECT_EQ(IsInterlacedFile(Path()), interlace);

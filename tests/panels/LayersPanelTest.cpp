@@ -279,8 +279,9 @@ TEST_F(LayersPanel, VisibilityCommandsRecordNothing)
     EXPECT_EQ(State().layers[0].visible, false);
     EXPECT_EQ(State().layers[2].visible, true);
     PageMenu(CLayerBarDlg::ID_SHOW_ALL);
-    for (const LayerState& l : State().layers)
+    for (const LayerState& l : State().layers) {
         EXPECT_TRUE(l.visible) << l.name;
+    }
     EXPECT_EQ(history->GetUndoCount(), steps);
 }
 
@@ -360,8 +361,9 @@ TEST_F(LayersPanel, RowsMapToTheDocumentsUserLayersWithAndWithoutAFloatingSelect
     AddLayers({"A", "B", "C"});
     CLayerListWnd& list = page.GetList();
     auto rowsMatch = [&](const char* when) {
-        for (int i = 0; i < Doc().GetLayerCount(); ++i)
+        for (int i = 0; i < Doc().GetLayerCount(); ++i) {
             EXPECT_EQ(list.HitTest(RowOf(i).x(), RowOf(i).y()), i) << when << " row of " << i;
+        }
         EXPECT_EQ(list.HitTest(10, Doc().GetLayerCount() * CLayerListWnd::kRowHeight + 2), -1) << when;
         EXPECT_EQ(list.HitTest(-1, 5), -1) << when;
     };
@@ -463,8 +465,9 @@ TEST_F(LayersPanel, A3DTextLayersPropertiesRunTheInstalledEditor)
         page.OnUserMessage(UM_3DTEXT_LAYER_PROPERTIES, 1, LPARAM(text));
         history->WaitForSave();
         ASSERT_EQ(history->GetUndoCount(), steps + (ok ? 1 : 0));
-        if (ok)
+        if (ok) {
             EXPECT_EQ(history->GetRecord(steps)->m_nAction, UNDO_3D_TEXT_EDIT);
+        }
     }
     page.OnUserMessage(UM_3DTEXT_LAYER_PROPERTIES, 0, LPARAM(Doc().GetUserLayerAt(0)));
     EXPECT_EQ(edited, (std::vector<const CLayer*>{text, text}));

@@ -233,8 +233,9 @@ TEST(TextInputDialog, LayerNamesAreTheFirstLineInFiftyBytesWithoutSplittingAChar
         {QString(49, u'a') + QStringLiteral("あい"), QString(49, u'a')},
         {QString(30, u'あ'), QString(25, u'あ')},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(CTextInputDlg::LayerNameOf(c.text), c.name) << c.text.toStdString();
+    }
 }
 
 TEST(TextInputDialog, SizeIsCheckedWhenTheEditIsLeftAndEnterMovesToTheText)

@@ -160,8 +160,9 @@ class DocumentWiringOpen : public DocumentWiring, public testing::WithParamInter
 TEST_P(DocumentWiringOpen, GivesAWindowACurrentLayerAndASizedCache)
 {
     const QString path = Path(GetParam().file);
-    if (GetParam().imported)
+    if (GetParam().imported) {
         ASSERT_TRUE(PatternImage().save(path));
+    }
     else
         WriteNative(path);
 

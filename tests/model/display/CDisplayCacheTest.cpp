@@ -477,8 +477,9 @@ TEST(CDisplayCacheQuery, GetPixelReadsTheCompositeInsideTheCanvas)
     EXPECT_FALSE(cache.GetPixel(0, 0, &r, &g, &b, &a));
     ASSERT_TRUE(cache.Create(10, 6));
     cache.Update(CLayerList{&layer}, 1.0, nullptr);
-    for (const POINT p : {POINT{-1, 0}, POINT{10, 0}, POINT{0, -1}, POINT{0, 6}})
+    for (const POINT p : {POINT{-1, 0}, POINT{10, 0}, POINT{0, -1}, POINT{0, 6}}) {
         EXPECT_FALSE(cache.GetPixel(p.x, p.y, &r, &g, &b, &a)) << p.x << "," << p.y;
+    }
     EXPECT_EQ(r, -1);
     ASSERT_TRUE(cache.GetPixel(9, 5, &r, &g, &b, &a));
     EXPECT_EQ(r, 1);
@@ -498,8 +499,9 @@ TEST(CDisplayCacheGeometry, ResizeKeepsBuffersAndRotateTurnsTheDisplay)
     cache.Redraw(1.0, nullptr);
     KitBitmapHandle before;
     KitCopyBitmap(&before, cache.GetDisplayBitmap());
-    for (int angle : {0, 18000, -18000, 36000, -36000})
+    for (int angle : {0, 18000, -18000, 36000, -36000}) {
         EXPECT_TRUE(cache.Rotate(angle, 0));
+    }
     EXPECT_TRUE(SameBitmap(&before, cache.GetDisplayBitmap()));
     KitFreeBitmap(&before);
 

@@ -202,8 +202,9 @@ TEST_P(DocumentGeometry, GateMaskFollowsTheCanvasUnderASelection)
     const KitBitmapHandle* gate = f.doc.GetRegion().GetGateMask();
     if (!c.keepsSelection) {
         for (int y = 0; y < gate->Height; ++y)
-            for (int x = 0; x < gate->Width; ++x)
+            for (int x = 0; x < gate->Width; ++x) {
                 ASSERT_EQ(gate->Row(y)[x], 255) << x << "," << y;
+            }
     }
 }
 

@@ -423,8 +423,9 @@ TEST(SaveFilterTest, FilterListIsTheNineteenFormatsInOrder)
     EXPECT_EQ(parts[36], QStringLiteral("SGI Files  (*.SGI)"));
     EXPECT_EQ(parts[37], QStringLiteral("*.SGI"));
     EXPECT_TRUE(parts[38].isEmpty() && parts[39].isEmpty());
-    for (int i = 1; i < 38; i += 2)
+    for (int i = 1; i < 38; i += 2) {
         EXPECT_TRUE(parts[i - 1].contains(parts[i])) << parts[i].toStdString();
+    }
 }
 
 } // namespace

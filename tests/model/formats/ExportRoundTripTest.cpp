@@ -124,8 +124,9 @@ TEST_P(ExportRoundTripTest, ReadsBackThePicture)
             total += d;
             worst = std::max(worst, d);
         }
-    if (rt.format.lossy)
+    if (rt.format.lossy) {
         EXPECT_LT(double(total) / (kWidth * kHeight * 3), 12.0);
+    }
     else
         EXPECT_EQ(worst, 0);
 }
@@ -194,8 +195,9 @@ TEST(ExportAlphaTest, TgaAndTiffAlphaIsTheInvertedChannel)
             InitBitmapHandle(&alpha);
             ASSERT_EQ(KitGetBitmapAlpha(&back.h, &alpha), 1);
             for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x)
+                for (int x = 0; x < kWidth; ++x) {
                     ASSERT_EQ(alpha.Row(y)[x], 255 - BYTE(x * 16 + y)) << x << "," << y;
+                }
             KitFreeBitmap(&alpha);
             // The document's channel itself is left as it was.
             EXPECT_EQ(coverage->Row(3)[2], BYTE(2 * 16 + 3));

@@ -103,8 +103,9 @@ TEST(ScrambleTag, ChangesOnlyEightCharacterTagsAndUndoesItself)
 {
     QByteArray tag("Prev_Sec");
     ASSERT_TRUE(ScrambleTag8(tag));
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         EXPECT_NE(tag[i], "Prev_Sec"[i]) << i;
+    }
     QString text = QStringLiteral("Prev_Sec");
     ASSERT_TRUE(ScrambleTag8(text));
     EXPECT_EQ(text, QString::fromLatin1(tag));

@@ -227,8 +227,9 @@ TEST_P(GatedStroke, ChangesNothingOutsideTheSelection)
         for (int x = 0; x < W; ++x) {
             const bool same = layertest::ColourAt(target, x, y) == layertest::ColourAt(before, x, y) &&
                               layertest::CoverageAt(target, x, y) == layertest::CoverageAt(before, x, y);
-            if (gate.At(x, y) == 0)
+            if (gate.At(x, y) == 0) {
                 ASSERT_TRUE(same) << "outside the selection at " << x << "," << y;
+            }
             else
                 changedInside += !same;
         }
@@ -298,8 +299,9 @@ TEST(ToolLayerMask, PaintIntoMaskRaisesTheChannelTowardFull)
     for (const auto& c : cases) {
         MaskFixture f(c.strength, c.coverage, c.channel);
         f.buffer.PaintIntoMask(&f.channel, nullptr, c.useGate);
-        for (int x = 0; x < 4; ++x)
+        for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(f.Channel(x), c.want[x]) << "strength " << c.strength << " coverage " << c.coverage << " x " << x;
+        }
     }
 }
 
@@ -315,8 +317,9 @@ TEST(ToolLayerMask, LivePaintingWithTheGateEqualsTheGatedCommit)
         commit.buffer.SetStrokeRect(CRect(0, 0, 4, 1));
         commit.buffer.EndStroke();
         commit.buffer.PaintIntoMask(&commit.channel, nullptr, FALSE);
-        for (int x = 0; x < 4; ++x)
+        for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(live.Channel(x), commit.Channel(x)) << strength << " " << x;
+        }
     }
 }
 
@@ -335,8 +338,9 @@ TEST(ToolLayerMask, EraseFromMaskScalesByGateAndStrength)
     for (const auto& c : cases) {
         MaskFixture f(c.strength, c.coverage, c.channel);
         f.buffer.EraseFromMask(&f.channel, nullptr);
-        for (int x = 0; x < 4; ++x)
+        for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(f.Channel(x), c.want[x]) << "strength " << c.strength << " x " << x;
+        }
     }
 }
 

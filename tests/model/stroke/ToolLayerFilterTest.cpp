@@ -50,8 +50,9 @@ TEST(ToolLayerTone, FullCoverageMovesEachValueByItsTableEntry)
     for (const auto& c : cases) {
         const ToneFixture f(c.mode, 100, 255);
         const int sign = c.mode == BLEND_DODGE_STROKE ? 1 : -1;
-        for (const auto& [v, step] : c.valueAndStep)
+        for (const auto& [v, step] : c.valueAndStep) {
             EXPECT_EQ(f.At(v), v + sign * step) << "mode " << c.mode << " value " << v;
+        }
         for (int v = 0; v < 256; ++v) {
             // Every value stays in range and moves the tool's way; coverage is left alone.
             ASSERT_TRUE(sign * (f.At(v) - v) >= 0) << v;
