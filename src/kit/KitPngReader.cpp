@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace kitpng {
 namespace {
@@ -41,21 +42,48 @@ int StoredBits(QImage::Format format, bool alpha, qsizetype colours)
     return alpha ? 32 : 24;
 }
 
-// Qt gives a file without a resolution the screen's; the program's default is 72.
-bool HasResolution(const QByteArray& bytes)
+// What the decoder is given of a file, and what the walk over its chunks
+// found: whether each fits in the file, and whether a resolution precedes the
+// pixels (Qt gives a file without one the screen's; the program's is 72).
+struct Chunks {
+    bool sound = true;
+    bool resolution = false;
+    QByteArray kept;
+};
+
+// Qt reads every ancillary chunk it knows whole (text, profiles, and more),
+// allowing each as much memory as a whole picture, before it can tell that
+// the file is shorter than the chunk says; the pixels need only these.
+bool KeepsChunk(const QByteArray& type)
 {
-    constexpr qsizetype kSignature = 8;
+    static const QByteArray kKept[] = {"IHDR", "PLTE", "tRNS", "pHYs", "IDAT", "IEND"};
+    return std::find(std::begin(kKept), std::end(kKept), type) != std::end(kKept);
+}
+
+Chunks WalkChunks(const QByteArray& bytes)
+{
+    constexpr qsizetype kSignature = 8, kFrame = 12;
+    Chunks chunks;
+    chunks.kept = bytes.left(kSignature);
+    bool beforeData = true;
     for (qsizetype at = kSignature; at + 8 <= bytes.size();) {
         const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + at;
         const quint32 length = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+        if (qsizetype(length) > bytes.size() - at - kFrame) {
+            chunks.sound = false;
+            return chunks;
+        }
         const QByteArray type = bytes.mid(at + 4, 4);
-        if (type == "pHYs")
-            return true;
-        if (type == "IDAT")
-            return false;
-        at += 12 + qsizetype(length);
+        const qsizetype whole = kFrame + qsizetype(length);
+        if (KeepsChunk(type))
+            chunks.kept.append(bytes.mid(at, whole));
+        chunks.resolution = chunks.resolution || (beforeData && type == "pHYs");
+        beforeData = beforeData && type != "IDAT";
+        if (type == "IEND")
+            break;
+        at += whole;
     }
-    return false;
+    return chunks;
 }
 
 int Dpi(int dotsPerMeter, bool given)
@@ -148,8 +176,10 @@ int Fill(const QImage& image, int bits, KitBitmapHandle* bitmap, KitFileInfo* in
 int Decode(const QByteArray& bytes, QImage* image, KitFileInfo* info)
 {
     QImageReader::setAllocationLimit(kAllocationLimitMb);
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
+    Chunks chunks = WalkChunks(bytes);
+    if (!chunks.sound)
+        return KIT_ERROR_FILE_FORMAT;
+    QBuffer buffer(&chunks.kept);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     const QSize size = reader.size();
@@ -161,9 +191,8 @@ int Decode(const QByteArray& bytes, QImage* image, KitFileInfo* info)
         return KIT_ERROR_FILE_FORMAT;
     Describe(image->width(), image->height(),
              StoredBits(image->format(), image->hasAlphaChannel(), image->colorCount()), info);
-    const bool given = HasResolution(bytes);
-    info->XResolution = Dpi(image->dotsPerMeterX(), given);
-    info->YResolution = Dpi(image->dotsPerMeterY(), given);
+    info->XResolution = Dpi(image->dotsPerMeterX(), chunks.resolution);
+    info->YResolution = Dpi(image->dotsPerMeterY(), chunks.resolution);
     if (IsIndexed(image->format()))
         TakePalette(image->colorTable(), info);
     else if (IsGrey(image->format()))
