@@ -7,6 +7,7 @@
 #include <Magick++.h>
 
 #include <QDir>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,19 @@ QByteArray PngWithChunkPastTheEnd()
     return png.left(png.size() - kEnd) + QByteArray("\x6d\x00\x00\x25tEXtComment\0cut", 19);
 }
 
+// An X window dump of 5 x 3 pixels whose rows state some 720 megabytes each.
+QByteArray XwdWithRowsPastTheEnd()
+{
+    const quint32 header[25] = {101, 7, 2, 24, 5, 3, 0, 1, 32, 1, 32, 24, 0x2b000010,
+                                5, 0xff0000, 0xff00, 0xff, 8, 256, 0, 5, 3, 0, 0, 0};
+    QByteArray xwd;
+    for (const quint32 field : header) {
+        const quint32 big = qToBigEndian(field);
+        xwd.append(reinterpret_cast<const char*>(&big), 4);
+    }
+    return xwd + QByteArray(1, '\0');  // the window's name
+}
+
 const BadFile kBadFiles[] = {
     {"TextNamedPng", "notes.png", QByteArray("just some words, not a picture\n"), KIT_ERROR_FILE_FORMAT, true},
     {"Empty", "empty.png", QByteArray(), KIT_ERROR_FILE_FORMAT, true},
@@ -128,6 +142,7 @@ const BadFile kBadFiles[] = {
      KIT_ERROR_FILE_FORMAT, true},
     {"TruncatedPng", "cut.png", TruncatedPng(), KIT_ERROR_FILE_FORMAT, false},
     {"PngChunkPastTheEnd", "text.png", PngWithChunkPastTheEnd(), KIT_ERROR_FILE_FORMAT, true},
+    {"XwdRowsPastTheEnd", "dump.xwd", XwdWithRowsPastTheEnd(), KIT_ERROR_FILE_FORMAT, true},
     {"TruncatedBmp", "cut.bmp", TruncatedFile("t.bmp", KIT_FORMAT_BMP, 200), KIT_ERROR_FILE_FORMAT, false},
     {"HugePngHeader", "huge.png", kittest::PngFile(100000, 100000, false), 0, true},
     {"TooWidePng", "wide.png", kittest::PngFile(KIT_MAX_IMAGE_SIDE + 1, 2, true), KIT_ERROR_TOO_LARGE, true},
