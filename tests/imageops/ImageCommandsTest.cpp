@@ -62,7 +62,7 @@ TEST_F(ImageCommands, ASelectionLimitsTheChangeAndOneThatMissesTheLayerChangesNo
     EXPECT_EQ(Pixel(6, 6)[0], 0) << "outside it";
 
     ASSERT_TRUE(DocumentEdit(*doc).Region().CreateRect(30, 20, 35, 25, 0, 0));
-    CLayer* current = doc->GetCurrentLayer();
+    const CLayer* current = doc->GetCurrentLayer();
     view->GetUndoManager()->WaitForSave();
     const int steps = view->GetUndoManager()->GetUndoCount();
     EXPECT_TRUE(Run(kGreyscale));

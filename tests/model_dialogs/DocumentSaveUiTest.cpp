@@ -39,7 +39,7 @@ constexpr int kHeight = 32;
 void MakeDocument(CPhotoDoc& doc, const QString& path, int mode)
 {
     savetest::MakeOpenedDocument(doc, path, kWidth, kHeight);
-    savedlgtest::FillColours(doc.GetUserLayerAt(0)->Image(), kWidth, kHeight);
+    savedlgtest::FillColours(DocumentEdit(doc).Layer(doc.GetUserLayerAt(0))->Image(), kWidth, kHeight);
     DocumentEdit(doc).SetColorMode(mode);
     for (int i = 0; i < 256; ++i)
         DocumentEdit(doc).Palette()[i] = RGBQUAD{BYTE(i * 37), BYTE(i * 91 + 20), BYTE(255 - i * 53), 0};

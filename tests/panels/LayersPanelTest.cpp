@@ -306,8 +306,8 @@ TEST_F(LayersPanel, MergesDeclinedRecordNothing)
     AddLayers({"A"});
     // A layer reaching past the canvas: the merge asks first.
     const CRect outside(-10, -10, 20, 20);
-    Doc().GetCurrentLayer()->CreateFromRect(&outside, FILL_COLOR, RGB(1, 2, 3));
-    Doc().GetCurrentLayer()->SetFillKind(FILL_TRANSPARENT);
+    DocumentEdit(Doc()).CurrentLayer()->CreateFromRect(&outside, FILL_COLOR, RGB(1, 2, 3));
+    DocumentEdit(Doc()).CurrentLayer()->SetFillKind(FILL_TRANSPARENT);
     const DocState before = State();
     const int steps = history->GetUndoCount();
     boxes.Answer(IDNO);
@@ -429,7 +429,7 @@ TEST_F(LayersPanel, TheDocumentsRelayReachesThePageOnlyWhileItExists)
     AddLayers({"A"});
     LayerListRelay relay;
     relay.SetPage(&page);
-    Doc().GetCurrentLayer()->SetOpacity(55);
+    DocumentEdit(Doc()).CurrentLayer()->SetOpacity(55);
     relay.RepaintLayerList();
     EXPECT_EQ(page.GetOpacityButton().GetValue(), 55);
     {
@@ -451,9 +451,9 @@ TEST_F(LayersPanel, A3DTextLayersPropertiesRunTheInstalledEditor)
     auto* text = new C3DTextLayer;
     ASSERT_TRUE(text->Create(20, 10, 0, 0));
     Doc().AddLayer(text, -1);
-    std::vector<CLayer*> edited;
+    std::vector<const CLayer*> edited;
     bool answer = false;
-    SetText3DLayerEditor([&](CPhotoView&, C3DTextLayer& layer) {
+    SetText3DLayerEditor([&](CPhotoView&, const C3DTextLayer& layer) {
         edited.push_back(&layer);
         return answer;
     });
@@ -467,6 +467,6 @@ TEST_F(LayersPanel, A3DTextLayersPropertiesRunTheInstalledEditor)
             EXPECT_EQ(history->GetRecord(steps)->m_nAction, UNDO_3D_TEXT_EDIT);
     }
     page.OnUserMessage(UM_3DTEXT_LAYER_PROPERTIES, 0, LPARAM(Doc().GetUserLayerAt(0)));
-    EXPECT_EQ(edited, (std::vector<CLayer*>{text, text}));
+    EXPECT_EQ(edited, (std::vector<const CLayer*>{text, text}));
     SetText3DLayerEditor(nullptr);
 }

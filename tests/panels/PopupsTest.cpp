@@ -40,7 +40,7 @@ public:
     int RowAtPoint(CPoint client) const override { return client.y < 60 ? client.y / 20 : -1; }
     bool IsDraggingLayer() const override { return dragging; }
     CPhotoDoc* GetViewDocument() const override { return doc; }
-    CLayer* LayerAtRow(int row) const override { return doc ? doc->GetUserLayerAt(row) : nullptr; }
+    const CLayer* LayerAtRow(int row) const override { return doc ? doc->GetUserLayerAt(row) : nullptr; }
 
     QWidget window;
     CPhotoDoc* doc = nullptr;

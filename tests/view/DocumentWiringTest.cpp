@@ -106,7 +106,7 @@ protected:
         CPhotoDoc doc;
         doctest::MakeNewDocument(doc, kWidth, kHeight);
         doctest::AddPlainLayer(doc, "pattern", CRect(0, 0, kWidth, kHeight), RGB(0, 0, 0));
-        CLayer* layer = doc.GetUserLayerAt(doc.GetLayerCount() - 1);
+        const CLayer* layer = doc.GetUserLayerAt(doc.GetLayerCount() - 1);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 BYTE* pixel = layer->GetImage()->Row(y) + 3 * x;

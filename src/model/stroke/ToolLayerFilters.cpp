@@ -135,7 +135,7 @@ void CToolLayer::FillBorderedWorkCopy(const CLayer* target, const CRect& area)
     }
 }
 
-void CToolLayer::ToneTablePass(CLayer* target, const RECT* clip, const BYTE* table, int sign)
+void CToolLayer::ToneTablePass(CLayer* target, const RECT* clip, const BYTE* table, int sign) const
 {
     if (!HasPixels() || !target->HasPixels())
         return;
@@ -152,12 +152,12 @@ void CToolLayer::ToneTablePass(CLayer* target, const RECT* clip, const BYTE* tab
     });
 }
 
-void CToolLayer::DodgePass(CLayer* target, const RECT* clip)
+void CToolLayer::DodgePass(CLayer* target, const RECT* clip) const
 {
     ToneTablePass(target, clip, kDodge.data(), 1);
 }
 
-void CToolLayer::BurnPass(CLayer* target, const RECT* clip)
+void CToolLayer::BurnPass(CLayer* target, const RECT* clip) const
 {
     ToneTablePass(target, clip, kBurn.data(), -1);
 }
@@ -236,7 +236,7 @@ void CToolLayer::SmudgePass(CLayer* target, const RECT* clip)
                          area.Width(), area.Height());
 }
 
-BOOL CToolLayer::CopyFromLayer(CLayer* src, const RECT* clip)
+BOOL CToolLayer::CopyFromLayer(const CLayer* src, const RECT* clip)
 {
     if (!m_pWorkBitmap || !src->GetImage() || !src->GetImage()->Data || src->GetImage()->BitsPerPixel != 24)
         return FALSE;

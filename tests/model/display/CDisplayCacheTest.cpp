@@ -65,7 +65,7 @@ public:
 // it reads the pixels, so a render can be caught in the middle of a tile.
 class SlowLayer : public CLayer {
 public:
-    void Composite(CLayer* target, const RECT* clip) override
+    void Composite(CLayer* target, const RECT* clip) const override
     {
         if (calls.fetch_add(1) >= blockFrom.load()) {
             reached.SetEvent();
@@ -74,9 +74,10 @@ public:
         CLayer::Composite(target, clip);
     }
 
-    std::atomic<int> calls{0};
+    // A render composites through const layers.
+    mutable std::atomic<int> calls{0};
     std::atomic<int> blockFrom{1 << 30};
-    CEvent reached;
+    mutable CEvent reached;
 };
 
 // A document's layers: offsets partly off the canvas, Dissolve, hidden and

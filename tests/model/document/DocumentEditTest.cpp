@@ -76,7 +76,7 @@ struct RacingDocument {
     {
         manager.WaitForSave();
         const CRect rect(0, 0, kWidth, kHeight - 20);
-        undotest::Paint(doc.GetCurrentLayer(), rect, colour);
+        undotest::Paint(DocumentEdit(doc).CurrentLayer(), rect, colour);
         DocumentEdit(doc).ToolLayer().SetStrokeRect(rect);
         ASSERT_TRUE(manager.RecordAction(3));
     }

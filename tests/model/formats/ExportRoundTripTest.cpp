@@ -78,7 +78,7 @@ void MakeModeDocument(CPhotoDoc& doc, int mode)
             DocumentEdit(doc).Palette()[i] = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
         }
     }
-    KitBitmapHandle* image = doc.GetUserLayerAt(0)->Image();
+    KitBitmapHandle* image = DocumentEdit(doc).Layer(doc.GetUserLayerAt(0))->Image();
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const COLORREF c = colours[size_t((x / 2 + (y / 2) * 8) % int(colours.size()))];

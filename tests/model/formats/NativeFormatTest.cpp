@@ -309,11 +309,11 @@ TEST_P(FloatingWrite, MergesTheSelectionIntoItsLayerAndLeavesTheDocumentAlone)
     before.CopyFrom(layer, layer->GetName());
     CLayer floatingBefore;
     floatingBefore.CopyFrom(&doc.GetFloatingLayer(), QString());
-    const std::vector<CLayer*> listBefore(doc.GetLayers().begin(), doc.GetLayers().end());
+    const std::vector<const CLayer*> listBefore(doc.GetLayers().begin(), doc.GetLayers().end());
 
     const QByteArray file = SaveToBytes(doc);
 
-    EXPECT_EQ(std::vector<CLayer*>(doc.GetLayers().begin(), doc.GetLayers().end()), listBefore);
+    EXPECT_EQ(std::vector<const CLayer*>(doc.GetLayers().begin(), doc.GetLayers().end()), listBefore);
     EXPECT_TRUE(doc.IsFloating());
     EXPECT_TRUE(layertest::SamePixels(*layer, before));
     EXPECT_TRUE(layertest::SamePixels(doc.GetFloatingLayer(), floatingBefore));
@@ -607,7 +607,7 @@ TEST_F(NativeFormat, LayerWhoseRectangleLeavesIntIsRefused)
     for (const int x : {INT_MAX - 10, INT_MIN + 1}) {
         CPhotoDoc doc;
         doctest::MakeNewDocument(doc, 4, 4);
-        doc.GetUserLayerAt(0)->SetPosition(x, doc.GetUserLayerAt(0)->GetY());
+        DocumentEdit(doc).Layer(doc.GetUserLayerAt(0))->SetPosition(x, doc.GetUserLayerAt(0)->GetY());
         boxes.Clear();
         CPhotoDoc read;
         EXPECT_FALSE(LoadFromBytes(read, SaveToBytes(doc))) << x;

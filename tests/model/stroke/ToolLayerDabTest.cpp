@@ -306,7 +306,7 @@ TEST(ToolLayerDab, StrokesOnABufferThatFailedToAllocateAreRefused)
     buffer.EndStroke();
     CLayer target;
     layertest::MakeLayer(target, 0, 0, 8, 8, {1, 2, 3}, 255);
-    buffer.Composite(&target, nullptr);
+    buffer.Apply(&target, nullptr);
     EXPECT_EQ(layertest::CoverageAt(target, 4, 4), 255);
     // A later size that fits brings it back.
     EXPECT_TRUE(buffer.ResizeBuffer(8, 8));

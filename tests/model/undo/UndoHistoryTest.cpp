@@ -381,7 +381,7 @@ TEST(UndoHistory, ANewDocumentStartsWithItsLayerAndChannel)
     EXPECT_EQ(manager.GetRecord(0)->m_strName, QStringLiteral("NEW"));
     EXPECT_FALSE(manager.CanUndo());
     const undotest::DocState start = Capture(doc);
-    undotest::Paint(doc.GetCurrentLayer(), CRect(2, 2, 6, 6), RGB(1, 1, 1));
+    undotest::Paint(DocumentEdit(doc).CurrentLayer(), CRect(2, 2, 6, 6), RGB(1, 1, 1));
     DocumentEdit(doc).ToolLayer().SetStrokeRect(CRect(2, 2, 6, 6));
     ASSERT_TRUE(manager.RecordAction(3));
     EXPECT_TRUE(manager.CanUndo());
