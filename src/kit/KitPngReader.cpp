@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 namespace kitpng {
 namespace {
@@ -42,29 +41,20 @@ int StoredBits(QImage::Format format, bool alpha, qsizetype colours)
     return alpha ? 32 : 24;
 }
 
-// What the decoder is given of a file, and what the walk over its chunks
-// found: whether each fits in the file, and whether a resolution precedes the
-// pixels (Qt gives a file without one the screen's; the program's is 72).
+// What the walk over a file's chunks found: whether each fits in the file,
+// and whether a resolution precedes the pixels (Qt gives a file without one
+// the screen's; the program's is 72).
 struct Chunks {
     bool sound = true;
     bool resolution = false;
-    QByteArray kept;
 };
 
-// Qt reads every ancillary chunk it knows whole (text, profiles, and more),
-// allowing each as much memory as a whole picture, before it can tell that
-// the file is shorter than the chunk says; the pixels need only these.
-bool KeepsChunk(const QByteArray& type)
-{
-    static const QByteArray kKept[] = {"IHDR", "PLTE", "tRNS", "pHYs", "IDAT", "IEND"};
-    return std::find(std::begin(kKept), std::end(kKept), type) != std::end(kKept);
-}
-
+// Qt's decoder allocates a chunk's stated length, up to the limit that lets
+// the largest picture decode, before it finds the file shorter.
 Chunks WalkChunks(const QByteArray& bytes)
 {
     constexpr qsizetype kSignature = 8, kFrame = 12;
     Chunks chunks;
-    chunks.kept = bytes.left(kSignature);
     bool beforeData = true;
     for (qsizetype at = kSignature; at + 8 <= bytes.size();) {
         const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + at;
@@ -74,14 +64,11 @@ Chunks WalkChunks(const QByteArray& bytes)
             return chunks;
         }
         const QByteArray type = bytes.mid(at + 4, 4);
-        const qsizetype whole = kFrame + qsizetype(length);
-        if (KeepsChunk(type))
-            chunks.kept.append(bytes.mid(at, whole));
         chunks.resolution = chunks.resolution || (beforeData && type == "pHYs");
         beforeData = beforeData && type != "IDAT";
         if (type == "IEND")
             break;
-        at += whole;
+        at += kFrame + qsizetype(length);
     }
     return chunks;
 }
@@ -176,10 +163,11 @@ int Fill(const QImage& image, int bits, KitBitmapHandle* bitmap, KitFileInfo* in
 int Decode(const QByteArray& bytes, QImage* image, KitFileInfo* info)
 {
     QImageReader::setAllocationLimit(kAllocationLimitMb);
-    Chunks chunks = WalkChunks(bytes);
+    const Chunks chunks = WalkChunks(bytes);
     if (!chunks.sound)
         return KIT_ERROR_FILE_FORMAT;
-    QBuffer buffer(&chunks.kept);
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     const QSize size = reader.size();

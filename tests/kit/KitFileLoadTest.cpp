@@ -7,7 +7,6 @@
 #include <Magick++.h>
 
 #include <QDir>
-#include <QtEndian>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -121,10 +120,8 @@ QByteArray XwdWithRowsPastTheEnd()
     const quint32 header[25] = {101, 7, 2, 24, 5, 3, 0, 1, 32, 1, 32, 24, 0x2b000010,
                                 5, 0xff0000, 0xff00, 0xff, 8, 256, 0, 5, 3, 0, 0, 0};
     QByteArray xwd;
-    for (const quint32 field : header) {
-        const quint32 big = qToBigEndian(field);
-        xwd.append(reinterpret_cast<const char*>(&big), 4);
-    }
+    for (const quint32 field : header)
+        kittest::PutBig32(&xwd, field);
     return xwd + QByteArray(1, '\0');  // the window's name
 }
 
