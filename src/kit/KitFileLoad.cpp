@@ -156,13 +156,13 @@ bool IsCoder(const DecodedList& decoded, const char* coder)
     return std::strcmp(decoded.m_format->Coder, coder) == 0;
 }
 
-// An animation's later frames, and a first frame with an offset, cover only
-// part of the canvas; a page is what the viewer sees. A first frame that is
-// the whole canvas keeps the file's own palette.
+// An animation's later frames, and a first frame with an offset (even the
+// only one), cover only part of the canvas; a page is what the viewer sees.
+// A first frame that is the whole canvas keeps the file's own palette.
 bool NeedsCoalescing(const DecodedList& decoded, int page)
 {
     const Image* first = decoded.m_list;
-    if (!IsCoder(decoded, "GIF") || !first->next)
+    if (!IsCoder(decoded, "GIF"))
         return false;
     const bool wholeCanvas = first->page.x == 0 && first->page.y == 0
         && (first->page.width == 0 || first->page.width == first->columns)

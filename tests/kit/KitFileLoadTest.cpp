@@ -395,3 +395,28 @@ TEST_F(KitFileLoad, ResolutionIsReportedAndDefaultsTo72)
 }
 
 } // namespace
+
+// A lone frame placed inside a larger logical screen is shown there, as an
+// animation's frames are: the bitmap is the screen, the frame at its offset.
+TEST_F(KitFileLoad, ALoneGifFrameWithAnOffsetStandsAtItsPlace)
+{
+    std::vector<unsigned char> red(20 * 20 * 3, 0);
+    for (std::size_t i = 0; i < red.size(); i += 3)
+        red[i] = 255;
+    Magick::Image frame(20, 20, "RGB", Magick::CharPixel, red.data());
+    frame.magick("GIF");
+    frame.page(Magick::Geometry(60, 40, 30, 10));
+    Magick::Blob blob;
+    frame.write(&blob);
+    ASSERT_TRUE(kittest::WriteBytes(Path("offset.gif"), QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()))));
+
+    Bitmap bitmap;
+    KitFileInfo info;
+    ASSERT_EQ(KitLoadFile(Path("offset.gif"), bitmap.get(), 32, &info), KIT_SUCCESS);
+    EXPECT_EQ(CSize(info.Width, info.Height), CSize(60, 40));
+    ASSERT_EQ(CSize(bitmap->Width, bitmap->Height), CSize(60, 40));
+    EXPECT_EQ(kittest::PixelColour(bitmap.get(), nullptr, 35, 15).rgbReserved, 255);
+    EXPECT_EQ(kittest::PixelColour(bitmap.get(), nullptr, 49, 29).rgbRed, 255);
+    EXPECT_EQ(kittest::PixelColour(bitmap.get(), nullptr, 5, 5).rgbReserved, 0);
+    EXPECT_EQ(kittest::PixelColour(bitmap.get(), nullptr, 50, 30).rgbReserved, 0);
+}

@@ -47,7 +47,7 @@ BOOL FreePrintBitmap(CPhotoDoc& doc)
     return TRUE;
 }
 
-BOOL BeginDragCopy(CPhotoDoc& doc, CLayer* layer)
+BOOL BeginDragCopy(CPhotoDoc& doc, const CLayer* layer)
 {
     DocumentEdit edit(doc);
     if (!layer || docops::InTemporaryMode(doc) || doc.FindUserLayer(layer) == doc.NoPosition())

@@ -273,7 +273,6 @@ void CUndoManager::SwapColorModeLayers(CUndoRecord& record, int index, bool undo
     auto* data = std::get_if<ColorModeUndoData>(&record.m_Extra);
     if (!data)
         return;
-    CPhotoDoc* doc = Doc();
     if (!data->hasLayerLists) {
         if (record.m_nAction == UNDO_MODE_RGB) {
             RebuildLayer(record.m_pLayer, index, true);
@@ -317,7 +316,6 @@ void CUndoManager::SwapDocumentLayers(CUndoRecord& record, int index, bool undo)
     auto* set = std::get_if<UndoLayerSetBlock>(&record.m_Extra);
     if (!set)
         return;
-    CPhotoDoc* doc = Doc();
     const UndoLayers& shown = undo ? set->oldLayers : set->newLayers;
     const UndoLayers& hidden = undo ? set->newLayers : set->oldLayers;
     for (CLayer* layer : hidden)
