@@ -4,6 +4,7 @@
 
 #include "kit/KitFile.h"
 
+#include "kit/KitHeaderCheck.h"
 #include "kit/KitLimits.h"
 #include "kit/KitMagick.h"
 #include "kit/KitMagickPixels.h"
@@ -126,7 +127,8 @@ int Decode(const QByteArray& bytes, const kitformats::ReadFormat* named, DecodeM
 {
     kitmagick::EnsureInitialised();
     const kitformats::ReadFormat* format = kitformats::ChooseReader(named, bytes.left(4096));
-    if (!format || !kitmagick::IsUsableCoder(format->Coder) || bytes.isEmpty())
+    if (!format || !kitmagick::IsUsableCoder(format->Coder) || bytes.isEmpty() ||
+        kitheader::StatesMoreThanFile(format->Coder, bytes))
         return KIT_ERROR_FILE_FORMAT;
     ImageInfo* info = AcquireImageInfo();
     // Naming the coder in both places makes the library take it as given.

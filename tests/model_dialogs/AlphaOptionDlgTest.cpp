@@ -189,7 +189,9 @@ class AlphaOkTest : public AlphaDialogFixture, public testing::TestWithParam<std
 
 TEST_P(AlphaOkTest, ChoiceAndSaveAlphaGiveTheWrittenDepth)
 {
-    const auto [kind, c] = GetParam();
+    // Named apart: a lambda may not capture a structured binding before clang 16.
+    const Kind* kind = std::get<0>(GetParam());
+    const OkCase& c = std::get<1>(GetParam());
     auto dlg = Make(*kind, c.mode, false, coverage.get());
     ASSERT_EQ(RunDialog(dlg.get(),
                         [&](QDialog* d) {

@@ -142,7 +142,9 @@ class GifRowOrderTest : public GifDialogTest, public testing::WithParamInterface
 
 TEST_P(GifRowOrderTest, ReducesByColourModeAndWritesTheRowOrder)
 {
-    const auto [c, interlace] = GetParam();
+    // Named apart: a lambda may not capture a structured binding before clang 16.
+    const RowOrderCase& c = std::get<0>(GetParam());
+    const bool interlace = std::get<1>(GetParam());
     const std::vector<RGBQUAD> palette = DistinctPalette(256);
     CGifInterlaceDlg dlg(Path(), bitmap.get(), c.mode, palette.data());
     dlg.SetWriter(writer.Writer());
