@@ -138,7 +138,7 @@ std::list<Magick::Image> MagickPages()
 {
     std::list<Magick::Image> pages;
     std::vector<BYTE> packed(std::size_t(kSide) * kSide * 4);
-    for (CLayer* layer : Document().GetLayers()) {
+    for (const CLayer* layer : Document().GetLayers()) {
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
                 BYTE* p = &packed[(std::size_t(y) * kSide + x) * 4];

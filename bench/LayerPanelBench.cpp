@@ -82,7 +82,7 @@ void BM_LayerListRepaintAfterChange(benchmark::State& state)
 {
     LayeredDocument& document = Shared();
     Page built(&document.view);
-    CLayer* layer = document.doc.GetUserLayerAt(kLayers / 2);
+    CLayer* layer = DocumentEdit(document.doc).Layer(document.doc.GetUserLayerAt(kLayers / 2));
     for (auto _ : state) {
         layer->SetVisible(!layer->IsVisible());
         built.page.RepaintLayerList();

@@ -100,7 +100,7 @@ void BM_ToolLayerDabs(benchmark::State& state)
         s.buffer.ApplyDab(&centre);
         if (variant == BLUR) {
             const CRect dab = s.buffer.GetDabRect(&centre);
-            s.buffer.Composite(&s.target, &dab);
+            s.buffer.Apply(&s.target, &dab);
         }
         next = next + 1 == s.path.size() ? 0 : next + 1;
     }

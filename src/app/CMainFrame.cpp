@@ -200,6 +200,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     m_idleWake.stop();
+    // An armed capture would go on waiting for its key without a frame.
+    if (m_capture->IsCaptureActive())
+        m_capture->StopCapture();
     event->accept();
 }
 

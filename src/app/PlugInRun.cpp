@@ -62,7 +62,7 @@ struct FloatingBackup {
     }
 };
 
-CLayer* CurrentLayer(CPhotoDoc& doc)
+const CLayer* CurrentLayer(const CPhotoDoc& doc)
 {
     return doc.GetUserLayerAt(doc.GetCurrentLayerIndex());
 }
@@ -127,7 +127,7 @@ bool FillPlugInData(CPhotoDoc& doc, const CLayer& layer, RunBitmaps& b, MerovelP
 
 std::unique_ptr<FloatingBackup> MergeFloatingSelection(CPhotoDoc& doc)
 {
-    CLayer* layer = CurrentLayer(doc);
+    const CLayer* layer = CurrentLayer(doc);
     if (!doc.IsFloating() || !layer)
         return nullptr;
     auto backup = std::make_unique<FloatingBackup>();
@@ -140,9 +140,10 @@ std::unique_ptr<FloatingBackup> MergeFloatingSelection(CPhotoDoc& doc)
     return backup;
 }
 
-void RestoreFloatingSelection(CPhotoDoc& doc, const FloatingBackup& backup)
+void RestoreFloatingSelection(const DocumentEdit& edit, const FloatingBackup& backup)
 {
-    CLayer* layer = CurrentLayer(doc);
+    CPhotoDoc& doc = edit.Doc();
+    CLayer* layer = edit.Layer(CurrentLayer(doc));
     if (!layer)
         return;
     layer->FreeBitmaps();
@@ -219,12 +220,12 @@ void RunPlugIn(IActiveDocumentWindow& window, MerovelPluginMain entry, bool inte
     DocumentEdit edit(*doc);
 
     const std::unique_ptr<FloatingBackup> backup = MergeFloatingSelection(*doc);
-    CLayer* layer = CurrentLayer(*doc);
+    CLayer* layer = edit.Layer(CurrentLayer(*doc));
     RunBitmaps bitmaps;
     MerovelPluginData data;
     const auto putBack = [&] {
         if (backup)
-            RestoreFloatingSelection(*doc, *backup);
+            RestoreFloatingSelection(edit, *backup);
         window.RefreshComposite();
         window.Repaint(TRUE);
     };

@@ -27,10 +27,10 @@ CAdjustmentFrame::~CAdjustmentFrame()
 
 bool CAdjustmentFrame::Begin()
 {
-    CLayer* source = m_doc.GetCurrentLayer();
-    if (!source)
+    if (!m_doc.GetCurrentLayer())
         return false;
     m_pEdit = std::make_unique<DocumentEdit>(m_doc);
+    CLayer* source = m_pEdit->CurrentLayer();
     auto copy = std::make_unique<CLayer>();
     if (!copy->CopyFrom(source, source->GetName())) {
         AfxMessageBox(QString::fromUtf8(kUnknownFailure), MB_OK);
@@ -116,7 +116,7 @@ void CAdjustmentFrame::Restore()
     if (m_doc.GetCurrentLayer() == m_pCopy)
         edit.SetCurrentLayer(nullptr);
     if (m_doc.GetTargetLayer() == m_pCopy)
-        edit.SetTargetLayer(m_doc.GetCurrentLayer());
+        edit.SetTargetLayer(edit.CurrentLayer());
     delete m_pCopy;
     m_pCopy = nullptr;
     m_pSource->SetExcluded(FALSE);

@@ -49,14 +49,14 @@ ColorModeUndoData ModeData(const CPhotoDoc& doc)
 
 // The user layers bottom first, the current one moved to the end: undo
 // makes the last layer taken out current again.
-UndoLayers TakenOut(CPhotoDoc& doc, CLayer* current)
+UndoLayers TakenOut(const DocumentEdit& edit, const CLayer* current)
 {
-    UndoLayers layers = docops::UserLayers(doc);
+    UndoLayers layers = docops::UserLayers(edit);
     std::stable_partition(layers.begin(), layers.end(), [current](const CLayer* layer) { return layer != current; });
     return layers;
 }
 
-void Finish(CPhotoView& view, int code, CLayer* layer, ColorModeUndoData data)
+void Finish(CPhotoView& view, int code, const CLayer* layer, ColorModeUndoData data)
 {
     CPhotoDoc& doc = *view.GetDocument();
     data.newColorMode = doc.GetColorMode();
@@ -70,8 +70,9 @@ void Finish(CPhotoView& view, int code, CLayer* layer, ColorModeUndoData data)
 
 // The visible image as the view shows it (a floating selection in its
 // place) over white, in a new opaque canvas-sized layer.
-std::unique_ptr<CLayer> FlattenOverWhite(const CPhotoDoc& doc)
+std::unique_ptr<CLayer> FlattenOverWhite(const DocumentEdit& edit)
 {
+    const CPhotoDoc& doc = edit.Doc();
     CLayer white;
     auto flat = std::make_unique<CLayer>();
     if (!white.Create(doc.GetWidth(), doc.GetHeight(), FILL_COLOR, RGB(255, 255, 255)) ||
@@ -79,13 +80,14 @@ std::unique_ptr<CLayer> FlattenOverWhite(const CPhotoDoc& doc)
         return nullptr;
     flat->SetName(QStringLiteral("背景"));
     CLayerList stack{&white};
-    stack.insert(stack.end(), doc.GetLayers().begin(), doc.GetLayers().end());
+    for (CLayer* layer : edit.Layers())
+        stack.push_back(layer);
     flat->Flatten(stack, nullptr);
     return flat;
 }
 
 // A cancelled conversion's new layer leaves; the layers before it come back.
-void TakeOut(const DocumentEdit& edit, CLayer* layer, CLayer* current, CLayer* target)
+void TakeOut(const DocumentEdit& edit, CLayer* layer, const CLayer* current, const CLayer* target)
 {
     edit.Layers().remove(layer);
     delete layer;
@@ -97,19 +99,19 @@ void TakeOut(const DocumentEdit& edit, CLayer* layer, CLayer* current, CLayer* t
 void ToIndexed(CPhotoView& view, const ModeCommand& command)
 {
     CPhotoDoc& doc = *view.GetDocument();
-    CLayer* const current = doc.GetCurrentLayer();
+    const CLayer* const current = doc.GetCurrentLayer();
     if (!current)
         return;
     if (doc.GetLayerCount() > 1 && AfxMessageBox(QString::fromUtf8(kMergeFirst), MB_OKCANCEL) != IDOK)
         return;
     DocumentEdit edit(doc);
-    std::unique_ptr<CLayer> flat = FlattenOverWhite(doc);
+    std::unique_ptr<CLayer> flat = FlattenOverWhite(edit);
     if (!flat)
         return;
-    CLayer* const target = doc.GetTargetLayer();
+    const CLayer* const target = doc.GetTargetLayer();
     ColorModeUndoData data = ModeData(doc);
     data.hasLayerLists = true;
-    data.oldLayers = TakenOut(doc, current);
+    data.oldLayers = TakenOut(edit, current);
     CLayer* const layer = flat.get();
     edit.Layers().push_back(flat.release());
     edit.SetCurrentLayer(layer);
@@ -178,13 +180,13 @@ void ToGrey(CPhotoView& view, const ModeCommand& command)
 {
     CPhotoDoc& doc = *view.GetDocument();
     DocumentEdit edit(doc);
-    const UndoLayers bottomFirst = docops::UserLayers(doc);
+    const UndoLayers bottomFirst = docops::UserLayers(edit);
     LayerCopies copies = CopiesOf(bottomFirst);
     if (copies.empty())
         return;
     ColorModeUndoData data = ModeData(doc);
     data.hasLayerLists = true;
-    data.oldLayers = TakenOut(doc, doc.GetCurrentLayer());
+    data.oldLayers = TakenOut(edit, doc.GetCurrentLayer());
     MergeFloatingIntoCopy(doc, edit, bottomFirst, copies);
     CLayer* currentCopy = nullptr;
     for (std::size_t i = 0; i < copies.size(); ++i) {

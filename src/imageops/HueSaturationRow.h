@@ -75,9 +75,8 @@ void ShiftColour(T* b, T* g, T* r, float turn, float chromaScale)
 }
 
 // Each pixel is read as the 32-bit word at its first byte (blue low,
-// little-endian) and written back the same way, lane by lane, the word's
-// top byte overwritten by the next pixel. The group always leaves a pixel
-// to the tail, so no word reaches past the row or into a pixel not yet read.
+// little-endian) and its three bytes written back lane by lane. The group
+// always leaves a pixel to the tail, so no word read reaches past the row.
 template <int kLanes>
 void ShiftRow(const BYTE* s, BYTE* t, int width, float turn, float chromaScale)
 {
@@ -97,8 +96,11 @@ void ShiftRow(const BYTE* s, BYTE* t, int width, float turn, float chromaScale)
         ShiftColour(&b, &g, &r, turn, chromaScale);
         words = __builtin_convertvector(b, Ints) | (__builtin_convertvector(g, Ints) << 8) |
                 (__builtin_convertvector(r, Ints) << 16);
-        for (int i = 0; i < kLanes; ++i)
-            std::memcpy(t + 3 * i, &words[i], i + 1 < kLanes ? 4 : 3);
+        for (int i = 0; i < kLanes; ++i) {
+            // A vector's element has no address in every compiler; copy it out first.
+            const std::uint32_t word = std::uint32_t(words[i]);
+            std::memcpy(t + 3 * i, &word, 3);
+        }
     }
     for (; x < width; ++x, s += 3, t += 3) {
         float b = s[0], g = s[1], r = s[2];

@@ -16,10 +16,9 @@ BYTE Grey(const BYTE* p)
 typedef int Ints __attribute__((vector_size(16)));
 typedef double Doubles __attribute__((vector_size(32)));
 
-// Four pixels at a time with the same double operations as Grey, read and
-// written as the 32-bit word at each pixel's first byte (blue low); a row
-// always leaves its last pixel to the one-by-one loop, so no word reaches
-// past it.
+// Four pixels at a time with the same double operations as Grey, each read
+// as the 32-bit word at its first byte (blue low); a row always leaves its
+// last pixel to the one-by-one loop, so no word reaches past it.
 void GreyRow(BYTE* p, int width)
 {
     static_assert(std::endian::native == std::endian::little);
@@ -36,8 +35,11 @@ void GreyRow(BYTE* p, int width)
         const Doubles r = __builtin_convertvector((words >> 16) & 255, Doubles);
         const Ints grey = __builtin_convertvector(b * 0.11 + r * 0.3 + g * 0.59, Ints);
         words = grey | (grey << 8) | (grey << 16);
-        for (int i = 0; i < 4; ++i)
-            std::memcpy(p + 3 * i, &words[i], i < 3 ? 4 : 3);
+        for (int i = 0; i < 4; ++i) {
+            // A vector's element has no address in every compiler; copy it out first.
+            const std::uint32_t word = std::uint32_t(words[i]);
+            std::memcpy(p + 3 * i, &word, 3);
+        }
     }
     for (; x < width; ++x, p += 3)
         p[0] = p[1] = p[2] = Grey(p);

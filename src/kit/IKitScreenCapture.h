@@ -14,6 +14,8 @@ struct KitCaptureAreaOptions {
     COLORREF FillColor = 0;
     int DrawLineStyle = 0;
     int CursorId = 0;  // the cursor shown while the area is chosen, 0: the default
+    int EllipseWidth = 20;   // the corners of the rounded rectangle
+    int EllipseHeight = 20;
 };
 
 struct KitCaptureOptions {

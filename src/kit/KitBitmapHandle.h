@@ -34,16 +34,6 @@ struct KitBitmapHandle {
     int PaletteCount = 0;     // entries of Palette in use; 0: indices are grey levels
     RGBQUAD Palette[256] = {};  // colours of a 1-, 2-, 4- or 8-bit bitmap
 
-    // A copy shares the pixels, so a const handle is never copied into a
-    // mutable one.
-    KitBitmapHandle() = default;
-    KitBitmapHandle(const KitBitmapHandle&) = delete;
-    KitBitmapHandle(KitBitmapHandle&) = default;
-    KitBitmapHandle(KitBitmapHandle&&) = default;
-    KitBitmapHandle& operator=(const KitBitmapHandle&) = delete;
-    KitBitmapHandle& operator=(KitBitmapHandle&) = default;
-    KitBitmapHandle& operator=(KitBitmapHandle&&) = default;
-
     const BYTE* Bits() const { return Pixels.m_bits; }
     BYTE* Bits() { return Pixels.m_bits; }
     const BYTE* Row(int y) const { return Pixels.m_bits + std::ptrdiff_t(y) * BytesPerLine; }

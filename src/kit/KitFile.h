@@ -51,7 +51,8 @@ struct KitFileInfo {
 
 struct KitSaveOptions {
     int Flags = 0;                                    // KIT_SAVE_INTERLACE
-    int Passes = 0;                                   // progressive JPEG when above 0
+    int Passes = 0;                                   // progressive JPEG in that many passes (2 to 8,
+                                                      // brought into range) when above 0
     COLORREF TransparentColor = KIT_NO_TRANSPARENT_COLOR;  // GIF
     const RGBQUAD* Palette = nullptr;                 // colours of an indexed bitmap; none:
     int PaletteSize = 0;                              // the bitmap's own, else grey levels

@@ -4,6 +4,7 @@
 
 #include "kit/KitFile.h"
 
+#include "kit/KitHeaderCheck.h"
 #include "kit/KitLimits.h"
 #include "kit/KitMagick.h"
 #include "kit/KitMagickPixels.h"
@@ -126,7 +127,8 @@ int Decode(const QByteArray& bytes, const kitformats::ReadFormat* named, DecodeM
 {
     kitmagick::EnsureInitialised();
     const kitformats::ReadFormat* format = kitformats::ChooseReader(named, bytes.left(4096));
-    if (!format || !kitmagick::IsUsableCoder(format->Coder) || bytes.isEmpty())
+    if (!format || !kitmagick::IsUsableCoder(format->Coder) || bytes.isEmpty() ||
+        kitheader::StatesMoreThanFile(format->Coder, bytes))
         return KIT_ERROR_FILE_FORMAT;
     ImageInfo* info = AcquireImageInfo();
     // Naming the coder in both places makes the library take it as given.
@@ -154,13 +156,13 @@ bool IsCoder(const DecodedList& decoded, const char* coder)
     return std::strcmp(decoded.m_format->Coder, coder) == 0;
 }
 
-// An animation's later frames, and a first frame with an offset, cover only
-// part of the canvas; a page is what the viewer sees. A first frame that is
-// the whole canvas keeps the file's own palette.
+// An animation's later frames, and a first frame with an offset (even the
+// only one), cover only part of the canvas; a page is what the viewer sees.
+// A first frame that is the whole canvas keeps the file's own palette.
 bool NeedsCoalescing(const DecodedList& decoded, int page)
 {
     const Image* first = decoded.m_list;
-    if (!IsCoder(decoded, "GIF") || !first->next)
+    if (!IsCoder(decoded, "GIF"))
         return false;
     const bool wholeCanvas = first->page.x == 0 && first->page.y == 0
         && (first->page.width == 0 || first->page.width == first->columns)

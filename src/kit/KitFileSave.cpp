@@ -4,7 +4,9 @@
 
 #include "kit/KitFile.h"
 
+#include "kit/KitBmpRleWriter.h"
 #include "kit/KitEpsWriter.h"
+#include "kit/KitJpegWriter.h"
 #include "kit/KitMagick.h"
 #include "kit/KitMagickPixels.h"
 #include "kit/KitPngWriter.h"
@@ -56,8 +58,9 @@ void ApplyFormat(const kitformats::WriteFormat& format, int quality, const KitSa
     const char* compression = format.Compression;
     image->compression = !compression ? NoCompression
         : std::string(compression) == "RLE" ? RLECompression : LZWCompression;
-    // The BMP coder compresses only 8-bit rows; other depths are written uncompressed
-    // rather than grown to 8 bits, so the file keeps its depth.
+    // The BMP coder compresses only 8-bit rows (4-bit ones are compressed by our own
+    // writer); other depths are written uncompressed rather than grown to 8 bits,
+    // so the file keeps its depth.
     if (coder.rfind("BMP", 0) == 0 && depth != 8)
         image->compression = NoCompression;
     info->compression = image->compression;
@@ -65,8 +68,7 @@ void ApplyFormat(const kitformats::WriteFormat& format, int quality, const KitSa
         image->compression = JPEGCompression;
         info->compression = JPEGCompression;
         info->quality = image->quality = JpegQuality(quality);
-        const bool progressive = format.Code == KIT_FORMAT_JPEG_PROGRESSIVE || (options && options->Passes > 0);
-        info->interlace = image->interlace = progressive ? PlaneInterlace : NoInterlace;
+        info->interlace = image->interlace = format.Code == KIT_FORMAT_JPEG_PROGRESSIVE ? PlaneInterlace : NoInterlace;
     } else if (coder == "PNG" || coder == "GIF") {
         image->compression = info->compression = UndefinedCompression;
         const bool interlace = options && (options->Flags & KIT_SAVE_INTERLACE);
@@ -202,6 +204,43 @@ int EncodeWithLibrary(const kitformats::WriteFormat& format, const KitBitmapHand
     return result;
 }
 
+// A chosen number of passes is written by our own encoder.
+int EncodeJpegPasses(const KitBitmapHandle* bitmap, int depth, int quality, const KitSaveOptions& options,
+                     QByteArray* out)
+{
+    kitjpeg::ProgressiveJpeg settings;
+    settings.Quality = int(JpegQuality(quality));
+    settings.Passes = options.Passes;
+    settings.Grey = depth == 8;
+    return kitjpeg::EncodeProgressive(kitpixels::SavedView(bitmap, &options), settings, out);
+}
+
+// Other depths are brought to sixteen colours first, as the codec library brings them for its own files.
+int EncodeRle4Bmp(const KitBitmapHandle* bitmap, const KitSaveOptions* options, QByteArray* out)
+{
+    const KitBitmapHandle view = kitpixels::SavedView(bitmap, options);
+    if (view.BitsPerPixel == 4)
+        return kitbmp::EncodeRle4(view, out);
+    ExceptionInfo* exception = AcquireExceptionInfo();
+    Image* image = kitpixels::BitmapToImage(bitmap, 4, options, exception);
+    int result = image ? KIT_SUCCESS : IsSizeRefusal(exception) ? KIT_ERROR_TOO_LARGE : KIT_ERROR_INVALID;
+    DestroyExceptionInfo(exception);
+    if (!image)
+        return result;
+    KitBitmapHandle reduced;
+    InitBitmapHandle(&reduced);
+    KitFileInfo info;
+    result = kitpixels::ImageToBitmap(image, 4, &reduced, &info);
+    DestroyImage(image);
+    if (result == KIT_SUCCESS) {
+        reduced.XResolution = view.XResolution;
+        reduced.YResolution = view.YResolution;
+        result = kitbmp::EncodeRle4(reduced, out);
+    }
+    KitFreeBitmap(&reduced);
+    return result;
+}
+
 bool IsPlainPng(const kitformats::WriteFormat& format, int depth, const KitBitmapHandle* bitmap,
                 const KitSaveOptions* options)
 {
@@ -260,6 +299,10 @@ int Encode(const KitBitmapHandle* bitmap, int code, int bits, int quality, const
     // True-colour PNG goes through Qt too, so its size limit is the program's, not the system policy's.
     if (IsPlainPng(*format, depth, bitmap, options))
         return EncodeTrueColourPng(bitmap, options, fastPng ? kFastPngQuality : -1, out);
+    if (code == KIT_FORMAT_BMP_RLE && depth == 4)
+        return EncodeRle4Bmp(bitmap, options, out);
+    if (std::strcmp(format->Coder, "JPEG") == 0 && options && options->Passes > 0)
+        return EncodeJpegPasses(bitmap, depth, quality, *options, out);
     return EncodeWithLibrary(*format, bitmap, depth, quality, options, out);
 }
 

@@ -219,14 +219,13 @@ Image* TrueColourImage(const KitBitmapHandle* bitmap, ExceptionInfo* exception)
                            packed.data(), exception);
 }
 
-Image* IndexedImage(const KitBitmapHandle* bitmap, const KitSaveOptions* options, ExceptionInfo* exception)
+Image* IndexedImage(const KitBitmapHandle* bitmap, ExceptionInfo* exception)
 {
     const int bits = bitmap->BitsPerPixel;
     RGBQUAD grey[256];
-    const bool given = options && options->Palette && options->PaletteSize > 0;
-    const RGBQUAD* palette = given ? options->Palette : bitmap->Palette;
-    int count = given ? options->PaletteSize : bitmap->PaletteCount;
-    if (!palette || count <= 0 || count > (1 << bits)) {
+    const RGBQUAD* palette = bitmap->Palette;
+    int count = bitmap->PaletteCount;
+    if (count <= 0) {
         count = 1 << bits;
         GreyRamp(grey, count);
         palette = grey;
@@ -290,26 +289,46 @@ int IndexAt(const KitBitmapHandle* bitmap, int x, int y)
     return GetIndex(bitmap->Row(y), x, bitmap->BitsPerPixel);
 }
 
+KitBitmapHandle SavedView(const KitBitmapHandle* bitmap, const KitSaveOptions* options)
+{
+    KitBitmapHandle view = *bitmap;
+    view.Allocated = FALSE;
+    view.PaintPalette = 0;
+    if (options && options->Palette && options->PaletteSize > 0) {
+        std::copy_n(options->Palette, std::min(options->PaletteSize, 256), view.Palette);
+        view.PaletteCount = options->PaletteSize > 256 ? 0 : options->PaletteSize;
+    }
+    // A palette larger than the depth holds belongs to another picture; grey levels stand in.
+    if (view.BitsPerPixel <= 8 && view.PaletteCount > (1 << view.BitsPerPixel))
+        view.PaletteCount = 0;
+    if (options && options->XResolution > 0)
+        view.XResolution = options->XResolution;
+    if (options && options->YResolution > 0)
+        view.YResolution = options->YResolution;
+    if (view.YResolution <= 0)
+        view.YResolution = view.XResolution;
+    return view;
+}
+
 Image* BitmapToImage(const KitBitmapHandle* bitmap, int bits, const KitSaveOptions* options, ExceptionInfo* exception)
 {
     if (!bitmap || !bitmap->Bits() || bitmap->Width <= 0 || bitmap->Height <= 0)
         return nullptr;
-    const int from = bitmap->BitsPerPixel;
+    const KitBitmapHandle view = SavedView(bitmap, options);
+    const int from = view.BitsPerPixel;
     Image* image = nullptr;
     if (from == 24 || from == 32)
-        image = TrueColourImage(bitmap, exception);
+        image = TrueColourImage(&view, exception);
     else if (from == 1 || from == 2 || from == 4 || from == 8)
-        image = IndexedImage(bitmap, options, exception);
+        image = IndexedImage(&view, exception);
     if (image && !ConvertDepth(image, from, bits == 16 ? 32 : bits)) {
         DestroyImage(image);
         image = nullptr;
     }
-    const int x = options && options->XResolution > 0 ? options->XResolution : bitmap->XResolution;
-    const int y = options && options->YResolution > 0 ? options->YResolution : bitmap->YResolution;
-    if (image && x > 0) {
+    if (image && view.XResolution > 0) {
         image->units = PixelsPerInchResolution;
-        image->x_resolution = x;
-        image->y_resolution = y > 0 ? y : x;
+        image->x_resolution = view.XResolution;
+        image->y_resolution = view.YResolution;
     }
     return image;
 }

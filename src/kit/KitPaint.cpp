@@ -108,14 +108,9 @@ int KitPaintBitmapRows(CDC* dc, const KitBitmapHandle* bitmap, const RECT* src, 
         return 1;
     // The band as a bitmap of its own, top row first, on a copy of the
     // caller's rows, which are only read.
-    KitBitmapHandle band;
-    band.Width = bitmap->Width;
+    KitBitmapHandle band = *bitmap;
     band.Height = n;
-    band.BitsPerPixel = bitmap->BitsPerPixel;
-    band.BytesPerLine = bitmap->BytesPerLine;
     band.Allocated = TRUE;
-    band.PaintPalette = bitmap->PaintPalette;
-    kitpx::CopyAttributes(&band, *bitmap);
     band.ViewPerspective = 0;
     const std::size_t stride = std::size_t(bitmap->BytesPerLine);
     std::vector<BYTE> copy(stride * std::size_t(n));

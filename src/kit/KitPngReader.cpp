@@ -41,21 +41,36 @@ int StoredBits(QImage::Format format, bool alpha, qsizetype colours)
     return alpha ? 32 : 24;
 }
 
-// Qt gives a file without a resolution the screen's; the program's default is 72.
-bool HasResolution(const QByteArray& bytes)
+// What the walk over a file's chunks found: whether each fits in the file,
+// and whether a resolution precedes the pixels (Qt gives a file without one
+// the screen's; the program's is 72).
+struct Chunks {
+    bool sound = true;
+    bool resolution = false;
+};
+
+// Qt's decoder allocates a chunk's stated length, up to the limit that lets
+// the largest picture decode, before it finds the file shorter.
+Chunks WalkChunks(const QByteArray& bytes)
 {
-    constexpr qsizetype kSignature = 8;
+    constexpr qsizetype kSignature = 8, kFrame = 12;
+    Chunks chunks;
+    bool beforeData = true;
     for (qsizetype at = kSignature; at + 8 <= bytes.size();) {
         const auto* p = reinterpret_cast<const uchar*>(bytes.constData()) + at;
         const quint32 length = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+        if (qsizetype(length) > bytes.size() - at - kFrame) {
+            chunks.sound = false;
+            return chunks;
+        }
         const QByteArray type = bytes.mid(at + 4, 4);
-        if (type == "pHYs")
-            return true;
-        if (type == "IDAT")
-            return false;
-        at += 12 + qsizetype(length);
+        chunks.resolution = chunks.resolution || (beforeData && type == "pHYs");
+        beforeData = beforeData && type != "IDAT";
+        if (type == "IEND")
+            break;
+        at += kFrame + qsizetype(length);
     }
-    return false;
+    return chunks;
 }
 
 int Dpi(int dotsPerMeter, bool given)
@@ -148,6 +163,9 @@ int Fill(const QImage& image, int bits, KitBitmapHandle* bitmap, KitFileInfo* in
 int Decode(const QByteArray& bytes, QImage* image, KitFileInfo* info)
 {
     QImageReader::setAllocationLimit(kAllocationLimitMb);
+    const Chunks chunks = WalkChunks(bytes);
+    if (!chunks.sound)
+        return KIT_ERROR_FILE_FORMAT;
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
@@ -161,9 +179,8 @@ int Decode(const QByteArray& bytes, QImage* image, KitFileInfo* info)
         return KIT_ERROR_FILE_FORMAT;
     Describe(image->width(), image->height(),
              StoredBits(image->format(), image->hasAlphaChannel(), image->colorCount()), info);
-    const bool given = HasResolution(bytes);
-    info->XResolution = Dpi(image->dotsPerMeterX(), given);
-    info->YResolution = Dpi(image->dotsPerMeterY(), given);
+    info->XResolution = Dpi(image->dotsPerMeterX(), chunks.resolution);
+    info->YResolution = Dpi(image->dotsPerMeterY(), chunks.resolution);
     if (IsIndexed(image->format()))
         TakePalette(image->colorTable(), info);
     else if (IsGrey(image->format()))

@@ -381,7 +381,7 @@ PanelMenuItemState CLayerBarDlg::PageMenuState(UINT id) const
     }
 }
 
-void CLayerBarDlg::OnSelect(CLayer* layer)
+void CLayerBarDlg::OnSelect(const CLayer* layer)
 {
     CPhotoDoc* doc = Doc();
     if (!doc || !layer || layer == doc->GetCurrentLayer())
@@ -418,13 +418,13 @@ void CLayerBarDlg::OnMove(bool record, int from, int to)
     History()->AddRecord(step);
 }
 
-void CLayerBarDlg::OnLayerOptions(CLayer* layer)
+void CLayerBarDlg::OnLayerOptions(const CLayer* shown)
 {
     CPhotoDoc* doc = Doc();
-    if (!doc || !layer || (doc->GetColorMode() != 0 && doc->GetColorMode() != 2))
+    if (!doc || !shown || (doc->GetColorMode() != 0 && doc->GetColorMode() != 2))
         return;
-    const bool background = IsBackground(layer);
-    QString proposed = layer->GetName();
+    const bool background = IsBackground(shown);
+    QString proposed = shown->GetName();
     if (background) {
         proposed = QStringLiteral("ﾚｲﾔー 0");
         for (int i = 0; i < doc->GetLayerCount(); ++i)
@@ -436,6 +436,7 @@ void CLayerBarDlg::OnLayerOptions(CLayer* layer)
     if (DoModal(&dialog) != IDOK)
         return;
     const DocumentEdit edit(*doc);
+    CLayer* layer = edit.Layer(shown);
     const QString oldName = layer->GetName();
     const int oldFill = layer->GetFillKind();
     layer->SetName(dialog.GetName());
@@ -460,12 +461,12 @@ void CLayerBarDlg::OnLayerOptions(CLayer* layer)
 void CLayerBarDlg::OnOpacity(int value)
 {
     CPhotoDoc* doc = Doc();
-    CLayer* layer = doc ? doc->GetCurrentLayer() : nullptr;
+    const CLayer* layer = doc ? doc->GetCurrentLayer() : nullptr;
     if (!layer || layer->GetOpacity() == value)
         return;
     {
         const DocumentEdit edit(*doc);
-        layer->SetOpacity(value);
+        edit.CurrentLayer()->SetOpacity(value);
         if (doc->IsFloating())
             edit.FloatingLayer().SetOpacity(value);
     }
@@ -507,9 +508,9 @@ void CLayerBarDlg::OnDrop(CPoint point)
     }
 }
 
-void CLayerBarDlg::On3DTextProperties(CLayer* layer)
+void CLayerBarDlg::On3DTextProperties(const CLayer* layer)
 {
-    auto* text = dynamic_cast<C3DTextLayer*>(layer);
+    const auto* text = dynamic_cast<const C3DTextLayer*>(layer);
     const Text3DLayerEditor& editor = GetText3DLayerEditor();
     if (!text || !m_view || !editor || !editor(*m_view, *text))
         return;
@@ -521,7 +522,7 @@ void CLayerBarDlg::On3DTextProperties(CLayer* layer)
 
 LRESULT CLayerBarDlg::OnUserMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    CLayer* layer = reinterpret_cast<CLayer*>(lParam);
+    const auto* layer = reinterpret_cast<const CLayer*>(lParam);
     switch (msg) {
     case UM_PAGE_MENU: {
         const UINT chosen = TrackPanelMenu(kPageMenu, QStringLiteral("LayerMenu"), PointOf(lParam), [this](UINT id) { return PageMenuState(id); },

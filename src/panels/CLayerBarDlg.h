@@ -93,11 +93,11 @@ private:
     bool IsOccupied() const;
     PanelMenuItemState PageMenuState(UINT id) const;
 
-    void OnSelect(CLayer* layer);
+    void OnSelect(const CLayer* layer);
     void OnShow(int index, BOOL visible);
     void OnMove(bool record, int from, int to);
-    void OnLayerOptions(CLayer* layer);
-    void On3DTextProperties(CLayer* layer);
+    void OnLayerOptions(const CLayer* layer);
+    void On3DTextProperties(const CLayer* layer);
     void OnOpacity(int value);
     void OnDragOver(CPoint point);
     void OnDrop(CPoint point);

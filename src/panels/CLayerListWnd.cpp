@@ -86,7 +86,7 @@ void CLayerListWnd::SetScrollOffset(int offset)
     Invalidate(FALSE);
 }
 
-CLayer* CLayerListWnd::LayerAtRow(int row) const
+const CLayer* CLayerListWnd::LayerAtRow(int row) const
 {
     return m_pDoc ? m_pDoc->GetUserLayerAt(row) : nullptr;
 }
@@ -114,7 +114,7 @@ bool CLayerListWnd::IsBackgroundCurrent() const
     return m_pDoc && IsBackground(m_pDoc->GetCurrentLayer());
 }
 
-CLayer* CLayerListWnd::LayerUnder(CPoint point, int* index) const
+const CLayer* CLayerListWnd::LayerUnder(CPoint point, int* index) const
 {
     // A layer resize holds the list still.
     if (IsBusy())
@@ -144,7 +144,7 @@ void CLayerListWnd::OnLButtonDown(UINT flags, CPoint point)
     (void)flags;
     Track(WM_LBUTTONDOWN, point);
     int i = -1;
-    CLayer* layer = LayerUnder(point, &i);
+    const CLayer* layer = LayerUnder(point, &i);
     if (!layer)
         return;
     if (point.x > kEyeColumn) {
@@ -233,7 +233,7 @@ void CLayerListWnd::OnLButtonDblClk(UINT flags, CPoint point)
 {
     (void)flags;
     int i = -1;
-    CLayer* layer = LayerUnder(point, &i);
+    const CLayer* layer = LayerUnder(point, &i);
     if (!layer)
         return;
     if (point.x > kEyeColumn) {
@@ -242,7 +242,7 @@ void CLayerListWnd::OnLButtonDblClk(UINT flags, CPoint point)
         if (kind <= LAYER_KIND_3DTEXT)
             Send(kByKind[kind], i);
         // The dialog may have changed the list.
-        if (CLayer* again = m_pDoc->GetUserLayerAt(i))
+        if (const CLayer* again = m_pDoc->GetUserLayerAt(i))
             SendToParent(UM_LAYER_SELECT, WPARAM(i), LPARAM(reinterpret_cast<std::intptr_t>(again)));
     } else {
         SendToParent(UM_LAYER_SHOW, WPARAM(i), !layer->IsVisible());

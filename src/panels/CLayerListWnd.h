@@ -43,7 +43,7 @@ public:
     int RowAtPoint(CPoint client) const override { return HitTest(client.x, client.y); }
     bool IsDraggingLayer() const override { return m_bDragging; }
     CPhotoDoc* GetViewDocument() const override { return m_pDoc; }
-    CLayer* LayerAtRow(int row) const override;
+    const CLayer* LayerAtRow(int row) const override;
 
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
@@ -60,7 +60,7 @@ private:
     void DrawRow(CDC* dc, const CLayer* layer, const CRect& row) const;
     bool IsBusy() const;
     // The layer of the row under point and its index; nullptr for none.
-    CLayer* LayerUnder(CPoint point, int* index) const;
+    const CLayer* LayerUnder(CPoint point, int* index) const;
     bool IsBackgroundCurrent() const;
     LRESULT Send(UINT msg, int index) const;
     LRESULT SendPoint(UINT msg, CPoint point) const;

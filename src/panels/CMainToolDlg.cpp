@@ -16,8 +16,7 @@ namespace {
 
 constexpr int kIconSize = 28;
 constexpr UINT IDS_SWATCH_TIP = 59439;
-// The answer to a press: refuse, click only, click and track.
-constexpr LRESULT kPressRefused = 0;
+// The answer to a press: 0 refuses, 1 clicks only, 2 clicks and tracks.
 constexpr LRESULT kPressTracks = 2;
 // The answer to a flyout choice for a group without a button.
 constexpr LRESULT kNoGroupButton = 28;

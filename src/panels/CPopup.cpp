@@ -22,7 +22,7 @@ struct DocumentView {
     int width = 0;
     int height = 0;
     bool floating = false;
-    CLayer* current = nullptr;
+    const CLayer* current = nullptr;
     const CLayer* floatingLayer = nullptr;
 };
 

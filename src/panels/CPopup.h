@@ -22,7 +22,7 @@ public:
     virtual bool IsDraggingLayer() const = 0;
     // The document of the list's view, nullptr while it has no view.
     virtual CPhotoDoc* GetViewDocument() const = 0;
-    virtual CLayer* LayerAtRow(int row) const = 0;
+    virtual const CLayer* LayerAtRow(int row) const = 0;
 };
 
 class CPopup : public CPanelWnd {
@@ -59,7 +59,7 @@ private:
     void FreeThumbnail();
 
     const CLayer* m_pFloatingLayer = nullptr;
-    CLayer* m_pLayer = nullptr;
+    const CLayer* m_pLayer = nullptr;
     IPopupLayerList* m_pList = nullptr;
     CPhotoDoc* m_pDoc = nullptr;
     CSize m_size;

@@ -19,6 +19,9 @@ protected:
     void OnPanelSize(int cx, int cy) override;
 
 private:
+    // A slider menu is made only with its range.
+    using CExpandMenu::Create;
+
     int m_nMax = 0;
     int m_nMin = 0;
     QWidget* m_pOwnerButton = nullptr;

@@ -80,7 +80,7 @@ void MapLayerProperties(CMainFrame& frame, CLayerBarDlg* layerPage)
         page->FollowActiveView();
         CPhotoView* view = page->GetView();
         CPhotoDoc* doc = view ? view->GetDocument() : nullptr;
-        CLayer* layer = doc ? doc->GetCurrentLayer() : nullptr;
+        const CLayer* layer = doc ? doc->GetCurrentLayer() : nullptr;
         // Text and 3-D text layers have no properties dialog of their own yet.
         if (layer && CPhotoDoc::GetLayerKind(layer) == LAYER_KIND_PLAIN)
             page->OnUserMessage(UM_LAYER_PROPERTIES, WPARAM(doc->GetCurrentLayerIndex()), reinterpret_cast<LPARAM>(layer));

@@ -138,7 +138,7 @@ void CTypeTool::OnLButtonDown(IToolView* view, UINT flags, POINT* point)
         view->GetDocument()->SetModifiedFlag(TRUE);
 }
 
-BOOL CTypeTool::EditText(IToolView* view, QWidget* parent, CTextLayer* layer, int x, int y, int type)
+BOOL CTypeTool::EditText(IToolView* view, QWidget* parent, const CTextLayer* layer, int x, int y, int type)
 {
     CPhotoDoc* doc = view->GetDocument();
     POINT at{x, y};
@@ -148,7 +148,8 @@ BOOL CTypeTool::EditText(IToolView* view, QWidget* parent, CTextLayer* layer, in
     const TextSettings settings = TextSettings::Read();
     CTextInputDlg dialog(parent);
     SetUp(dialog, settings, *doc);
-    dialog.m_pLayer = layer;
+    // The dialog changes an existing layer under an edit of its own when it is OK'd.
+    dialog.m_pLayer = layer ? DocumentEdit(*doc).Layer(layer) : nullptr;
     if (dialog.DoModal() != IDOK)
         return FALSE;
     int code = 0;

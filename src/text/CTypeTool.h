@@ -22,7 +22,7 @@ public:
 
     // Runs the dialog over parent and applies it; (x, y) in scrolled client
     // pixels of view. TRUE when the document changed.
-    static BOOL EditText(IToolView* view, QWidget* parent, CTextLayer* layer, int x, int y, int type);
+    static BOOL EditText(IToolView* view, QWidget* parent, const CTextLayer* layer, int x, int y, int type);
 
     // The type the option page last chose.
     int GetType() const;

@@ -19,7 +19,7 @@ namespace {
 LRESULT EditCurrentTextLayer(CPhotoView& view)
 {
     CPhotoDoc* doc = view.GetDocument();
-    auto* layer = doc ? dynamic_cast<CTextLayer*>(doc->GetCurrentLayer()) : nullptr;
+    const auto* layer = doc ? dynamic_cast<const CTextLayer*>(doc->GetCurrentLayer()) : nullptr;
     if (!layer)
         return 1;
     PhotoViewToolView toolView(&view);

@@ -291,7 +291,7 @@ void CBrushTool::FinishStroke(IToolView* view)
     CToolLayer& buffer = edit.ToolLayer();
     buffer.SetStrokeRect(m_rcStroke);
     buffer.EndStroke();
-    CLayer* layer = doc->GetCurrentLayer();
+    CLayer* layer = edit.CurrentLayer();
     const CRect before = layer ? layer->GetRect() : CRect();
     doc->CommitToolLayer(&m_rcStroke);
     doc->RemoveToolLayer();

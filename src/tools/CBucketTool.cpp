@@ -27,7 +27,7 @@ const CLayer* CBucketTool::SourceLayer(const DocumentEdit& edit, POINT p, const 
         return composite;
     if (doc.IsFloating() && sel.PtInRect(p))
         return &doc.GetFloatingLayer();
-    CLayer* layer = doc.GetCurrentLayer();
+    CLayer* layer = edit.CurrentLayer();
     m_bLayerWasEmpty = !layer->HasPixels();
     if (m_bLayerWasEmpty) {
         const RECT canvas{0, 0, doc.GetWidth(), doc.GetHeight()};
@@ -50,7 +50,7 @@ void CBucketTool::Fill(const DocumentEdit& edit, POINT p, const CRect& sel)
     filler.SetStart(p);
     filler.SetTolerance(m_nTolerance);
     const bool transparent = filler.StartsTransparent();
-    CLayer* current = doc->GetCurrentLayer();
+    CLayer* current = edit.CurrentLayer();
     if (m_bContiguous && source == current) {
         CRect grown = current->GetRect();
         grown.UnionRect(grown, selection ? sel : transparent ? canvas : grown);

@@ -140,7 +140,7 @@ void CLayerResizeTool::OnMouseMove(IToolView* view, UINT flags, POINT* point)
 void CLayerResizeTool::ShowWorkLayer(IToolView* view)
 {
     CPhotoDoc* doc = view->GetDocument();
-    CLayer* current = doc->GetCurrentLayer();
+    const CLayer* current = doc->GetCurrentLayer();
     DocumentEdit edit(*doc);
     CLayer& work = edit.ResizeLayer();
     if (m_nDragMode == DRAG_RESIZE && current) {
@@ -178,12 +178,12 @@ void CLayerResizeTool::Apply(IToolView* view)
         return;
     CPhotoDoc* doc = view->GetDocument();
     CUndoManager* undo = view->GetUndoManager();
-    CLayer* current = doc->GetCurrentLayer();
+    const CLayer* current = doc->GetCurrentLayer();
     {
         DocumentEdit edit(*doc);
         const CRect target = m_rcLayer;
         if (current && current->GetRect() != target)
-            current->Stretch(target.left, target.top, target.right, target.bottom);
+            edit.CurrentLayer()->Stretch(target.left, target.top, target.right, target.bottom);
         docmodes::EndLayerResize(*doc, this);
         doc->GetDisplayCache().Update(doc->GetLayers(), view->GetZoom(), nullptr);
     }

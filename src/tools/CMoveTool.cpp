@@ -88,7 +88,7 @@ void CMoveTool::Refresh(IToolView* view, DocumentEdit& edit)
 bool CMoveTool::PickLayer(IToolView* view, POINT p)
 {
     CPhotoDoc* doc = view->GetDocument();
-    CLayer* layer = doc->HitTestLayer(&p);
+    const CLayer* layer = doc->HitTestLayer(&p);
     if (!layer)
         return false;
     doc->SetCurrentLayer(layer);
@@ -126,7 +126,7 @@ void CMoveTool::PressWithSelection(IToolView* view, POINT p)
         m_nState = 0;
         return;
     }
-    CLayer* layer = doc->GetCurrentLayer();
+    const CLayer* layer = doc->GetCurrentLayer();
     if (inside) {
         if (!layer || IsTextKind(layer)) {
             m_nState = 0;
@@ -160,7 +160,7 @@ void CMoveTool::PressWithoutSelection(IToolView* view, POINT p)
         m_nState = 0;
         return;
     }
-    CLayer* layer = doc->GetCurrentLayer();
+    const CLayer* layer = doc->GetCurrentLayer();
     if (!HasArea(layer)) {
         m_nState = 0;
         return;
@@ -267,7 +267,7 @@ void CMoveTool::MoveLayer(IToolView* view, int dx, int dy)
     if (!m_pMoved)
         return;
     DocumentEdit edit(*view->GetDocument());
-    m_pMoved->Offset(dx, dy);
+    edit.Layer(m_pMoved)->Offset(dx, dy);
 }
 
 void CMoveTool::TrackOutside(IToolView* view, POINT client)
@@ -384,7 +384,7 @@ void CMoveTool::OnLButtonUp(IToolView* view, UINT flags, POINT* point)
 void CMoveTool::RestoreStart(IToolView* view, const DocumentEdit& edit)
 {
     CPhotoDoc* doc = view->GetDocument();
-    CLayer* current = doc->GetCurrentLayer();
+    CLayer* current = edit.CurrentLayer();
     if (doc->IsFloating() && (m_nGesture & GESTURE_ON_FLOATING)) {
         CRgnLayer& floating = edit.FloatingLayer();
         floating.Offset(m_ptStart.x - floating.GetX(), m_ptStart.y - floating.GetY());
@@ -407,7 +407,7 @@ void CMoveTool::RestoreStart(IToolView* view, const DocumentEdit& edit)
             m_bDragCopy = false;
             doc->RepaintLayerList();
         } else if ((m_nState & STATE_LAYER) && m_pMoved) {
-            m_pMoved->Offset(m_ptStart.x - m_pMoved->GetX(), m_ptStart.y - m_pMoved->GetY());
+            edit.Layer(m_pMoved)->Offset(m_ptStart.x - m_pMoved->GetX(), m_ptStart.y - m_pMoved->GetY());
         }
     }
     ForgetGesture();

@@ -86,8 +86,8 @@ private:
     POINT m_ptPress{0, 0};  // the press in image pixels
     CRect m_rcSaved;        // selection bounds at the press
     KitBitmapHandle m_savedMask;
-    CLayer* m_pMoved = nullptr;
-    CLayer* m_pCopySource = nullptr;  // the layer a drag copy was made of
+    const CLayer* m_pMoved = nullptr;
+    const CLayer* m_pCopySource = nullptr;  // the layer a drag copy was made of
     // The current layer before the gesture changed its pixels.
     std::unique_ptr<CLayer> m_pSavedLayer;
     bool m_bDragCopy = false;

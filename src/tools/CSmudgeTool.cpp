@@ -26,7 +26,7 @@ bool CSmudgeTool::StartsWithDab(IToolView* view, const CRect& dab)
 {
     CPhotoDoc* doc = view->GetDocument();
     DocumentEdit edit(*doc);
-    if (CLayer* target = doc->GetTargetLayer())
+    if (const CLayer* target = doc->GetTargetLayer())
         edit.ToolLayer().CopyFromLayer(target, &dab);
     return false;
 }

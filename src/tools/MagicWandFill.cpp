@@ -32,7 +32,7 @@ public:
         // The covered press on a row wholly inside the source: the plain loop.
         if (!m_clear && c && m_dx == 0 && width <= cov.Width) {
             for (int x = 0; x < width; ++x)
-                out[x] = (c[x] != 0) & Near(p + 3 * x) ? value : 0;
+                out[x] = ((c[x] != 0) & Near(p + 3 * x)) ? value : 0;
             return;
         }
         for (int x = 0; x < width; ++x) {

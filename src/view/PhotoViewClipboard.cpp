@@ -197,7 +197,7 @@ void CPhotoView::PasteFromClipboard()
         return;
     }
     DocumentEdit edit(doc);
-    CLayer* const before = doc.GetCurrentLayer();
+    CLayer* const before = edit.CurrentLayer();
     const CSize size(image.h.Width, image.h.Height);
     CPoint at((doc.GetWidth() - size.cx) / 2, (doc.GetHeight() - size.cy) / 2);
     if (IndexedDepthOf(doc.GetColorMode())) {
@@ -213,7 +213,7 @@ void CPhotoView::PasteFromClipboard()
         }
         if (before && before->HasPixels() && !doc.NewLayer(-1, nullptr))
             return;
-        CLayer* target = doc.GetCurrentLayer();
+        CLayer* target = edit.CurrentLayer();
         if (!target || !target->CreateFromBitmaps(&image.h, &coverage.h, FILL_TRANSPARENT))
             return;
         target->SetPosition(at.x, at.y);
@@ -231,7 +231,7 @@ BOOL CPhotoView::MoveSelectionToLayer(const CLayer* source, int x, int y)
     CPhotoDoc& doc = *m_pDoc;
     DocumentEdit edit(doc);
     doc.SetModifiedFlag(TRUE);
-    CLayer* const before = doc.GetCurrentLayer();
+    CLayer* const before = edit.CurrentLayer();
     if (HasSelection()) {
         DropFloatingSelection();
         edit.Region().Deselect();

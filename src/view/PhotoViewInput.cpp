@@ -348,7 +348,7 @@ void CPhotoView::EndStrokeOnFocusLoss(IViewTool* tool)
     m_pDoc->GetDisplayCache().Update(m_pDoc->GetLayers(), m_dZoom, &rect);
     if (stroke.GetBlendMode() == kEraserToolId && !m_pDoc->GetMaskChannel().IsChannelMode() && m_pDoc->GetCurrentLayer()) {
         RegionHost::WaitCursor wait(this);
-        m_pDoc->GetCurrentLayer()->TrimToContent(rect, CRect(0, 0, m_pDoc->GetWidth(), m_pDoc->GetHeight()));
+        edit.CurrentLayer()->TrimToContent(rect, CRect(0, 0, m_pDoc->GetWidth(), m_pDoc->GetHeight()));
     }
     // The same test as the button-up: a stroke that painted anything is a step.
     if (!rect.IsRectEmpty()) {

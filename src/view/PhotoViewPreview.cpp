@@ -5,11 +5,11 @@
 
 void CPhotoView::OnPreviewBitmaps(const KitBitmapHandle* image, const KitBitmapHandle* mask)
 {
-    CLayer* layer = m_pDoc->GetCurrentLayer();
-    if (!layer || !image)
+    if (!m_pDoc->GetCurrentLayer() || !image)
         return;
     {
         DocumentEdit edit(*m_pDoc);
+        CLayer* layer = edit.CurrentLayer();
         KitCopyBitmapData(layer->Image(), image);
         if (mask)
             KitCopyBitmapData(layer->Mask(), mask);

@@ -11,7 +11,7 @@ class CPhotoView;
 
 // true when the user changed the layer (the dialog's OK); recording the
 // step and repainting are the caller's.
-using Text3DLayerEditor = std::function<bool(CPhotoView& view, C3DTextLayer& layer)>;
+using Text3DLayerEditor = std::function<bool(CPhotoView& view, const C3DTextLayer& layer)>;
 
 void SetText3DLayerEditor(Text3DLayerEditor editor);
 // Empty until installed.

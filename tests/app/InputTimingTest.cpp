@@ -20,8 +20,9 @@ TEST(IdleDelay, MeasuresElapsedTimeOnTheWrappingCounter)
         {0x00000100, 0xFFFFFC00, false},  // 0x500 ms across the wrap
         {0xFFFFFFFF, 0xFFFFF63A, true},   // 2500 + 1 ms just before the wrap
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(IdleDelayElapsed(c.now, c.last, 2500), c.elapsed) << std::hex << c.now << " " << c.last;
+    }
 }
 
 TEST(IdleDelay, InputLikeEvents)

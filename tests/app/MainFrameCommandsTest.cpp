@@ -67,8 +67,9 @@ TEST_F(MainFrameCommandsTest, TheMainToolBarItemToggles)
 
 TEST_F(MainFrameCommandsTest, EnablingFollowsWhatTheCommandsCanActOn)
 {
-    for (UINT id : {kMainToolBarItem, kNavigatorItem, 32860u})
+    for (UINT id : {kMainToolBarItem, kNavigatorItem, 32860u}) {
         EXPECT_TRUE(Update(id).enabled) << id;
+    }
     EXPECT_FALSE(Update(ID_WINDOW_CASCADE).enabled) << "no window to arrange";
     EXPECT_FALSE(Update(ID_EDIT_UNDO).enabled) << "no history without a document window";
     EXPECT_FALSE(Update(ID_EDIT_REDO).enabled);
@@ -77,8 +78,9 @@ TEST_F(MainFrameCommandsTest, EnablingFollowsWhatTheCommandsCanActOn)
     EXPECT_TRUE(Update(ID_WINDOW_TILE_HORZ).enabled);
     EXPECT_FALSE(Update(ID_EDIT_UNDO).enabled) << "the window has no history";
     window->cropPending = true;
-    for (UINT id : {kMainToolBarItem, kNavigatorItem, 32860u})
+    for (UINT id : {kMainToolBarItem, kNavigatorItem, 32860u}) {
         EXPECT_FALSE(Update(id).enabled) << id << " in crop mode";
+    }
     window->cropPending = false;
     window->resizePending = true;
     EXPECT_FALSE(Update(kOptionsItem).enabled);
@@ -105,8 +107,9 @@ TEST_P(StatusPanes, Texts)
     const PaneCase& c = GetParam();
     const CRect layer(12, 34, 112, 84);
     const std::array<QString, 5> texts = FormatStatusPanes(c.layer ? &layer : nullptr, c.x, c.y, c.colour, c.alpha, c.valid);
-    for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(texts[i], QString::fromUtf8(c.panes[i])) << "pane " << i + 1;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

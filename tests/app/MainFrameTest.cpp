@@ -312,8 +312,9 @@ TEST_F(MainFrameTest, StatusBarHasTheSixPanes)
     CCustomStatusBar* bar = frame->GetStatusBar();
     EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("準備完了"));
     const UINT ids[] = {389, 390, 393, 392, 391};
-    for (int pane = 1; pane < CCustomStatusBar::kPaneCount; ++pane)
+    for (int pane = 1; pane < CCustomStatusBar::kPaneCount; ++pane) {
         EXPECT_EQ(bar->GetPaneId(pane), ids[pane - 1]);
+    }
     bar->SetPaneText(4, QStringLiteral("255, 0, 0"));
     EXPECT_EQ(bar->GetPaneText(4), QStringLiteral("255, 0, 0"));
 }
@@ -350,8 +351,9 @@ TEST_F(MainFrameTest, BackgroundIsTiledWithThe32PixelBitmap)
     const QImage tile = QImage(QStringLiteral(":/bitmaps/316.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(tile.isNull());
     for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
+        for (int x = 0; x < shown.width(); ++x) {
             ASSERT_EQ(shown.pixel(x, y), tile.pixel(x % 32, y % 32)) << x << "," << y;
+        }
 }
 
 TEST_F(MainFrameTest, DoubleClickOnTheBackgroundAsksForANewImage)

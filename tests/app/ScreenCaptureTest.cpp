@@ -13,7 +13,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 using namespace shelltest;
 
@@ -179,6 +181,53 @@ TEST(QtScreenCapture, TheFullScreenHoldsTheWindowsShownOnIt)
     EXPECT_EQ(bitmap.Width, 32);
     EXPECT_EQ(bitmap.Row(31)[31 * 3], 255) << "a white background";
     KitFreeBitmap(&bitmap);
+}
+
+// The picker of a region capture, the topmost window while it runs.
+QWidget* Picker()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowFlags().testFlag(Qt::Tool))
+            return widget;
+    return nullptr;
+}
+
+TEST(QtScreenCapture, APolygonEndsOnEnterOrADoubleClick)
+{
+    QtScreenCapture capture;
+    KitCaptureAreaOptions polygon;
+    polygon.RegionType = 5;
+    polygon.FillColor = RGB(0, 0, 255);
+    polygon.CursorId = 271;
+    for (const bool byEnter : {true, false}) {
+        QTimer::singleShot(0, [byEnter] {
+            QWidget* picker = Picker();
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->cursor().shape(), Qt::BitmapCursor) << "the region's own cursor";
+            EXPECT_EQ(picker->cursor().hotSpot(), QPoint(15, 15));
+            QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(50, 10));
+            if (byEnter) {
+                QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(50, 40));
+                QTest::keyClick(picker, Qt::Key_Return);
+            } else {
+                QTest::mouseDClick(picker, Qt::LeftButton, {}, QPoint(50, 40));
+            }
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&capture] { capture.StopCapture(); });
+        guard.start(5000);
+        KitBitmapHandle bitmap;
+        ASSERT_EQ(capture.CaptureArea(&bitmap, polygon), 1) << byEnter;
+        EXPECT_FALSE(capture.IsCaptureActive());
+        EXPECT_EQ(bitmap.Width, 41);
+        EXPECT_EQ(bitmap.Height, 31);
+        if (bitmap.Height == 31) {
+            EXPECT_EQ(bitmap.Row(30)[0], 255) << "below the diagonal: the fill colour's blue";
+        }
+        KitFreeBitmap(&bitmap);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/IFramePanels.h"
 #include "app/IFrameTool.h"
 #include "app/IShellDocument.h"
+#include "kit/KitBitmapDC.h"
 
 #include <QHash>
 #include <QMdiSubWindow>
@@ -28,6 +29,7 @@ struct FakeDocument : IShellDocument {
     int resolution = 0;
     QString title;
     const KitBitmapHandle* bitmap = nullptr;
+    QImage image;  // a copy of the bitmap's pixels
     QString path;
     bool failOpen = false;
 
@@ -40,6 +42,8 @@ struct FakeDocument : IShellDocument {
         resolution = app->m_nNewResolution;
         title = app->m_strNewTitle;
         bitmap = app->m_pNewBitmap;
+        if (bitmap)
+            image = KitBitmapDC::WrapRows(*bitmap).copy();
         built.push_back(this);
         return TRUE;
     }

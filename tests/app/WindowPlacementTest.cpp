@@ -47,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindowPlacement, FewerThanFiveNumbersAreIgnored)
 {
-    for (const char* text : {"1,2,3,4", "1,2,3,4,", "a,1,2,3,4", "1;2;3;4;5"})
+    for (const char* text : {"1,2,3,4", "1,2,3,4,", "a,1,2,3,4", "1;2;3;4;5"}) {
         EXPECT_FALSE(ParseWindowPlacement(QString::fromLatin1(text))) << text;
+    }
 }
 
 TEST(WindowPlacement, RecordOfAFarWindowIsClamped)

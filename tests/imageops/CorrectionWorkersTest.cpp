@@ -71,8 +71,9 @@ TEST(ToneTables, ContrastTonesAndBrightnessMapLevelsAsDefined)
         {"brightness -500", BrightnessTable(-500), 255, 128},               // 127.5
         {"brightness -1000 is black", BrightnessTable(-1000), 255, 0},
     };
-    for (const TableCase& c : cases)
+    for (const TableCase& c : cases) {
         EXPECT_EQ(c.table[c.in], c.out) << c.name << " at " << c.in;
+    }
 }
 
 TEST(ToneTables, EachChannelGoesThroughItsOwnTable)
@@ -99,8 +100,9 @@ LevelsSettings Master(LevelsChannel master)
 TEST(Levels, TablesRunTheColourChannelThenTheMaster)
 {
     const ChannelTables reset = BuildLevelsTables(LevelsSettings());
-    for (int v = 0; v < 256; ++v)
+    for (int v = 0; v < 256; ++v) {
         ASSERT_EQ(reset.red[v], v) << "reset maps every level to itself";
+    }
     const ChannelTables inverted = BuildLevelsTables(Master({1.0, 0, 255, 255, 0}));
     EXPECT_EQ(inverted.green[0], 255);
     EXPECT_EQ(inverted.green[200], 55);
@@ -156,8 +158,9 @@ TEST(ColorBalance, TablesWeighTheSlidersByToneRange)
         return BuildColorBalanceTables(s).red;
     };
     const ChannelTables none = BuildColorBalanceTables(ColorBalanceSettings());
-    for (int v = 0; v < 256; ++v)
+    for (int v = 0; v < 256; ++v) {
         ASSERT_EQ(none.red[v], v);
+    }
     EXPECT_EQ(red(2, 100)[255], 255);
     EXPECT_EQ(red(2, 100)[200], 255) << "200 + trunc(A[200] * 100) = 300, clamped";
     EXPECT_EQ(red(0, -100)[0], 0) << "-101, clamped";
@@ -222,8 +225,9 @@ TEST(HueSaturation, ZeroAndFullTurnsGiveEveryColourBack)
     for (int hue : {0, 180}) {
         AdjustHueSaturation(source.bitmap, &target.bitmap, {hue, 0, 0});
         AdjustHueSaturation(target.bitmap, &target.bitmap, {hue == 0 ? 0 : -180, 0, 0});
-        for (std::size_t i = 0; i < pixels.size(); ++i)
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
             ASSERT_EQ(target.At(int(i)), pixels[i]) << "turned by " << hue << " and back, pixel " << i;
+        }
     }
 }
 

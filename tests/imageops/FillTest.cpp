@@ -194,8 +194,9 @@ TEST_F(Fill, DeleteClearsBySelectionLayerKindAndKeys)
         view->DeleteSelection(c.ctrl, c.alt);
         const std::pair<COLORREF, int> got = At(*doc->GetCurrentLayer(), 12, 12);
         EXPECT_EQ(got.second, c.at12.second) << c.fillKind << c.ctrl << c.alt;
-        if (c.at12.second)
+        if (c.at12.second) {
             EXPECT_EQ(got.first, c.at12.first) << c.fillKind << c.ctrl << c.alt;
+        }
         EXPECT_EQ(NewestCode(), c.code) << c.fillKind << c.ctrl << c.alt;
         Step(ID_EDIT_UNDO);
         EXPECT_EQ(doctest::SaveToBytes(*doc), before);

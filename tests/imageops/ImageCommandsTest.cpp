@@ -43,8 +43,9 @@ TEST_F(ImageCommands, InvertAndGreyscaleChangeAWorkingCopyThatUndoSwapsBack)
     EXPECT_EQ(Pixel(5, 5)[2], 0);
     EXPECT_TRUE(doc->IsModified());
     ASSERT_TRUE(Run(kGreyscale));
-    for (int b = 0; b < 3; ++b)
+    for (int b = 0; b < 3; ++b) {
         EXPECT_EQ(Pixel(5, 5)[b], 178) << "(0, 255, 255): 0.59 * 255 + 0.11 * 255 = 178.5";
+    }
     EXPECT_EQ(doctest::UserLayerNames(*doc), (std::vector<std::string>{"背景", "赤"}));
 
     Undo();
@@ -62,7 +63,7 @@ TEST_F(ImageCommands, ASelectionLimitsTheChangeAndOneThatMissesTheLayerChangesNo
     EXPECT_EQ(Pixel(6, 6)[0], 0) << "outside it";
 
     ASSERT_TRUE(DocumentEdit(*doc).Region().CreateRect(30, 20, 35, 25, 0, 0));
-    CLayer* current = doc->GetCurrentLayer();
+    const CLayer* current = doc->GetCurrentLayer();
     view->GetUndoManager()->WaitForSave();
     const int steps = view->GetUndoManager()->GetUndoCount();
     EXPECT_TRUE(Run(kGreyscale));
@@ -122,8 +123,9 @@ TEST_F(ImageCommands, TheAngleDialogChecksItsRangeAndTurnsEitherWay)
     int round = 0;
     ModalDialogHook answers([&round](QDialog* dialog) {
         auto* angle = GetDlgItem<QLineEdit>(dialog, CRotateDlg::IDC_ANGLE);
-        if (round == 0)
+        if (round == 0) {
             EXPECT_EQ(angle->text(), QStringLiteral("90")) << "it opens at 90";
+        }
         angle->setText(QString::fromLatin1(round++ == 0 ? "361" : "90"));
         GetDlgItem<QAbstractButton>(dialog, CRotateDlg::IDC_COUNTER_CLOCKWISE)->click();
         return IDOK;
@@ -153,8 +155,9 @@ TEST_F(ImageCommands, TheCanvasGrowsAroundTheChosenCell)
         GetDlgItem<QLineEdit>(dialog, CCanvasSizeDlg::IDC_NEW_WIDTH)->setText(QString::number(round++ == 0 ? 0 : 60));
         GetDlgItem<QLineEdit>(dialog, CCanvasSizeDlg::IDC_NEW_HEIGHT)->setText(QStringLiteral("50"));
         auto* anchor = GetDlgItem<CAnchorButton>(dialog, CAnchorButton::IDC_ANCHOR);
-        if (round == 1)
+        if (round == 1) {
             EXPECT_EQ(anchor->GetAnchor(), 4) << "the centre to begin with";
+        }
         const CRect cell = CAnchorButton::GetCellRect(8, CSize(anchor->width(), anchor->height()));
         QTest::mouseClick(anchor, Qt::LeftButton, {}, QPoint(cell.left + 2, cell.top + 2));
         return IDOK;

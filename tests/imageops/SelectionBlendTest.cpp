@@ -53,8 +53,9 @@ TEST(SelectionBlend, EachPixelTakesTheRuleByItsSelectionWeight)
         BYTE value;
     } expected[] = {{2, 0, 55}, {3, 0, 127}, {2, 1, 199}, {3, 1, 200}, {0, 0, 200}, {1, 1, 200}, {2, 2, 200}};
     for (const auto& e : expected)
-        for (int b = 0; b < 3; ++b)
+        for (int b = 0; b < 3; ++b) {
             EXPECT_EQ(f.image.At(e.x, e.y)[b], e.value) << e.x << ", " << e.y << " byte " << b;
+        }
 }
 
 } // namespace

@@ -108,8 +108,9 @@ TEST(GaussianBlurKernel, HalfWidthIsTheCeilingOfTheRadius)
         ASSERT_NE(centre, nullptr);
         EXPECT_EQ(half, c.half) << "radius " << c.radius;
         EXPECT_EQ(centre[0], 255);
-        for (int d = 1; d <= half; ++d)
+        for (int d = 1; d <= half; ++d) {
             EXPECT_EQ(centre[d], centre[-d]);
+        }
         FreeGaussianBlurKernel(centre, half);
     }
 }

@@ -42,8 +42,9 @@ void ExpectPixels(const KitBitmapHandle* bitmap, int width, int height, bool alp
             EXPECT_NEAR(got.rgbBlue, want.rgbBlue, tolerance) << x << "," << y;
             EXPECT_NEAR(got.rgbGreen, want.rgbGreen, tolerance) << x << "," << y;
             EXPECT_NEAR(got.rgbRed, want.rgbRed, tolerance) << x << "," << y;
-            if (alpha)
+            if (alpha) {
                 EXPECT_EQ(got.rgbReserved, want.rgbReserved) << x << "," << y;
+            }
         }
 }
 
@@ -121,8 +122,9 @@ TEST_F(KitFileExchange, HeaderFieldsOfOtherReaders)
                          Case{"a.cur", KIT_FORMAT_CUR, 2, 2}, Case{"a.ico", KIT_FORMAT_ICO, 2, 1}}) {
         ASSERT_EQ(KitSaveFile(Path(c.file), source.get(), c.code, 0, 0), KIT_SUCCESS) << c.file;
         QByteArray file = kittest::ReadBytes(Path(c.file));
-        if (c.offset >= 0)
+        if (c.offset >= 0) {
             EXPECT_EQ(quint8(file[c.offset]), c.value) << c.file;
+        }
         Bitmap loaded;
         ASSERT_EQ(KitLoadFile(Path(c.file), loaded.get(), 24), KIT_SUCCESS) << c.file;
         ExpectPixels(loaded.get(), 5, 3, false);

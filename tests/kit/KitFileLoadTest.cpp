@@ -2,6 +2,7 @@
 #include "kit/KitLimits.h"
 
 #include "KitFileTestSupport.h"
+#include "support/LargestAllocation.h"
 
 #include <Magick++.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 using kittest::Bitmap;
+using merphoto::test::LargestAllocation;
 
 namespace {
 
@@ -63,6 +65,7 @@ TEST_P(KitFileRefuses, FailsCleanly)
     const QString path = m_dir.filePath(bad.file);
     ASSERT_TRUE(kittest::WriteBytes(path, bad.content));
     Bitmap bitmap;
+    const LargestAllocation largest;
     const int result = KitLoadFile(path, bitmap.get(), 0);
     if (bad.result != 0) {
         EXPECT_EQ(result, bad.result);
@@ -74,6 +77,10 @@ TEST_P(KitFileRefuses, FailsCleanly)
     if (bad.infoFails) {
         KitFileInfo info;
         EXPECT_NE(KitGetFileInfo(path, &info), KIT_SUCCESS);
+    }
+    // None of these small files may make the decoder reserve what they claim.
+    if (LargestAllocation::Available()) {
+        EXPECT_LT(largest.Bytes(), std::size_t(64) << 20);
     }
 }
 
@@ -99,6 +106,25 @@ QByteArray TruncatedFile(const char* name, int code, qsizetype keep)
     return whole.left(keep > 0 ? keep : whole.size() / 2);
 }
 
+// A picture whose last text chunk states nearly two gigabytes and stops.
+QByteArray PngWithChunkPastTheEnd()
+{
+    const QByteArray png = kittest::PngFile(5, 3, true);
+    constexpr qsizetype kEnd = 12;
+    return png.left(png.size() - kEnd) + QByteArray("\x6d\x00\x00\x25tEXtComment\0cut", 19);
+}
+
+// An X window dump of 5 x 3 pixels whose rows state some 720 megabytes each.
+QByteArray XwdWithRowsPastTheEnd()
+{
+    const quint32 header[25] = {101, 7, 2, 24, 5, 3, 0, 1, 32, 1, 32, 24, 0x2b000010,
+                                5, 0xff0000, 0xff00, 0xff, 8, 256, 0, 5, 3, 0, 0, 0};
+    QByteArray xwd;
+    for (const quint32 field : header)
+        kittest::PutBig32(&xwd, field);
+    return xwd + QByteArray(1, '\0');  // the window's name
+}
+
 const BadFile kBadFiles[] = {
     {"TextNamedPng", "notes.png", QByteArray("just some words, not a picture\n"), KIT_ERROR_FILE_FORMAT, true},
     {"Empty", "empty.png", QByteArray(), KIT_ERROR_FILE_FORMAT, true},
@@ -112,6 +138,8 @@ const BadFile kBadFiles[] = {
      QByteArray("<?xml version=\"1.0\"?><image><read filename=\"/etc/passwd\"/><write filename=\"x.png\"/></image>"),
      KIT_ERROR_FILE_FORMAT, true},
     {"TruncatedPng", "cut.png", TruncatedPng(), KIT_ERROR_FILE_FORMAT, false},
+    {"PngChunkPastTheEnd", "text.png", PngWithChunkPastTheEnd(), KIT_ERROR_FILE_FORMAT, true},
+    {"XwdRowsPastTheEnd", "dump.xwd", XwdWithRowsPastTheEnd(), KIT_ERROR_FILE_FORMAT, true},
     {"TruncatedBmp", "cut.bmp", TruncatedFile("t.bmp", KIT_FORMAT_BMP, 200), KIT_ERROR_FILE_FORMAT, false},
     {"HugePngHeader", "huge.png", kittest::PngFile(100000, 100000, false), 0, true},
     {"TooWidePng", "wide.png", kittest::PngFile(KIT_MAX_IMAGE_SIDE + 1, 2, true), KIT_ERROR_TOO_LARGE, true},
@@ -367,3 +395,28 @@ TEST_F(KitFileLoad, ResolutionIsReportedAndDefaultsTo72)
 }
 
 } // namespace
+
+// A lone frame placed inside a larger logical screen is shown there, as an
+// animation's frames are: the bitmap is the screen, the frame at its offset.
+TEST_F(KitFileLoad, ALoneGifFrameWithAnOffsetStandsAtItsPlace)
+{
+    std::vector<unsigned char> red(20 * 20 * 3, 0);
+    for (std::size_t i = 0; i < red.size(); i += 3)
+        red[i] = 255;
+    Magick::Image frame(20, 20, "RGB", Magick::CharPixel, red.data());
+    frame.magick("GIF");
+    frame.page(Magick::Geometry(60, 40, 30, 10));
+    Magick::Blob blob;
+    frame.write(&blob);
+    ASSERT_TRUE(kittest::WriteBytes(Path("offset.gif"), QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()))));
+
+    Bitmap bitmap;
+    KitFileInfo info;
+    ASSERT_EQ(KitLoadFile(Path("offset.gif"), bitmap.get(), 32, &info), KIT_SUCCESS);
+    EXPECT_EQ(CSize(info.Width, info.Height), CSize(60, 40));
+    ASSERT_EQ(CSize(bitmap->Width, bitmap->Height), CSize(60, 40));
+    EXPECT_EQ(kittest::PixelColour(bitmap.get(), nullptr, 35, 15).rgbReserved, 255);
+    EXPECT_EQ(kittest::PixelColour(bitmap.get(), nullptr, 49, 29).rgbRed, 255);
+    EXPECT_EQ(kittest::PixelColour(bitmap.get(), nullptr, 5, 5).rgbReserved, 0);
+    EXPECT_EQ(kittest::PixelColour(bitmap.get(), nullptr, 50, 30).rgbReserved, 0);
+}

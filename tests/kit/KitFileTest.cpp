@@ -166,8 +166,9 @@ TEST_F(KitFileSave, UnwritableFormatsFail)
 {
     Bitmap source;
     kittest::FillPattern(source.get(), 8, 8, 24);
-    for (const int code : {int(KIT_FORMAT_WMF), int(KIT_FORMAT_FPX), 0, 999})
+    for (const int code : {int(KIT_FORMAT_WMF), int(KIT_FORMAT_FPX), 0, 999}) {
         EXPECT_EQ(KitSaveFile(Path("x.out"), source.get(), code, 0, 0), KIT_ERROR_FILE_FORMAT) << code;
+    }
     EXPECT_FALSE(QFile::exists(Path("x.out")));
 }
 

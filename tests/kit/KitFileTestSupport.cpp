@@ -153,12 +153,6 @@ quint32 Crc32(const QByteArray& bytes)
     return ~crc;
 }
 
-void PutBig32(QByteArray* out, quint32 v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out->append(char((v >> shift) & 0xff));
-}
-
 void PutChunk(QByteArray* png, const QByteArray& chunk)
 {
     PutBig32(png, quint32(chunk.size() - 4));
@@ -167,6 +161,12 @@ void PutChunk(QByteArray* png, const QByteArray& chunk)
 }
 
 } // namespace
+
+void PutBig32(QByteArray* out, quint32 v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out->append(char((v >> shift) & 0xff));
+}
 
 QByteArray PngFile(int width, int height, bool withPixels)
 {

@@ -44,5 +44,6 @@ bool WriteAnimation(const QString& path, int frames);
 // A black RGB PNG of the given size with valid checksums; without pixels, only
 // the header and an empty data chunk.
 QByteArray PngFile(int width, int height, bool withPixels);
+void PutBig32(QByteArray* out, quint32 v);
 
 } // namespace kittest

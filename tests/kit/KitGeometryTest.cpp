@@ -42,8 +42,9 @@ protected:
         for (int y = 0; y < work->Height; ++y)
             for (int x = 0; x < work->Width; ++x) {
                 const auto [sx, sy] = from(x, y);
-                for (int k = 0; k < kittest::Step(src.h); ++k)
+                for (int k = 0; k < kittest::Step(src.h); ++k) {
                     ASSERT_EQ(At(work.h, x, y)[k], At(src.h, sx, sy)[k]) << x << "," << y;
+                }
             }
     }
 
@@ -156,8 +157,9 @@ TEST(KitResize, NearestRepeatsAndPicksCentredPixels)
     ASSERT_EQ(KitResizeBitmap(b.get(), 4, 3, 0), 1);
     const int want[3][4] = {{1, 1, 2, 2}, {3, 3, 4, 4}, {3, 3, 4, 4}};
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x)
+        for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(b->Row(y)[x], want[y][x]) << x << "," << y;
+        }
 
     Bitmap row(4, 1, 24);
     kittest::Paint(row.h, [](int x, int, int) { return x * 10; });
@@ -191,8 +193,9 @@ TEST(KitResize, SmoothAveragesAreasWhenShrinkingAndInterpolatesWhenGrowing)
         for (std::size_t i = 0; i < c.in.size(); ++i)
             b->Row(0)[i] = BYTE(c.in[i]);
         ASSERT_EQ(KitResizeBitmap(b.get(), int(c.out.size()), 1, KIT_RESIZE_SMOOTH), 1);
-        for (std::size_t i = 0; i < c.out.size(); ++i)
+        for (std::size_t i = 0; i < c.out.size(); ++i) {
             EXPECT_EQ(b->Row(0)[i], c.out[i]) << i;
+        }
     }
 }
 
@@ -203,8 +206,9 @@ TEST(KitResize, SmoothKeepsAFlatColourFlatAtAnyScale)
         ASSERT_EQ(KitFillBitmap(b.get(), RGB(201, 7, 99)), 1);
         ASSERT_EQ(KitResizeBitmap(b.get(), w, h, KIT_RESIZE_SMOOTH), 1);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
+            for (int x = 0; x < w; ++x) {
                 ASSERT_EQ(KitGetPixel(b.get(), x, y), RGB(201, 7, 99)) << w << "x" << h;
+            }
     }
 }
 

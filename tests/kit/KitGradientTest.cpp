@@ -123,8 +123,9 @@ TEST(KitGradientTest, ConicWorksLargeAreasSmallAndTinyOnesInStopZero)
     Bitmap tiny(2, 2, 24);
     KitDrawConicGradient(&tiny.b, ramp, ConicGeometry{RECT{0, 0, 2, 2}, 50, 50, 0});
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x)
+        for (int x = 0; x < 2; ++x) {
             EXPECT_EQ(tiny.BlueRed(x, y), std::make_pair(0, 255));
+        }
 
     // Stretched from its working size, the large fill keeps its geometry.
     Bitmap large(2000, 1000, 24);

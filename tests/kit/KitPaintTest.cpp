@@ -89,8 +89,9 @@ TEST_F(KitPaintBitmapTest, ScalesToTheNearestPixel)
 {
     ASSERT_EQ(KitPaintBitmap(dc.get(), source.get(), &whole, nullptr, &big, nullptr, SRCCOPY), 1);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
+        for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(KitGetPixel(target.get(), x, y), Scaled(x, y)) << x << "," << y;
+        }
 }
 
 TEST_F(KitPaintBitmapTest, BothClipsLimitWhatChanges)
@@ -125,12 +126,14 @@ TEST_F(KitPaintBitmapTest, BandsOfRowsBuildTheWholePicture)
 {
     // Row 0 as a band, then row 1 delivered bottom first (a band of one row).
     ASSERT_EQ(KitPaintBitmapRows(dc.get(), source.get(), &whole, &big, SRCCOPY, source->Row(0), 0, 1), 1);
-    for (int x = 0; x < 4; ++x)
+    for (int x = 0; x < 4; ++x) {
         EXPECT_EQ(KitGetPixel(target.get(), x, 2), RGB(100, 100, 100));
+    }
     ASSERT_EQ(KitPaintBitmapRows(dc.get(), source.get(), &whole, &big, SRCCOPY, source->Row(1), 1, -1), 1);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
+        for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(KitGetPixel(target.get(), x, y), Scaled(x, y)) << x << "," << y;
+        }
 }
 
 TEST_F(KitPaintBitmapTest, BottomFirstBandsAreTurnedTheRightWayUp)

@@ -79,8 +79,9 @@ TEST_F(KitRegionTest, PointsInsideInTheHoleAndOnTheEdges)
         {9, 7, true},    // below the hole
         {-1, -1, false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(In(c.x, c.y), c.inside) << c.x << "," << c.y;
+    }
     EXPECT_EQ(BoundsOf(m_region), CRect(6, 3, 14, 9));
 }
 
@@ -139,8 +140,9 @@ TEST(KitRegionScale, TransformScalesAndPlacesTheMask)
     ASSERT_EQ(KitSetRegionFromMask(&region, bitmap.get(), &up, mask.get(), KitRegionSet), 1);
     EXPECT_EQ(BoundsOf(region), CRect(4, 1, 7, 3));
     for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 9; ++x)
+        for (int x = 0; x < 9; ++x) {
             EXPECT_EQ(KitIsPointInRegion(&region, y, x), x >= 4 && x < 7 && y >= 1 && y < 3) << x << "," << y;
+        }
 
     mask.Fill(0, 0, 4, 4, 9);
     const KitRegionTransform down = Placed(0, 0, 1, 2, 1, 2);
@@ -203,14 +205,17 @@ TEST_F(KitFrameRegionTest, EachPhaseMovesTheDashOnePixel)
     for (UINT phase = 1; phase < 8; ++phase) {
         const std::vector<std::string> next = Draw(phase);
         // Along the top edge the dash comes one pixel left, along the left edge one pixel up.
-        for (int x = 2; x < 7; ++x)
+        for (int x = 2; x < 7; ++x) {
             EXPECT_EQ(next[2][size_t(x)], previous[2][size_t(x + 1)]) << "phase " << phase << " x " << x;
-        for (int y = 2; y < 6; ++y)
+        }
+        for (int y = 2; y < 6; ++y) {
             EXPECT_EQ(next[size_t(y)][2], previous[size_t(y + 1)][2]) << "phase " << phase << " y " << y;
+        }
         // The same pixels are drawn in every phase.
         for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 12; ++x)
+            for (int x = 0; x < 12; ++x) {
                 EXPECT_EQ(next[size_t(y)][size_t(x)] == '.', first[size_t(y)][size_t(x)] == '.');
+            }
         previous = next;
     }
     EXPECT_EQ(Draw(8), first);

@@ -68,8 +68,9 @@ protected:
         Bitmap alpha;
         ASSERT_EQ(KitGetBitmapAlpha(written, alpha.get()), 1);
         for (int y = 0; y < coverage->Height; ++y)
-            for (int x = 0; x < coverage->Width; ++x)
+            for (int x = 0; x < coverage->Width; ++x) {
                 ASSERT_EQ(alpha->Row(y)[x], 255 - coverage->Row(y)[x]) << x << "," << y;
+            }
     }
 
     QTemporaryDir dir;
@@ -97,8 +98,9 @@ TEST_P(AlphaStartTest, StartsWithTheChoiceTheModeAndChannelGive)
     const auto [kind, c] = GetParam();
     auto dlg = Make(*kind, c.mode, c.inUse, coverage.get());
     EXPECT_EQ(dlg->GetDepthChoice(), c.choice);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Item<QAbstractButton>(dlg.get(), kind->depthIds[size_t(i)])->isChecked(), i == c.choice) << i;
+    }
     EXPECT_EQ(Item<QAbstractButton>(dlg.get(), kind->depthIds[0])->isEnabled(), c.eightOffered);
     EXPECT_EQ(Item<QCheckBox>(dlg.get(), kind->saveAlphaId)->isChecked(), c.alphaChecked);
 }
@@ -151,8 +153,9 @@ TEST_P(AlphaKindTest, RgbWritesThirtyTwoBitsWithAlphaFromTheChannel)
     ASSERT_EQ(KitLoadFile(path, read.get(), 0), 1);
     ASSERT_EQ(read->BitsPerPixel, 32);
     ExpectInvertedCoverageAlpha(read.get());
-    for (int x = 0; x < 16; ++x)
+    for (int x = 0; x < 16; ++x) {
         EXPECT_EQ(std::memcmp(read->Row(5) + 4 * x, original->Row(5) + 3 * x, 3), 0) << x;
+    }
 }
 
 TEST_P(AlphaKindTest, PaletteDocumentWithAlphaIsReducedThenWidened)
@@ -186,7 +189,9 @@ class AlphaOkTest : public AlphaDialogFixture, public testing::TestWithParam<std
 
 TEST_P(AlphaOkTest, ChoiceAndSaveAlphaGiveTheWrittenDepth)
 {
-    const auto [kind, c] = GetParam();
+    // Named apart: a lambda may not capture a structured binding before clang 16.
+    const Kind* kind = std::get<0>(GetParam());
+    const OkCase& c = std::get<1>(GetParam());
     auto dlg = Make(*kind, c.mode, false, coverage.get());
     ASSERT_EQ(RunDialog(dlg.get(),
                         [&](QDialog* d) {

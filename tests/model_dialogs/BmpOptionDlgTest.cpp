@@ -1,6 +1,7 @@
 #include "SaveDialogTestSupport.h"
 
 #include "kit/KitFile.h"
+#include "kit/KitPixelAccess.h"
 #include "model/dialogs/CBmpOptionDlg.h"
 #include "platform/MessageBoxHook.h"
 
@@ -114,17 +115,44 @@ INSTANTIATE_TEST_SUITE_P(Codes, BmpFormatCodeTest,
                                          CodeCase{"TwoColoursRleRefused", 5, 0, true, 6, true}),
                          [](const testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(BmpOptionDlgTest, RleOfAPaletteDocumentIsCompressedInTheFile)
+struct RleCase {
+    const char* name;
+    int mode;
+    int bits;
+    int compression;  // the information header's field: 1 for 8-bit rows, 2 for 4-bit ones
+};
+
+class BmpRleFileTest : public BmpOptionDlgTest, public testing::WithParamInterface<RleCase> {};
+
+TEST_P(BmpRleFileTest, RleIsCompressedInTheFileAndReadsBackWhole)
 {
-    CBmpOptionDlg dlg(Path(), bitmap.get(), 1, palette.data());
+    const RleCase c = GetParam();
+    CBmpOptionDlg dlg(Path(), bitmap.get(), c.mode, palette.data());
+    dlg.SetWriter(writer.Writer());
     ASSERT_EQ(RunDialog(&dlg, [](QDialog* d) { Item<QCheckBox>(d, CBmpOptionDlg::IDC_RLE)->setChecked(true); }), 1);
     QFile file(Path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray head = file.read(34);
     ASSERT_EQ(head.size(), 34);
-    // The information header's compression field: 1 is RLE of 8-bit rows.
-    EXPECT_EQ(BYTE(head[30]), 1);
+    EXPECT_EQ(BYTE(head[28]), c.bits);
+    EXPECT_EQ(BYTE(head[30]), c.compression);
+
+    const KitBitmapHandle& written = writer.Only().bitmap->h;
+    savedlgtest::Bitmap loaded;
+    ASSERT_EQ(KitLoadFile(Path(), loaded.get(), 0), 1);
+    ASSERT_EQ(loaded->BitsPerPixel, c.bits);
+    for (int y = 0; y < written.Height; ++y)
+        for (int x = 0; x < written.Width; ++x) {
+            const RGBQUAD want = kitpx::IndexColor(written, kitpx::GetIndex(written.Row(y), x, c.bits));
+            const RGBQUAD got = kitpx::IndexColor(loaded.h, kitpx::GetIndex(loaded->Row(y), x, c.bits));
+            ASSERT_EQ(RGB(got.rgbRed, got.rgbGreen, got.rgbBlue), RGB(want.rgbRed, want.rgbGreen, want.rgbBlue))
+                << x << ", " << y;
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(Depths, BmpRleFileTest,
+                         testing::Values(RleCase{"Palette", 1, 8, 1}, RleCase{"FourColours", 4, 4, 2}),
+                         [](const testing::TestParamInfo<RleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BmpOptionDlgTest, FormatComboTurnsRleOffForOs2AndBackOnForWindows)
 {

@@ -15,9 +15,12 @@
 #include "model/dialogs/DocumentSaveUi.h"
 #include "platform/MessageBoxHook.h"
 #include "platform/ProfileSandbox.h"
+#include "support/JpegScans.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -39,7 +42,7 @@ constexpr int kHeight = 32;
 void MakeDocument(CPhotoDoc& doc, const QString& path, int mode)
 {
     savetest::MakeOpenedDocument(doc, path, kWidth, kHeight);
-    savedlgtest::FillColours(doc.GetUserLayerAt(0)->Image(), kWidth, kHeight);
+    savedlgtest::FillColours(DocumentEdit(doc).Layer(doc.GetUserLayerAt(0))->Image(), kWidth, kHeight);
     DocumentEdit(doc).SetColorMode(mode);
     for (int i = 0; i < 256; ++i)
         DocumentEdit(doc).Palette()[i] = RGBQUAD{BYTE(i * 37), BYTE(i * 91 + 20), BYTE(255 - i * 53), 0};
@@ -152,9 +155,25 @@ void ExpectAlphaIsInvertedChannel(const QString& path)
     InitBitmapHandle(&alpha);
     ASSERT_EQ(KitGetBitmapAlpha(&back.h, &alpha), 1);
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
+        for (int x = 0; x < kWidth; ++x) {
             ASSERT_EQ(alpha.Row(y)[x], 255 - BYTE(x * 5 + y)) << x << "," << y;
+        }
     KitFreeBitmap(&alpha);
+}
+
+void CheckRle(QDialog* dialog)
+{
+    Item<QCheckBox>(dialog, CBmpOptionDlg::IDC_RLE)->setChecked(true);
+}
+
+std::function<void(const QString&)> ExpectRleAtBits(int bits)
+{
+    return [bits](const QString& path) {
+        EXPECT_EQ(savedlgtest::CompressionOf(path), "RLE");
+        KitFileInfo info;
+        ASSERT_EQ(KitGetFileInfo(path, &info), 1);
+        EXPECT_EQ(info.BitsPerPixel, bits);
+    };
 }
 
 class SaveAsOptionsTest : public DocumentSaveUiTest, public testing::WithParamInterface<OptionCase> {};
@@ -178,13 +197,15 @@ TEST_P(SaveAsOptionsTest, OptionReachesTheWrittenFile)
 INSTANTIATE_TEST_SUITE_P(
     Formats, SaveAsOptionsTest,
     testing::Values(
-        OptionCase{"BmpRle256Colours", "rle.bmp", 1, FALSE,
-                   [](QDialog* d) { Item<QCheckBox>(d, CBmpOptionDlg::IDC_RLE)->setChecked(true); },
+        OptionCase{"BmpRle256Colours", "rle.bmp", 1, FALSE, CheckRle, ExpectRleAtBits(8)},
+        OptionCase{"BmpRle4Colours", "rle4.bmp", 4, FALSE, CheckRle, ExpectRleAtBits(4)},
+        OptionCase{"JpegFivePasses", "five.jpg", 0, FALSE,
+                   [](QDialog* d) { Item<QComboBox>(d, CJpegOptionDlg::IDC_LEVEL)->setCurrentIndex(2); },
                    [](const QString& p) {
-                       EXPECT_EQ(savedlgtest::CompressionOf(p), "RLE");
-                       KitFileInfo info;
-                       ASSERT_EQ(KitGetFileInfo(p, &info), 1);
-                       EXPECT_EQ(info.BitsPerPixel, 8);
+                       QFile file(p);
+                       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                       // The DC pass, then four passes of a scan for each of the three components.
+                       EXPECT_EQ(jpegtest::ReadScans(file.readAll()).size(), 13u);
                    }},
         OptionCase{"TiffLzw", "lzw.tif", 0, FALSE,
                    [](QDialog* d) { Item<QCheckBox>(d, CTiffOptionDlg::IDC_LZW)->setChecked(true); },

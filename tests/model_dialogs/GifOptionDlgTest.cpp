@@ -142,7 +142,9 @@ class GifRowOrderTest : public GifDialogTest, public testing::WithParamInterface
 
 TEST_P(GifRowOrderTest, ReducesByColourModeAndWritesTheRowOrder)
 {
-    const auto [c, interlace] = GetParam();
+    // Named apart: a lambda may not capture a structured binding before clang 16.
+    const RowOrderCase& c = std::get<0>(GetParam());
+    const bool interlace = std::get<1>(GetParam());
     const std::vector<RGBQUAD> palette = DistinctPalette(256);
     CGifInterlaceDlg dlg(Path(), bitmap.get(), c.mode, palette.data());
     dlg.SetWriter(writer.Writer());
@@ -162,8 +164,9 @@ TEST_P(GifRowOrderTest, ReducesByColourModeAndWritesTheRowOrder)
     } else {
         ASSERT_GE(written.PaletteCount, 1);
         ASSERT_LE(written.PaletteCount, c.colors);
-        for (int i = 0; i < written.PaletteCount; ++i)
+        for (int i = 0; i < written.PaletteCount; ++i) {
             EXPECT_EQ(std::memcmp(&written.Palette[i], &palette[size_t(i)], 3), 0) << i;
+        }
     }
     EXPECT_EQ(w.options.has_value(), interlace);
     EXPECT_EQ(IsInterlacedFile(Path()), interlace);

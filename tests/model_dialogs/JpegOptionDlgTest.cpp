@@ -1,8 +1,10 @@
 #include "SaveDialogTestSupport.h"
 
 #include "model/dialogs/CJpegOptionDlg.h"
+#include "support/JpegScans.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -145,6 +147,13 @@ TEST_P(JpegProgressiveTest, LevelGivesThePassCount)
     if (c.progressive) {
         EXPECT_EQ(w.options->Passes, c.passes);
     }
+    // In the file: the DC of the three components in one scan, then a scan per
+    // component for every further pass; a baseline file has one scan.
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<jpegtest::Scan> scans = jpegtest::ReadScans(file.readAll());
+    ASSERT_EQ(int(scans.size()), c.progressive ? 1 + (c.passes - 1) * 3 : 1);
+    EXPECT_EQ(scans.back().Se, 63);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, JpegProgressiveTest,

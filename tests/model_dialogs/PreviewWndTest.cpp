@@ -43,8 +43,9 @@ TEST(PreviewThresholdTest, OpacityGivesTheCoverageThreshold)
         int opacity;
         int threshold;
     } cases[] = {{100, 0}, {50, 128}, {0, 255}, {1, 253}, {99, 3}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(preview::OpacityThreshold(c.opacity), c.threshold) << c.opacity;
+    }
 }
 
 struct CoverageCase {
@@ -142,8 +143,9 @@ TEST_F(PreviewFixture, SmallCanvasIsCentredWithAFrameOnButtonFace)
     EXPECT_EQ(shown.pixel(10, 10), faceRgb);
     EXPECT_EQ(shown.pixel(74, 100), faceRgb);
     EXPECT_EQ(shown.pixel(125, 100), faceRgb);
-    for (QPoint corner : {QPoint(75, 80), QPoint(124, 80), QPoint(124, 119), QPoint(75, 119), QPoint(100, 80)})
+    for (QPoint corner : {QPoint(75, 80), QPoint(124, 80), QPoint(124, 119), QPoint(75, 119), QPoint(100, 80)}) {
         EXPECT_EQ(shown.pixel(corner), qRgb(0, 0, 0)) << corner.x() << "," << corner.y();
+    }
     EXPECT_EQ(shown.pixel(100, 100), qRgb(90, 90, 90));
 }
 

@@ -54,8 +54,9 @@ TEST(FrameGeometry, FramesKeepToTheScreen)
         {CRect(750, 10, 850, 60), CPoint(700, 10)},  {CRect(10, 590, 110, 640), CPoint(10, 550)},
         {CRect(900, 900, 1000, 950), CPoint(700, 550)}, {CRect(5, 5, 105, 55), CPoint(5, 5)},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(framegeometry::KeepOnScreen(c.window, screen), c.at) << c.window.left << "," << c.window.top;
+    }
     EXPECT_EQ(framegeometry::KeepOnScreen(CRect(-2000, 10, -1900, 60), CRect(-1920, 0, 0, 1080)), CPoint(-1920, 10))
         << "a screen left of the primary one";
 }
@@ -79,8 +80,9 @@ TEST(FrameGeometry, BorderDragsMoveOnlyTheirEdges)
         {CPoint(100, 249), HTBOTTOMLEFT}, {CPoint(200, 248), HTBOTTOM}, {CPoint(299, 249), HTBOTTOMRIGHT},
         {CPoint(300, 200), HTNOWHERE},
     };
-    for (const auto& [point, part] : hits)
+    for (const auto& [point, part] : hits) {
         EXPECT_EQ(framegeometry::HitTestBorder(window, point, 3), part) << point.x << "," << point.y;
+    }
     const framegeometry::TrackingLimits limits{CSize(100, 80), CSize(400, 300)};
     EXPECT_EQ(framegeometry::ResizeByBorder(window, HTBOTTOMRIGHT, CSize(20, 10), limits), CRect(100, 100, 320, 260));
     EXPECT_EQ(framegeometry::ResizeByBorder(window, HTLEFT, CSize(150, 0), limits), CRect(200, 100, 300, 250))

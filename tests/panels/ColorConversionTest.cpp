@@ -39,8 +39,9 @@ TEST(HsbConversion, EdgeValuesToRgb)
         {{61, 255, 255}, {250, 255, 0}}, {{179, 255, 255}, {0, 255, 250}},  {{30, 255, 0}, {0, 0, 0}},
         {{210, 128, 255}, {127, 191, 255}},
     };
-    for (const auto& [hsb, rgb] : cases)
+    for (const auto& [hsb, rgb] : cases) {
         EXPECT_EQ(ToRgb(hsb), rgb) << hsb.h << " " << hsb.s << " " << hsb.b;
+    }
 }
 
 TEST(HsbConversion, EdgeValuesToHsb)
@@ -50,8 +51,9 @@ TEST(HsbConversion, EdgeValuesToHsb)
         {{255, 0, 1}, {359, 255, 255}},   {{0, 255, 0}, {120, 255, 255}}, {{0, 0, 255}, {240, 255, 255}},
         {{255, 255, 255}, {0, 0, 255}},   {{1, 0, 0}, {0, 255, 1}},       {{255, 128, 0}, {30, 255, 255}},
     };
-    for (const auto& [rgb, hsb] : cases)
+    for (const auto& [rgb, hsb] : cases) {
         EXPECT_EQ(ToHsb(rgb), hsb) << rgb.r << " " << rgb.g << " " << rgb.b;
+    }
 }
 
 TEST(HsbConversion, PureHuesRoundTripWithinOne)
@@ -74,19 +76,22 @@ TEST(ColorPickerModes, HueStripEndsBothGiveHueZero)
 TEST(ColorPickerModes, MarkersPickTheColourTheyWerePlacedFor)
 {
     const PickerValues orange = CompletePickerValues({0, 0, 0, 255, 128, 0}, true);
-    for (int mode = PICKER_MODE_RED; mode <= PICKER_MODE_BLUE; ++mode)
+    for (int mode = PICKER_MODE_RED; mode <= PICKER_MODE_BLUE; ++mode) {
         EXPECT_EQ(PickerValuesAt(mode, PickerMarkersFor(mode, orange)), orange) << mode;
+    }
     const PickerValues grey = CompletePickerValues({0, 0, 200, 0, 0, 0}, false);
-    for (int mode = PICKER_MODE_HUE; mode <= PICKER_MODE_BLUE; ++mode)
+    for (int mode = PICKER_MODE_HUE; mode <= PICKER_MODE_BLUE; ++mode) {
         EXPECT_EQ(PickerValuesAt(mode, PickerMarkersFor(mode, grey)), grey) << mode;
+    }
 }
 
 TEST(ColorPickerModes, FieldAndStripShowTheMarkedColour)
 {
     // The field at its marker and the strip at its row show one colour.
     const PickerMarkers at{40, 100, 30};
-    for (int mode = PICKER_MODE_SATURATION; mode <= PICKER_MODE_BLUE; ++mode)
+    for (int mode = PICKER_MODE_SATURATION; mode <= PICKER_MODE_BLUE; ++mode) {
         EXPECT_EQ(PickerFieldColor(mode, at.x, at.y, at.p), PickerStripColor(mode, at.p, at.x, at.y)) << mode;
+    }
     EXPECT_EQ(PickerFieldColor(PICKER_MODE_RED, 255, 0, 0), RGB(255, 255, 255));
     EXPECT_EQ(PickerFieldColor(PICKER_MODE_BLUE, 0, 255, 255), RGB(0, 0, 0));
     EXPECT_EQ(PickerFieldColor(99, 10, 10, 10), RGB(0, 0, 0));

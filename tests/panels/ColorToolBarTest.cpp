@@ -91,8 +91,9 @@ TEST_F(CommandToolBar, ButtonsFollowTheMenuEnablingAndRunTheirCommands)
 {
     app.GetRouter().UpdateAllActions();
     for (QAction* button : toolBar->actions())
-        if (!button->isSeparator())
+        if (!button->isSeparator()) {
             EXPECT_EQ(button->isEnabled(), MenuItem(GetCommandId(button))->isEnabled()) << GetCommandId(button);
+        }
     EXPECT_TRUE(Button(ID_APP_ABOUT)->isEnabled());
     EXPECT_FALSE(Button(ID_VIEW_ZOOM_IN)->isEnabled());
     EXPECT_FALSE(toolBar->widgetForAction(Button(ID_VIEW_ZOOM_IN))->isEnabled());

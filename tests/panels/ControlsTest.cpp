@@ -36,8 +36,9 @@ TEST(CustomSlider, ThumbAndPositionMapEachOtherOverTheRange)
         int last = -1;
         for (int p = -10; p <= 250; ++p) {
             const int thumb = CCustomSlider::ThumbFromPos(p, -10, 250, width);
-            if (p < 250)
+            if (p < 250) {
                 EXPECT_LT(thumb, CCustomSlider::ThumbFromPos(250, -10, 250, width));
+            }
             EXPECT_GE(thumb, last);
             last = thumb;
         }
@@ -289,8 +290,9 @@ TEST(RadioBitmapButton, WithoutADownBitmapItAlwaysShowsItsUpBitmap)
 TEST(DibSection, RowsArePaddedToFourBytes)
 {
     const std::pair<int, int> cases[] = {{5, 16}, {4, 12}, {1, 4}, {260, 780}};
-    for (const auto& [width, bytes] : cases)
+    for (const auto& [width, bytes] : cases) {
         EXPECT_EQ(CDibSection::BytesPerLine(width, 24), bytes) << width;
+    }
     CDibSection dib;
     ASSERT_TRUE(dib.Create(5, 3, 24));
     EXPECT_EQ(dib.GetBytesPerLine(), 16);

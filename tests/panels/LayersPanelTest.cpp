@@ -279,8 +279,9 @@ TEST_F(LayersPanel, VisibilityCommandsRecordNothing)
     EXPECT_EQ(State().layers[0].visible, false);
     EXPECT_EQ(State().layers[2].visible, true);
     PageMenu(CLayerBarDlg::ID_SHOW_ALL);
-    for (const LayerState& l : State().layers)
+    for (const LayerState& l : State().layers) {
         EXPECT_TRUE(l.visible) << l.name;
+    }
     EXPECT_EQ(history->GetUndoCount(), steps);
 }
 
@@ -306,8 +307,8 @@ TEST_F(LayersPanel, MergesDeclinedRecordNothing)
     AddLayers({"A"});
     // A layer reaching past the canvas: the merge asks first.
     const CRect outside(-10, -10, 20, 20);
-    Doc().GetCurrentLayer()->CreateFromRect(&outside, FILL_COLOR, RGB(1, 2, 3));
-    Doc().GetCurrentLayer()->SetFillKind(FILL_TRANSPARENT);
+    DocumentEdit(Doc()).CurrentLayer()->CreateFromRect(&outside, FILL_COLOR, RGB(1, 2, 3));
+    DocumentEdit(Doc()).CurrentLayer()->SetFillKind(FILL_TRANSPARENT);
     const DocState before = State();
     const int steps = history->GetUndoCount();
     boxes.Answer(IDNO);
@@ -360,8 +361,9 @@ TEST_F(LayersPanel, RowsMapToTheDocumentsUserLayersWithAndWithoutAFloatingSelect
     AddLayers({"A", "B", "C"});
     CLayerListWnd& list = page.GetList();
     auto rowsMatch = [&](const char* when) {
-        for (int i = 0; i < Doc().GetLayerCount(); ++i)
+        for (int i = 0; i < Doc().GetLayerCount(); ++i) {
             EXPECT_EQ(list.HitTest(RowOf(i).x(), RowOf(i).y()), i) << when << " row of " << i;
+        }
         EXPECT_EQ(list.HitTest(10, Doc().GetLayerCount() * CLayerListWnd::kRowHeight + 2), -1) << when;
         EXPECT_EQ(list.HitTest(-1, 5), -1) << when;
     };
@@ -429,7 +431,7 @@ TEST_F(LayersPanel, TheDocumentsRelayReachesThePageOnlyWhileItExists)
     AddLayers({"A"});
     LayerListRelay relay;
     relay.SetPage(&page);
-    Doc().GetCurrentLayer()->SetOpacity(55);
+    DocumentEdit(Doc()).CurrentLayer()->SetOpacity(55);
     relay.RepaintLayerList();
     EXPECT_EQ(page.GetOpacityButton().GetValue(), 55);
     {
@@ -451,9 +453,9 @@ TEST_F(LayersPanel, A3DTextLayersPropertiesRunTheInstalledEditor)
     auto* text = new C3DTextLayer;
     ASSERT_TRUE(text->Create(20, 10, 0, 0));
     Doc().AddLayer(text, -1);
-    std::vector<CLayer*> edited;
+    std::vector<const CLayer*> edited;
     bool answer = false;
-    SetText3DLayerEditor([&](CPhotoView&, C3DTextLayer& layer) {
+    SetText3DLayerEditor([&](CPhotoView&, const C3DTextLayer& layer) {
         edited.push_back(&layer);
         return answer;
     });
@@ -463,10 +465,11 @@ TEST_F(LayersPanel, A3DTextLayersPropertiesRunTheInstalledEditor)
         page.OnUserMessage(UM_3DTEXT_LAYER_PROPERTIES, 1, LPARAM(text));
         history->WaitForSave();
         ASSERT_EQ(history->GetUndoCount(), steps + (ok ? 1 : 0));
-        if (ok)
+        if (ok) {
             EXPECT_EQ(history->GetRecord(steps)->m_nAction, UNDO_3D_TEXT_EDIT);
+        }
     }
     page.OnUserMessage(UM_3DTEXT_LAYER_PROPERTIES, 0, LPARAM(Doc().GetUserLayerAt(0)));
-    EXPECT_EQ(edited, (std::vector<CLayer*>{text, text}));
+    EXPECT_EQ(edited, (std::vector<const CLayer*>{text, text}));
     SetText3DLayerEditor(nullptr);
 }

@@ -58,8 +58,9 @@ TEST(PaletteFile, ManyColoursTakeTheLongCount)
 TEST(PaletteFile, EveryTruncationIsDamaged)
 {
     const QByteArray bytes = FileOf(kThree);
-    for (int size = 0; size < bytes.size(); ++size)
+    for (int size = 0; size < bytes.size(); ++size) {
         EXPECT_FALSE(ReadBytes(bytes.left(size))) << size;
+    }
 }
 
 TEST(PaletteFile, WrongHeadersAndOversizedCountsAreDamaged)
@@ -72,8 +73,9 @@ TEST(PaletteFile, WrongHeadersAndOversizedCountsAreDamaged)
     escapedCount.replace(25, 2, QByteArray("\xFF\xFF\xFF\xFF\xFF\x7F", 6));
     // A header length of 4 GB, with nothing behind it.
     const QByteArray hugeHeader("\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 7);
-    for (const QByteArray& bytes : {otherHeader, hugeCount, escapedCount, hugeHeader})
+    for (const QByteArray& bytes : {otherHeader, hugeCount, escapedCount, hugeHeader}) {
         EXPECT_FALSE(ReadBytes(bytes));
+    }
     // Nothing but a count of zero is an empty palette.
     EXPECT_EQ(ReadBytes(FileOf({})), std::vector<COLORREF>());
 }

@@ -25,8 +25,9 @@ TEST(ThumbnailPopup, TheLongerSideIs94AndTheShorterNeverVanishes)
         {300, 600, CRect(26, 3, 73, 97)}, {600, 300, CRect(3, 26, 97, 73)}, {500, 500, CRect(3, 3, 97, 97)},
         {1, 600, CRect(49, 3, 50, 97)},   {4000, 2, CRect(3, 49, 97, 50)},  {0, 0, CRect(3, 3, 97, 97)},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(CPopup::ThumbnailRect(c.w, c.h), c.rect) << c.w << " x " << c.h;
+    }
 }
 
 class FakeList : public IPopupLayerList {
@@ -40,7 +41,7 @@ public:
     int RowAtPoint(CPoint client) const override { return client.y < 60 ? client.y / 20 : -1; }
     bool IsDraggingLayer() const override { return dragging; }
     CPhotoDoc* GetViewDocument() const override { return doc; }
-    CLayer* LayerAtRow(int row) const override { return doc ? doc->GetUserLayerAt(row) : nullptr; }
+    const CLayer* LayerAtRow(int row) const override { return doc ? doc->GetUserLayerAt(row) : nullptr; }
 
     QWidget window;
     CPhotoDoc* doc = nullptr;

@@ -108,8 +108,9 @@ TEST_F(ToolOptionCommands, TheGradientMenuSetsTheTypeOpensTheEditorAndTheToolIsK
 
     std::map<UINT, QAction*> items = ContextMenu();
     ASSERT_EQ(items.count(32974), 1u);
-    for (UINT id : {32971u, 32972u, 32973u, 32974u, 32975u})
+    for (UINT id : {32971u, 32972u, 32973u, 32974u, 32975u}) {
         EXPECT_TRUE(items.at(id)->isEnabled()) << id;
+    }
     items.at(32975)->trigger();
     EXPECT_EQ(tool->GetKind(), GradientKind::Conic);
     EXPECT_TRUE(options->GetGradientTypeButton(3).IsDown());

@@ -95,8 +95,9 @@ protected:
         }
         QTest::mouseRelease(button, Qt::LeftButton, {}, button->mapFromGlobal(at));
         EXPECT_FALSE(flyout->GetFloatingFrame()->isVisible());
-        for (int i = 0; i < info.count; ++i)
+        for (int i = 0; i < info.count; ++i) {
             EXPECT_TRUE(flyout->Panel()->Button(i)->isEnabled());
+        }
         Idle();
     }
     void Key(char letter)

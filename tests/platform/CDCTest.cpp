@@ -162,8 +162,9 @@ TEST(CDCLine, WidePenCoversItsWidthAndMixes)
     dc.SelectObject(&wide);
     dc.MoveTo(5, 10);
     dc.LineTo(15, 10);
-    for (int y = 9; y <= 11; ++y)
+    for (int y = 9; y <= 11; ++y) {
         EXPECT_EQ(image.constScanLine(y)[10], 255) << y;
+    }
     EXPECT_EQ(image.constScanLine(7)[10], 0);
     EXPECT_EQ(image.constScanLine(13)[10], 0);
     const QImage once = image;
@@ -288,8 +289,9 @@ TEST_P(EllipseBox, StaysInsideTouchesEverySideAndIsSymmetric)
     fill.SelectStockObject(WHITE_BRUSH);
     fill.Ellipse(&box);
     const Pixels area = Lit(filled);
-    for (const auto& p : lit)
+    for (const auto& p : lit) {
         EXPECT_TRUE(area.count(p));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, EllipseBox,
@@ -482,8 +484,9 @@ TEST(CDCBlt, RasterOperationsOnStoredValues)
         std::copy(std::begin(dst), std::end(dst), target.scanLine(0));
         CDC from(&source), to(&target);
         EXPECT_TRUE(to.BitBlt(0, 0, 5, 1, &from, 0, 0, op.rop)) << op.name;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(target.constScanLine(0)[i], op.f(src[i], dst[i])) << op.name << " at " << i;
+        }
     }
 }
 
@@ -759,8 +762,9 @@ TEST(CDCState, ClipAppliesToLinesFiguresAndBlits)
     dc.LineTo(10, 3);
     dc.Ellipse(0, 0, 10, 10);
     dc.BitBlt(0, 0, 10, 10, &from, 0, 0, SRCINVERT);
-    for (auto [x, y] : Lit(image))
+    for (auto [x, y] : Lit(image)) {
         EXPECT_TRUE(x >= 2 && x < 5 && y >= 2 && y < 5) << x << "," << y;
+    }
     EXPECT_FALSE(Lit(image).empty());
 }
 
@@ -970,8 +974,9 @@ TEST(FontMap, GdiFacesGoToInstalledFamilies)
         const QString family = MapFontFamily(QString::fromUtf8(c.face), c.charSet);
         // Liberation and Nimbus are preferred metric twins when installed.
         const QString expected = QString::fromUtf8(c.family);
-        if (expected == QLatin1String("DejaVu Sans"))
+        if (expected == QLatin1String("DejaVu Sans")) {
             EXPECT_TRUE(QStringList({"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}).contains(family)) << c.face;
+        }
         else
             EXPECT_EQ(family, expected) << c.face;
     }

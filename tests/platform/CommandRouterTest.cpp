@@ -172,8 +172,9 @@ TEST_F(RouterTest, RangesReachTheirHandlerWithTheIdAndFirstEntryWins)
     app.MapCommandRange(kPluginFirst, kPluginLast, [&](UINT id) { ranged.push_back(id); });
     app.MapCommand(kPluginFirst + 5, [&] { ranged.push_back(0); });
 
-    for (UINT id : {kPluginFirst, kPluginFirst + 5, kPluginLast})
+    for (UINT id : {kPluginFirst, kPluginFirst + 5, kPluginLast}) {
         EXPECT_TRUE(router.Execute(id)) << id;
+    }
     EXPECT_FALSE(router.Execute(kPluginLast + 1));
     EXPECT_FALSE(router.Execute(kPluginFirst - 1));
     EXPECT_EQ(ranged, (std::vector<UINT>{kPluginFirst, kPluginFirst + 5, kPluginLast}));

@@ -58,8 +58,9 @@ TEST(Cp932, InvalidBytesDecodeToReplacementCharacters)
         {QByteArray::fromHex("80a0fdff"), QString(4, bad)},
         {QByteArray::fromHex("ffcc"), QString(bad) + QString::fromUtf8("ﾌ")},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(FromCp932(c.bytes), c.text) << c.bytes.toHex().constData();
+    }
 }
 
 } // namespace

@@ -111,8 +111,9 @@ TEST_F(NumbersFormatting, UsesADotAndRoundsAsPrintf)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         const QString text = FormatDouble(c.value, c.decimals);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(text.toStdString(), c.text);
+        }
         else
             EXPECT_TRUE(text.startsWith(u"-17976931348623157") && text.endsWith(u".00")) << text.toStdString();
     }

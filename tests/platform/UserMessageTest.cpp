@@ -160,8 +160,9 @@ TEST(UserMessage, PostCarriesEveryNumberAnEventTypeCanHold)
     std::vector<Received> log;
     Recorder target(log);
     const UINT largest = UINT(QEvent::MaxUser - QEvent::User);
-    for (UINT msg : {UM_FRAME_MOVED, UM_COLOR_STOP_SELECTED, UM_3D_PREVIEW_CHANGED, largest})
+    for (UINT msg : {UM_FRAME_MOVED, UM_COLOR_STOP_SELECTED, UM_3D_PREVIEW_CHANGED, largest}) {
         EXPECT_TRUE(PostUserMessage(&target, msg, msg, LPARAM(msg) * -1)) << msg;
+    }
     EXPECT_FALSE(PostUserMessage(&target, largest + 1));
     QCoreApplication::processEvents();
     ASSERT_EQ(log.size(), 4u);

@@ -313,8 +313,9 @@ TEST_F(CWndTest, KeysArriveAsVirtualKeysWithFlagsAndCharacters)
     ASSERT_FALSE(wnd.calls.empty());
     EXPECT_EQ(wnd.calls[0].name, "SysKeyDown");
     EXPECT_EQ(wnd.calls[0].c & KF_ALTDOWN, KF_ALTDOWN);
-    for (const auto& c : wnd.calls)
+    for (const auto& c : wnd.calls) {
         EXPECT_NE(c.name, "Char") << "Alt combinations make no characters";
+    }
 
     wnd.calls.clear();
     QTest::keyClick(&wnd, Qt::Key_Escape);
@@ -357,8 +358,9 @@ TEST(VirtualKey, QtKeysMapToVirtualKeyCodes)
         {Qt::Key_Alt, Qt::AltModifier, VK_MENU},     {Qt::Key_PageDown, Qt::NoModifier, VK_NEXT},
         {Qt::Key_unknown, Qt::NoModifier, 0},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(VirtualKeyFromQt(c.qt, c.mods), c.vk) << std::hex << c.qt;
+    }
     EXPECT_TRUE(IsExtendedVirtualKey(VK_UP));
     EXPECT_FALSE(IsExtendedVirtualKey('A'));
 }

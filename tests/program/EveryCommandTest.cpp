@@ -188,8 +188,9 @@ protected:
         EXPECT_GT(recorded, 0) << what << " changed the document and recorded no undo step";
         if (recorded <= 0)
             return;
-        for (int i = 0; i < recorded; ++i)
+        for (int i = 0; i < recorded; ++i) {
             ASSERT_TRUE(Choose(ID_EDIT_UNDO)) << what;
+        }
         EXPECT_EQ(StateOf(Doc()), before) << "undo after " << what << " (" << recorded << " steps)";
     }
 

@@ -22,7 +22,7 @@ namespace {
 
 class TextJourney : public ProgramDriver {
 protected:
-    CTextLayer* TextLayer() const { return dynamic_cast<CTextLayer*>(Doc().GetCurrentLayer()); }
+    const CTextLayer* TextLayer() const { return dynamic_cast<const CTextLayer*>(Doc().GetCurrentLayer()); }
 };
 
 TEST_F(TextJourney, ATextIsTypedUndoneRedoneSavedReopenedAndEditedAgain)

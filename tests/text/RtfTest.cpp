@@ -104,8 +104,9 @@ TEST(Rtf, EveryFormatAndJapaneseTextRoundTripsInSevenBitRtf)
     }
 
     const QByteArray written = rtf::WriteRtf(doc, kGothic);
-    for (const char c : written)
+    for (const char c : written) {
         ASSERT_LT(uchar(c), 0x80) << written.toStdString();
+    }
     // Japanese text and face names as code page 932 pairs.
     EXPECT_NE(written.indexOf("\\'93\\'fa\\'96\\'7b"), -1) << written.toStdString();
     EXPECT_NE(written.indexOf("\\fcharset128 \\'82\\'6c\\'82\\'72 \\'82\\'6f"), -1) << written.toStdString();

@@ -117,8 +117,9 @@ TEST(TextLayerDrawing, HardEdgedMaskHoldsTheTextShapeAndTheImageItsColour)
     EXPECT_NEAR(covered.bottom() + 1, glyph.bottom(), 1.0);
     // Solid inside.
     for (int y = covered.top() + 1; y < covered.bottom(); ++y)
-        for (int x = covered.left() + 1; x < covered.right(); ++x)
+        for (int x = covered.left() + 1; x < covered.right(); ++x) {
             ASSERT_EQ(MaskAt(layer, x, y), 255) << x << "," << y;
+        }
 }
 
 TEST(TextLayerDrawing, AntiAliasedMaskCoversTheSameTextInSixteenLevels)

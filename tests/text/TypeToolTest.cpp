@@ -56,7 +56,7 @@ struct TypeTool : testing::Test {
         ModalDialogHook hook(responder);
         return CTypeTool::EditText(&p.view, nullptr, nullptr, x, y, type);
     }
-    CTextLayer* TextLayer() const { return dynamic_cast<CTextLayer*>(p.doc.GetCurrentLayer()); }
+    const CTextLayer* TextLayer() const { return dynamic_cast<const CTextLayer*>(p.doc.GetCurrentLayer()); }
 };
 
 TEST_F(TypeTool, NewTextBecomesALayerAtTheClickedPixelAndTheSettingsAreKept)
@@ -74,7 +74,7 @@ TEST_F(TypeTool, NewTextBecomesALayerAtTheClickedPixelAndTheSettingsAreKept)
         return IDOK;
     }));
     ASSERT_EQ(p.doc.GetLayerCount(), 2);
-    CTextLayer* text = TextLayer();
+    const CTextLayer* text = TextLayer();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetRect().TopLeft(), CPoint(30, 20));
     EXPECT_EQ(text->GetName(), QStringLiteral("Hello"));
@@ -155,7 +155,7 @@ TEST_F(TypeTool, EditingAgainLoadsTheWholeTextAndResizesTheSameLayer)
     // Longer than any read buffer a stream would fill at once.
     const QString longText = QString(3000, u'字') + QStringLiteral("end");
     ASSERT_TRUE(Click(30, 20, CTypeTool::kTypeLayer, Typing(longText)));
-    CTextLayer* text = TextLayer();
+    const CTextLayer* text = TextLayer();
     ASSERT_NE(text, nullptr);
     const int width = text->GetWidth();
     {
@@ -176,7 +176,7 @@ TEST_F(TypeTool, EditingAgainLoadsTheWholeTextAndResizesTheSameLayer)
 TEST_F(TypeTool, CreatingAndEditingUndoAndRedo)
 {
     ASSERT_TRUE(Click(30, 20, CTypeTool::kTypeLayer, Typing("one")));
-    CTextLayer* text = TextLayer();
+    const CTextLayer* text = TextLayer();
     const std::string first = LayerBytes(text);
     const QString firstRtf = text->GetRTF();
     {
@@ -208,7 +208,7 @@ TEST_F(TypeTool, TextLayerThroughSaveAndReopenKeepsItsPixelsAndDrawsAgainFromIts
 
     CPhotoDoc reopened;
     ASSERT_TRUE(doctest::LoadFromBytes(reopened, doctest::SaveToBytes(p.doc)));
-    auto* loaded = dynamic_cast<CTextLayer*>(reopened.GetUserLayerAt(1));
+    auto* loaded = dynamic_cast<CTextLayer*>(DocumentEdit(reopened).Layer(reopened.GetUserLayerAt(1)));
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(LayerBytes(loaded) == before);
     EXPECT_EQ(loaded->GetRTF(), rtf);
@@ -233,8 +233,9 @@ TEST(TextInputDialog, LayerNamesAreTheFirstLineInFiftyBytesWithoutSplittingAChar
         {QString(49, u'a') + QStringLiteral("あい"), QString(49, u'a')},
         {QString(30, u'あ'), QString(25, u'あ')},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(CTextInputDlg::LayerNameOf(c.text), c.name) << c.text.toStdString();
+    }
 }
 
 TEST(TextInputDialog, SizeIsCheckedWhenTheEditIsLeftAndEnterMovesToTheText)

@@ -53,7 +53,7 @@ TEST(TypeToolWindow, AClickInTheWindowMakesATextLayerThatThePropertiesEditAgain)
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(at.x, at.y));
         EXPECT_EQ(hook.Count(), 1);
     }
-    auto* text = dynamic_cast<CTextLayer*>(doc.GetCurrentLayer());
+    auto* text = dynamic_cast<const CTextLayer*>(doc.GetCurrentLayer());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetRect().TopLeft(), CPoint(20, 30));
     EXPECT_TRUE(doc.IsModified());

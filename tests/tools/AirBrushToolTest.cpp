@@ -146,8 +146,9 @@ TEST(AirBrush, APressOutsideTheCanvasSpraysNothing)
     a.Release({-20, -20});
     EXPECT_TRUE(a.tool->GetStrokeRect().IsRectEmpty());
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 40; ++x)
+        for (int x = 0; x < 40; ++x) {
             ASSERT_EQ(PixelAt(a.f.layer, x, y), RGB(255, 255, 255));
+        }
 }
 
 } // namespace

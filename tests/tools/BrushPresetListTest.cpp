@@ -39,8 +39,9 @@ void ExpectSameList(const BrushPresetList& a, const BrushPresetList& b, int offs
         const CBrushInfo* y = b.GetAt(i + offset);
         ASSERT_TRUE(y) << i;
         EXPECT_EQ(Fields(*x), Fields(*y)) << i;
-        for (auto image : kImages)
+        for (auto image : kImages) {
             EXPECT_TRUE(SamePixels(x->*image, y->*image)) << i;
+        }
     }
 }
 
@@ -149,8 +150,9 @@ TEST(BrushPresets, SelectingClampsAndDeletingKeepsTheIndexOrTakesTheNewLast)
     EXPECT_EQ(list.GetCount(), 8);
     EXPECT_EQ(list.GetCurrentIndex(), 7);
 
-    while (list.GetCount() > 1)
+    while (list.GetCount() > 1) {
         ASSERT_TRUE(list.DeleteCurrentBrush());
+    }
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_FALSE(list.DeleteCurrentBrush());
     EXPECT_EQ(list.GetCount(), 1);

@@ -166,8 +166,9 @@ TEST_P(HardTipTest, IsABlackShapeInAWhiteBorderWithNothingBetween)
     EXPECT_EQ(brushtest::BoundsWhere(*tip, all, [](int v) { return v == 0; }), c.black);
     const int w = tip->Width;
     for (int y = 0; y < tip->Height; ++y)
-        for (int x = 0; x < w; ++x)
+        for (int x = 0; x < w; ++x) {
             ASSERT_EQ(At(*tip, x, y), At(*tip, w - 1 - x, y)) << x << "," << y;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tips, HardTipTest, testing::ValuesIn(kHardCases),
@@ -203,8 +204,9 @@ TEST(TipTest, AngleOf90TurnsBothTipsAQuarterCounterClockwise)
             ASSERT_EQ(after.Width, before.Height);
             ASSERT_EQ(after.Height, before.Width);
             for (int y = 0; y < after.Height; ++y)
-                for (int x = 0; x < after.Width; ++x)
+                for (int x = 0; x < after.Width; ++x) {
                     ASSERT_EQ(At(after, x, y), At(before, before.Width - 1 - y, x)) << x << "," << y;
+                }
         }
         const CRect black = brushtest::BoundsWhere(*hard90, CRect(0, 0, hard90->Width, hard90->Height),
                                                    [](int v) { return v == 0; });

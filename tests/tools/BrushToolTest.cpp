@@ -115,8 +115,9 @@ TEST(DabSpacing, TinySpacingOverALongSegmentStillReachesTheCanvas)
     Press(brush, f.view, {-30000, -30000});
     Drag(brush, f.view, {30000, 30000});
     Release(brush, f.view, {30000, 30000});
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         EXPECT_NE(PixelAt(f.layer, i, i), RGB(255, 255, 255)) << i;
+    }
 }
 
 TEST(HardTip, PaintsExactlyTheTipShapeInThePaintColour)

@@ -32,8 +32,9 @@ void ExpectSamePreset(const CBrushInfo& a, const CBrushInfo& b)
     EXPECT_EQ(a.m_nAngle, b.m_nAngle);
     EXPECT_EQ(a.m_fSpacing, b.m_fSpacing);
     EXPECT_EQ(a.m_bSpacing, b.m_bSpacing);
-    for (auto image : kImages)
+    for (auto image : kImages) {
         EXPECT_TRUE(SamePixels(a.*image, b.*image));
+    }
 }
 
 // A standard preset with every field away from its default.
@@ -113,8 +114,9 @@ TEST_P(BrushRoundTripTest, ReadsBackFieldForFieldAndByteForByte)
     CBrushInfo read;
     Load(read, first);
     ExpectSamePreset(preset, read);
-    for (auto image : kImages)
+    for (auto image : kImages) {
         EXPECT_EQ((read.*image).Bits() == nullptr, kind == "NoImages");
+    }
     EXPECT_EQ(Store(read), first);
 }
 

@@ -169,8 +169,9 @@ TEST_F(ImageBrushTest, TipsAreTheGreyPictureAtTheBrushSizeAndItsThreshold)
     EXPECT_NEAR(At(a, 5, 12), 60, 1);
     EXPECT_NEAR(At(a, 45, 12), 215, 1);  // (int)(0.11 * 200 + 0.3 * 255 + 0.59 * 200)
     for (int y = 0; y < b.Height; ++y)
-        for (int x = 0; x < b.Width; ++x)
+        for (int x = 0; x < b.Width; ++x) {
             ASSERT_EQ(At(b, x, y), At(a, x, y) < 128 ? 0 : 255) << x << "," << y;
+        }
     ExpectFramed(preset.m_bmThumbA);
     // 50 wide does not fit 34: fitted into (5, 2)-(30, 27) above the label.
     const CRect picture = BoundsWhere(preset.m_bmThumbA, CRect(1, 1, kThumb - 1, 25), IsDark);
@@ -207,8 +208,9 @@ TEST_F(ImageBrushTest, AOneByThreeHundredPictureKeepsEverySideAtLeastOnePixel)
         brushtest::SetFields(preset, c.size, 100, 100, 0);
         ASSERT_TRUE(preset.CreateImageBrush(WritePicture(c.width, c.height), kThumb, kThumb));
         const CSize expected = CBrushInfo::ImageBrushSize(c.width, c.height, c.size);
-        for (const KitBitmapHandle* tip : {&preset.m_bmTipA, &preset.m_bmTipB})
+        for (const KitBitmapHandle* tip : {&preset.m_bmTipA, &preset.m_bmTipB}) {
             EXPECT_EQ(CSize(tip->Width, tip->Height), expected);
+        }
         ExpectFramed(preset.m_bmThumbA);
         // The thin picture is still drawn: one line of it shows in the thumbnail.
         const CRect shown = BoundsWhere(preset.m_bmThumbA, CRect(1, 1, kThumb - 1, kThumb - 1),

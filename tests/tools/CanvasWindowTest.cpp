@@ -174,7 +174,7 @@ TEST(CanvasWindow, LayerResizePathTimesAnswerTable)
             continue;
         MessageBoxHook boxes;
         ToolWindow w(VIEW_TOOL_LAYER_RESIZE, std::make_unique<CLayerResizeTool>());
-        CLayer* layer = w.doc.GetCurrentLayer();
+        const CLayer* layer = w.doc.GetCurrentLayer();
         w.view->GetUndoManager()->WaitForSave();
         const int steps = w.view->GetUndoManager()->GetUndoCount();
         w.view->OnLayerResize();

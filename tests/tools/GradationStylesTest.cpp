@@ -76,8 +76,9 @@ TEST(GradationTest, RecordHoldsValuesBeforePositionsAndTheEndBeforeTheStart)
     ASSERT_EQ(bytes.size(), 3 + 10 * 4 + 4 * 4 + 6 * 4);
     EXPECT_EQ(bytes.left(3), QByteArray("\x02" "ab", 3));
     const std::vector<int> ints{2, 45, 3, 200, 10, 20, 3, 4, 1, 2, 40, 90, 0, 100, 0x0000FF, 0x00FF00, 0xFF0000, 0, 30, 100};
-    for (size_t i = 0; i < ints.size(); ++i)
+    for (size_t i = 0; i < ints.size(); ++i) {
         EXPECT_EQ(IntAt(bytes, 3 + qsizetype(i) * 4), ints[i]) << i;
+    }
 }
 
 TEST(GradationTest, TransparencyNeedsTwoStopsAndOneBelowFull)

@@ -89,8 +89,9 @@ TEST(GradationToolTest, EveryKindPaintsWithinTheSelectionOnly)
         EXPECT_NE(PixelAt(f.paint.layer, 20, 10), RGB(255, 255, 255)) << int(kind);
         // The press point: position 100 for linear and radial, 0 for conic
         // (its start angle runs through it).
-        if (kind != GradientKind::Conic)
+        if (kind != GradientKind::Conic) {
             EXPECT_EQ(PixelAt(f.paint.layer, 20, 10), kFore) << int(kind);
+        }
         else
             EXPECT_EQ(PixelAt(f.paint.layer, 25, 10), kBack);
     }

@@ -73,10 +73,12 @@ TEST_P(RgnShapes, GestureCombinesWithTheSelectionAndRecordsItsStep)
     t.tool.subTool = c.subTool;
     const int steps = t.f.manager.GetUndoCount();
     t.Drag(c.from, c.to, c.shift, c.alt);
-    for (POINT p : c.inside)
+    for (POINT p : c.inside) {
         EXPECT_TRUE(t.Selected(p.x, p.y)) << p.x << "," << p.y;
-    for (POINT p : c.outside)
+    }
+    for (POINT p : c.outside) {
         EXPECT_FALSE(t.Selected(p.x, p.y)) << p.x << "," << p.y;
+    }
     ASSERT_EQ(t.f.manager.GetUndoCount(), steps + 1);
     EXPECT_EQ(t.LastCode(), c.code);
     EXPECT_EQ(t.tool.GetMode(), CRgnTool::MODE_NEW);

@@ -114,8 +114,9 @@ TEST(RulerTool, ZeroLengthArmsGiveNoNumberThatIsNotANumber)
     t.tool.OnLButtonDown(&t.f.view, MK_LBUTTON, &b);
     t.tool.OnMouseMove(&t.f.view, MK_LBUTTON, &b);
     t.tool.OnLButtonUp(&t.f.view, 0, &b);
-    for (double v : t.M().values)
+    for (double v : t.M().values) {
         EXPECT_FALSE(std::isnan(v));
+    }
     EXPECT_EQ(t.M().values[2], -1.0);
 }
 

@@ -85,8 +85,9 @@ TEST_P(StrokeOnWorker, UndoingTheSecondOfTwoQuickClicksGivesBackTheFirst)
     const std::vector<std::string> want = Rounds(expected, c);
     const std::vector<std::string> got = Rounds(f, c);
     ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i)
+    for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_TRUE(got[i] == want[i]) << "round " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -49,7 +49,7 @@ TEST(ViewStroke, AStrokeThroughTheViewPaintsAndUndoesAsOneStep)
     FakeColors colors;
     colors.foreground = RGB(0, 0, 255);
     SetUpDocument(doc, colors, 120, 80);
-    CLayer* layer = doc.GetCurrentLayer();
+    const CLayer* layer = doc.GetCurrentLayer();
 
     auto brushOwned = std::make_unique<CBrushTool>();
     CBrushTool* brush = brushOwned.get();

@@ -170,8 +170,9 @@ protected:
 
     void Enter(State state)
     {
-        if (state == kPlain)
+        if (state == kPlain) {
             ASSERT_TRUE(app.OpenDocumentFile(m_path));
+        }
         CChildFrame* frame = dynamic_cast<CChildFrame*>(main->GetActiveDocumentWindow());
         if (state == kNone || state == kPlain)
             return;

@@ -106,15 +106,18 @@ protected:
         CPhotoDoc doc;
         doctest::MakeNewDocument(doc, kWidth, kHeight);
         doctest::AddPlainLayer(doc, "pattern", CRect(0, 0, kWidth, kHeight), RGB(0, 0, 0));
-        CLayer* layer = doc.GetUserLayerAt(doc.GetLayerCount() - 1);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                BYTE* pixel = layer->Image()->Row(y) + 3 * x;
-                const QRgb c = PatternAt(x, y);
-                pixel[0] = BYTE(qBlue(c));
-                pixel[1] = BYTE(qGreen(c));
-                pixel[2] = BYTE(qRed(c));
-            }
+        {
+            const DocumentEdit edit(doc);
+            CLayer* layer = edit.Layer(doc.GetUserLayerAt(doc.GetLayerCount() - 1));
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    BYTE* pixel = layer->Image()->Row(y) + 3 * x;
+                    const QRgb c = PatternAt(x, y);
+                    pixel[0] = BYTE(qBlue(c));
+                    pixel[1] = BYTE(qGreen(c));
+                    pixel[2] = BYTE(qRed(c));
+                }
+        }
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(doctest::SaveToBytes(doc));
@@ -160,8 +163,9 @@ class DocumentWiringOpen : public DocumentWiring, public testing::WithParamInter
 TEST_P(DocumentWiringOpen, GivesAWindowACurrentLayerAndASizedCache)
 {
     const QString path = Path(GetParam().file);
-    if (GetParam().imported)
+    if (GetParam().imported) {
         ASSERT_TRUE(PatternImage().save(path));
+    }
     else
         WriteNative(path);
 
@@ -315,7 +319,7 @@ TEST_F(DocumentWiring, ClosingAModifiedDocumentAsksFirst)
     {
         // The window's render reads the layer: the change goes through an edit.
         const DocumentEdit edit(*doc);
-        std::memset(doc->GetCurrentLayer()->Image()->Row(0), 0xFF, 3);
+        std::memset(edit.CurrentLayer()->Image()->Row(0), 0xFF, 3);
     }
     doc->SetModifiedFlag(TRUE);
     boxes.Answer(IDYES);

@@ -153,7 +153,7 @@ TEST(PhotoWindows, FileNewOpensABlankImageInItsOwnWindow)
     app.GetRouter().Update(&undo);
     EXPECT_FALSE(undo.IsEnabled());
     CPhotoDoc* doc = view->GetDocument();
-    CLayer* layer = doc->GetUserLayerAt(0);
+    CLayer* layer = DocumentEdit(*doc).Layer(doc->GetUserLayerAt(0));
     KitFillBitmap(layer->Image(), RGB(255, 0, 0));
     ASSERT_TRUE(view->GetUndoManager()->RecordAction(85));
     view->GetUndoManager()->WaitForSave();

@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override { viewtest::CloseProgram(app, boxes); }
 
-    CLayer* Layer() const { return view->GetDocument()->GetUserLayerAt(0); }
+    const CLayer* Layer() const { return view->GetDocument()->GetUserLayerAt(0); }
     BYTE BlueAt(int x, int y) const { return Layer()->GetImage()->Row(y)[x * 3]; }
     // The effect's command id by its item name.
     UINT Effect(const char* name) const

@@ -63,8 +63,9 @@ TEST_F(ClipboardCase, CopyGivesOtherProgramsOrdinaryAlphaAndPasteGivesTheCoverag
     const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32);
     // Only the overlap of layer and selection: x 10..19 of the canvas.
     ASSERT_EQ(copied.size(), QSize(10, 20));
-    for (int x = 0; x < 10; ++x)
+    for (int x = 0; x < 10; ++x) {
         EXPECT_EQ(qAlpha(copied.pixel(x, 3)), x * 28) << x;
+    }
     // Soft edges over white, the colour itself where nearly opaque.
     EXPECT_NEAR(qRed(copied.pixel(9, 3)), 200, 1);
     EXPECT_EQ(qRed(copied.pixel(0, 3)), 255);
@@ -76,8 +77,9 @@ TEST_F(ClipboardCase, CopyGivesOtherProgramsOrdinaryAlphaAndPasteGivesTheCoverag
     const CLayer* pasted = w.doc.GetCurrentLayer();
     ASSERT_NE(pasted, top);
     EXPECT_EQ(pasted->GetRect(), CRect(5, 0, 15, 20));
-    for (int x = 0; x < 10; ++x)
+    for (int x = 0; x < 10; ++x) {
         EXPECT_EQ(pasted->GetMask()->Row(3)[x], x * 28) << x;
+    }
     EXPECT_TRUE(w.doc.IsModified());
 
     ASSERT_TRUE(w.view->GetUndoManager()->Undo());

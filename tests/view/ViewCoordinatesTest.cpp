@@ -93,8 +93,9 @@ TEST(ViewZoom, ClampKeepsEveryZoomInsideTheLadder)
 TEST(ViewZoom, LineStepIsTheZoomRoundedUp)
 {
     const std::pair<double, int> cases[] = {{0.25, 1}, {1.0, 1}, {1.5, 2}, {3.0, 3}, {16.0, 16}};
-    for (const auto& [zoom, step] : cases)
+    for (const auto& [zoom, step] : cases) {
         EXPECT_EQ(photoview::ScrollStep(zoom), step) << zoom;
+    }
 }
 
 TEST(ViewZoom, ZoomInAndOutKeepThePointInTheMiddleAndStopAtTheEnds)

@@ -42,7 +42,7 @@ struct ActCase {
     std::function<void(CPhotoDoc&)> setUp;
 };
 
-void Hide(CPhotoDoc& doc) { doc.GetCurrentLayer()->SetVisible(false); }
+void Hide(CPhotoDoc& doc) { DocumentEdit(doc).CurrentLayer()->SetVisible(false); }
 void SixteenColours(CPhotoDoc& doc) { DocumentEdit(doc).SetColorMode(3); }
 void ChannelUnused(CPhotoDoc& doc) { DocumentEdit(doc).MaskChannel().SetChannelMode(TRUE); }
 void ChannelInUse(CPhotoDoc& doc)

@@ -90,8 +90,9 @@ TEST(ViewPaint, LargeImageFillsTheClientWithoutMargin)
     w.view->UpdateWindow();
     const QImage& buffer = w.view->BackBuffer();
     for (int y = 0; y < buffer.height(); y += 37)
-        for (int x = 0; x < buffer.width(); x += 41)
+        for (int x = 0; x < buffer.width(); x += 41) {
             ASSERT_EQ(buffer.pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << x << ", " << y;
+        }
 }
 
 TEST(ViewPaint, PrintingScalesTheCompositeOverWhite)

@@ -26,7 +26,7 @@ CPhotoDoc::~CPhotoDoc()
     // During a layer resize the work layer stands in the list for the
     // current layer, which must go back so that it is freed with the rest.
     if (m_bLayerResize && m_pCurrentLayer && Find(m_pCurrentLayer) == m_Layers.end()) {
-        const POSITION work = Find(&m_ResizeLayer);
+        const auto work = Find(&m_ResizeLayer);
         if (work != m_Layers.end())
             *work = m_pCurrentLayer;
         else

@@ -50,7 +50,7 @@ struct DocumentPanels {
 class CPhotoDoc : public CDocument {
 public:
     // A place in the layer list; the list's end stands for none.
-    using POSITION = CLayerList::iterator;
+    using POSITION = CLayerList::const_iterator;
 
     static constexpr int kMaxGuides = 200;
     using PaletteTable = RGBQUAD[256];
@@ -76,29 +76,29 @@ public:
     static std::unique_ptr<CLayer> DuplicateLayer(const CLayer* source, const QString& name);
     void DeleteLayer(int index, BOOL destroy);
     void MoveLayer(int from, int to);
-    BOOL SetCurrentLayer(CLayer* layer);
+    BOOL SetCurrentLayer(const CLayer* layer);
     // Makes layer current and the target of strokes as it is, the way undo
     // and redo leave a step; nullptr leaves no current layer.
-    void SelectLayer(CLayer* layer);
+    void SelectLayer(const CLayer* layer);
     void SetLayerVisible(int index, BOOL visible);
     void SetBlendMode(int mode);
     int GetLayerCount() const;
-    CLayer* GetUserLayerAt(int index) const;
-    POSITION GetUserLayerPosition(int index);
-    POSITION FindUserLayer(CLayer* layer);
+    const CLayer* GetUserLayerAt(int index) const;
+    POSITION GetUserLayerPosition(int index) const;
+    POSITION FindUserLayer(const CLayer* layer) const;
     int GetUserLayerIndex(const CLayer* layer) const;
     int GetCurrentLayerIndex() const { return GetUserLayerIndex(m_pCurrentLayer); }
     // Framework-style walks that skip non-user elements: the first user layer
     // at or after (before) pos; pos is left on the element after (before) it,
     // or on the end. nullptr when none remains.
-    CLayer* GetNextUserLayer(POSITION& pos);
-    CLayer* GetPrevUserLayer(POSITION& pos);
-    POSITION GetHeadPosition() { return m_Layers.begin(); }
-    POSITION GetTailPosition();
-    POSITION NoPosition() { return m_Layers.end(); }
+    const CLayer* GetNextUserLayer(POSITION& pos) const;
+    const CLayer* GetPrevUserLayer(POSITION& pos) const;
+    POSITION GetHeadPosition() const { return m_Layers.begin(); }
+    POSITION GetTailPosition() const;
+    POSITION NoPosition() const { return m_Layers.end(); }
     static int GetLayerKind(const CObject* layer);
     static bool IsUserLayer(const CLayer* layer);
-    CLayer* HitTestLayer(const POINT* point) const;
+    const CLayer* HitTestLayer(const POINT* point) const;
     void DeleteAllLayers();
 
     QString MakeNewLayerName() const;
@@ -185,8 +185,8 @@ public:
     BOOL IsLayerResize() const { return m_bLayerResize; }
     BOOL IsCropMode() const { return m_bCropMode; }
     const CLayerList& GetLayers() const { return m_Layers; }
-    CLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
-    CLayer* GetTargetLayer() const { return m_pTargetLayer; }
+    const CLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
+    const CLayer* GetTargetLayer() const { return m_pTargetLayer; }
     const CRegion& GetRegion() const { return m_Region; }
     const CMaskLayer& GetMaskChannel() const { return m_MaskChannel; }
     const CRgnLayer& GetFloatingLayer() const { return m_RgnLayer; }
@@ -231,7 +231,7 @@ private:
     };
 
     // The element holding layer, or the end.
-    POSITION Find(const CLayer* layer);
+    CLayerList::iterator Find(const CLayer* layer);
     // Drops a floating selection (applied) and frees the selection mask:
     // what every change of the layer list does first.
     void EndSelectionForListChange();

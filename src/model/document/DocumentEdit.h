@@ -41,8 +41,18 @@ public:
     CLayer& ResizeLayer() const { return m_doc.m_ResizeLayer; }
     KitBitmapHandle& PrintBitmap() const { return m_doc.m_PrintBitmap; }
     CPhotoDoc::PaletteTable& Palette() const { return m_doc.m_Palette; }
-    void SetCurrentLayer(CLayer* layer) const { m_doc.m_pCurrentLayer = layer; }
-    void SetTargetLayer(CLayer* layer) const { m_doc.m_pTargetLayer = layer; }
+    // The layers the document hands out const, to change: the current and
+    // target layers, and any layer of this document (in its list, one of its
+    // own layers, or one its history keeps out of the list).
+    CLayer* CurrentLayer() const { return m_doc.m_pCurrentLayer; }
+    CLayer* TargetLayer() const { return m_doc.m_pTargetLayer; }
+    template <class LayerKind>
+    LayerKind* Layer(const LayerKind* layer) const
+    {
+        return const_cast<LayerKind*>(layer);
+    }
+    void SetCurrentLayer(const CLayer* layer) const { m_doc.m_pCurrentLayer = Layer(layer); }
+    void SetTargetLayer(const CLayer* layer) const { m_doc.m_pTargetLayer = Layer(layer); }
     void SetCanvasSize(int width, int height) const
     {
         m_doc.m_nWidth = width;

@@ -56,7 +56,7 @@ void CPhotoDoc::CommitToolLayer(const RECT* clip)
     if (!m_pCurrentLayer)
         return;
     m_ToolLayer.ExtendTargetLayer(m_pCurrentLayer);
-    m_ToolLayer.Composite(m_pCurrentLayer, clip);
+    m_ToolLayer.Apply(m_pCurrentLayer, clip);
     m_MaskChannel.SetPendingStroke(FALSE);
 }
 
@@ -77,7 +77,7 @@ void CPhotoDoc::UpdateStrokeDisplay(IPhotoViewSink* view, const RECT* rect)
         return;
     }
     if (m_ToolLayer.IsInPlaceMode() && m_pTargetLayer)
-        m_ToolLayer.Composite(m_pTargetLayer, rect);
+        m_ToolLayer.Apply(m_pTargetLayer, rect);
     m_DisplayCache.Update(m_Layers, ZoomOf(view), rect);
 }
 
@@ -197,5 +197,5 @@ void CPhotoDoc::CommitToolLayerToFloating(const RECT* clip)
     if (!m_bFloating)
         return;
     m_ToolLayer.ExtendTargetLayer(&m_RgnLayer);
-    m_ToolLayer.Composite(&m_RgnLayer, clip);
+    m_ToolLayer.Apply(&m_RgnLayer, clip);
 }

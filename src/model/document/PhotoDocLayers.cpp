@@ -56,12 +56,12 @@ bool CPhotoDoc::IsEmbedded(const CLayer* layer) const
     return layer == &m_RgnLayer || layer == &m_ToolLayer || layer == &m_DragCopyLayer || layer == &m_ResizeLayer;
 }
 
-CPhotoDoc::POSITION CPhotoDoc::Find(const CLayer* layer)
+CLayerList::iterator CPhotoDoc::Find(const CLayer* layer)
 {
     return std::find(m_Layers.begin(), m_Layers.end(), layer);
 }
 
-CPhotoDoc::POSITION CPhotoDoc::GetTailPosition()
+CPhotoDoc::POSITION CPhotoDoc::GetTailPosition() const
 {
     return m_Layers.empty() ? m_Layers.end() : std::prev(m_Layers.end());
 }
@@ -71,7 +71,7 @@ int CPhotoDoc::GetLayerCount() const
     return int(std::count_if(m_Layers.begin(), m_Layers.end(), IsUserLayer));
 }
 
-CPhotoDoc::POSITION CPhotoDoc::GetUserLayerPosition(int index)
+CPhotoDoc::POSITION CPhotoDoc::GetUserLayerPosition(int index) const
 {
     if (index < 0)
         return m_Layers.end();
@@ -81,19 +81,19 @@ CPhotoDoc::POSITION CPhotoDoc::GetUserLayerPosition(int index)
     return m_Layers.end();
 }
 
-CLayer* CPhotoDoc::GetUserLayerAt(int index) const
+const CLayer* CPhotoDoc::GetUserLayerAt(int index) const
 {
     if (index < 0)
         return nullptr;
-    for (CLayer* layer : m_Layers)
+    for (const CLayer* layer : m_Layers)
         if (IsUserLayer(layer) && index-- == 0)
             return layer;
     return nullptr;
 }
 
-CPhotoDoc::POSITION CPhotoDoc::FindUserLayer(CLayer* layer)
+CPhotoDoc::POSITION CPhotoDoc::FindUserLayer(const CLayer* layer) const
 {
-    const POSITION pos = Find(layer);
+    const POSITION pos = std::find(m_Layers.begin(), m_Layers.end(), layer);
     return pos != m_Layers.end() && IsUserLayer(layer) ? pos : m_Layers.end();
 }
 
@@ -103,20 +103,20 @@ int CPhotoDoc::GetUserLayerIndex(const CLayer* layer) const
     return int(std::count_if(m_Layers.begin(), end, IsUserLayer));
 }
 
-CLayer* CPhotoDoc::GetNextUserLayer(POSITION& pos)
+const CLayer* CPhotoDoc::GetNextUserLayer(POSITION& pos) const
 {
     while (pos != m_Layers.end()) {
-        CLayer* layer = *pos++;
+        const CLayer* layer = *pos++;
         if (IsUserLayer(layer))
             return layer;
     }
     return nullptr;
 }
 
-CLayer* CPhotoDoc::GetPrevUserLayer(POSITION& pos)
+const CLayer* CPhotoDoc::GetPrevUserLayer(POSITION& pos) const
 {
     while (pos != m_Layers.end()) {
-        CLayer* layer = *pos;
+        const CLayer* layer = *pos;
         pos = pos == m_Layers.begin() ? m_Layers.end() : std::prev(pos);
         if (IsUserLayer(layer))
             return layer;
@@ -199,15 +199,15 @@ void CPhotoDoc::DeleteLayer(int index, BOOL destroy)
 {
     DocumentEdit edit(*this);
     EndSelectionForListChange();
-    const POSITION pos = GetUserLayerPosition(index);
+    const auto pos = m_Layers.Mutable(GetUserLayerPosition(index));
     if (pos == m_Layers.end())
         return;
     CLayer* layer = *pos;
     layer->SetExcluded(TRUE);
     if (layer == m_pCurrentLayer) {
         // With the layer excluded, the one above it now has its index.
-        CLayer* next = GetUserLayerAt(index == 0 ? 0 : index - 1);
-        m_pCurrentLayer = m_pTargetLayer = next ? next : GetUserLayerAt(0);
+        const CLayer* next = GetUserLayerAt(index == 0 ? 0 : index - 1);
+        m_pCurrentLayer = m_pTargetLayer = edit.Layer(next ? next : GetUserLayerAt(0));
     }
     if (destroy) {
         m_Layers.erase(pos);
@@ -236,7 +236,7 @@ void CPhotoDoc::MoveLayer(int from, int to)
     RepaintLayerList();
 }
 
-BOOL CPhotoDoc::SetCurrentLayer(CLayer* layer)
+BOOL CPhotoDoc::SetCurrentLayer(const CLayer* layer)
 {
     DocumentEdit edit(*this);
     if (!layer || FindUserLayer(layer) == m_Layers.end())
@@ -245,24 +245,24 @@ BOOL CPhotoDoc::SetCurrentLayer(CLayer* layer)
         DropRegionLayer(TRUE);
         m_DisplayCache.Update(m_Layers, -1.0, nullptr);
     }
-    m_pCurrentLayer = layer;
+    m_pCurrentLayer = edit.Layer(layer);
     if (!layer->IsVisible()) {
-        layer->SetVisible(true);
+        m_pCurrentLayer->SetVisible(true);
         return TRUE;
     }
     return dynamic_cast<const C3DTextLayer*>(layer) != nullptr;
 }
 
-void CPhotoDoc::SelectLayer(CLayer* layer)
+void CPhotoDoc::SelectLayer(const CLayer* layer)
 {
     DocumentEdit edit(*this);
-    m_pCurrentLayer = m_pTargetLayer = layer;
+    m_pCurrentLayer = m_pTargetLayer = edit.Layer(layer);
 }
 
 void CPhotoDoc::SetLayerVisible(int index, BOOL visible)
 {
     DocumentEdit edit(*this);
-    CLayer* layer = GetUserLayerAt(index);
+    CLayer* layer = edit.Layer(GetUserLayerAt(index));
     if (!layer)
         return;
     layer->SetVisible(visible);
@@ -280,7 +280,7 @@ void CPhotoDoc::SetBlendMode(int mode)
         m_RgnLayer.SetBlendMode(mode);
 }
 
-CLayer* CPhotoDoc::HitTestLayer(const POINT* point) const
+const CLayer* CPhotoDoc::HitTestLayer(const POINT* point) const
 {
     for (auto it = m_Layers.rbegin(); it != m_Layers.rend(); ++it) {
         const CLayer* layer = *it;

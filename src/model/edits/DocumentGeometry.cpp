@@ -27,10 +27,10 @@ using LayerTransform = std::function<void(CLayer&)>;
 
 // A copy of every user layer, made before anything changes so that a lack
 // of memory leaves the document as it was.
-std::optional<Copies> CopyUserLayers(CPhotoDoc& doc)
+std::optional<Copies> CopyUserLayers(const CPhotoDoc& doc)
 {
     Copies copies;
-    for (CLayer* layer : docops::UserLayers(doc)) {
+    for (const CLayer* layer : docops::UserLayers(doc)) {
         auto copy = std::make_unique<CLayer>();
         if (!copy->CopyFrom(layer, layer->GetName()))
             return std::nullopt;
@@ -49,13 +49,13 @@ UndoLayerSetBlock InstallCopies(CPhotoDoc& doc, Copies copies, const LayerTransf
     DocumentEdit edit(doc);
     UndoLayerSetBlock set;
     set.resolutionBefore = set.resolutionAfter = doc.GetResolution();
-    const std::vector<CLayer*> old = docops::UserLayers(doc);
+    const std::vector<CLayer*> old = docops::UserLayers(edit);
     for (std::size_t i = 0; i < old.size() && i < copies.size(); ++i) {
         CLayer* copy = copies[i].release();
         transform(*copy);
         edit.Layers().push_back(copy);
         old[i]->SetExcluded(TRUE);
-        if (doc.GetCurrentLayer() == old[i]) {
+        if (edit.CurrentLayer() == old[i]) {
             edit.SetCurrentLayer(copy);
             edit.SetTargetLayer(copy);
         }
@@ -104,11 +104,12 @@ void ResizeChannelAnchored(CMaskLayer& channel, CSize oldSize, CSize size, int a
 
 // The layer operations record the current layer: in channel mode the
 // history would take the channel instead.
-CLayer* LayerToTransform(CPhotoDoc& doc)
+CLayer* LayerToTransform(const DocumentEdit& edit)
 {
+    const CPhotoDoc& doc = edit.Doc();
     if (docops::InTemporaryMode(doc) || doc.GetMaskChannel().IsChannelMode())
         return nullptr;
-    return doc.GetCurrentLayer();
+    return edit.CurrentLayer();
 }
 
 // Every user layer and the mask channel cut by crop, the canvas becoming
@@ -141,7 +142,7 @@ BOOL ResizeCanvas(CPhotoDoc& doc, int width, int height, int anchor, CUndoManage
     const CSize oldSize(doc.GetWidth(), doc.GetHeight());
     const COLORREF colour = docops::BackgroundColour(doc);
     UndoCanvasBlock block;
-    for (CLayer* layer : docops::UserLayers(doc)) {
+    for (CLayer* layer : docops::UserLayers(edit)) {
         // The background rule rebuilds a layer as if it covered the old
         // canvas from the origin. One that does not (cropped, merged, or a
         // picture placed elsewhere) first gets those bounds, every pixel
@@ -203,7 +204,7 @@ BOOL FlipCanvas(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
 BOOL FlipLayer(CPhotoDoc& doc, double zoom, int kind, CUndoManager* history)
 {
     DocumentEdit edit(doc);
-    CLayer* layer = LayerToTransform(doc);
+    CLayer* layer = LayerToTransform(edit);
     if (!layer || kind < 0 || kind > 2)
         return FALSE;
     docops::BeginChange(edit);
@@ -247,7 +248,7 @@ BOOL RotateCanvas(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
 BOOL RotateLayer(CPhotoDoc& doc, double zoom, int angle, CUndoManager* history)
 {
     DocumentEdit edit(doc);
-    CLayer* layer = LayerToTransform(doc);
+    CLayer* layer = LayerToTransform(edit);
     if (!layer)
         return FALSE;
     docops::BeginChange(edit);

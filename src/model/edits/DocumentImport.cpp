@@ -209,7 +209,7 @@ BOOL TakeTopUserLayer(CPhotoDoc& doc)
 {
     DocumentEdit edit(doc);
     const int count = doc.GetLayerCount();
-    CLayer* top = count > 0 ? doc.GetUserLayerAt(count - 1) : nullptr;
+    CLayer* top = count > 0 ? edit.Layer(doc.GetUserLayerAt(count - 1)) : nullptr;
     if (!top)
         return FALSE;
     edit.SetCurrentLayer(top);

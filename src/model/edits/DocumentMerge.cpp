@@ -65,12 +65,12 @@ BOOL MergeDown(CPhotoDoc& doc, CUndoManager* history)
     DocumentEdit edit(doc);
     if (!BeginMerge(edit))
         return FALSE;
-    CLayer* current = doc.GetCurrentLayer();
+    CLayer* current = edit.CurrentLayer();
     const CPhotoDoc::POSITION pos = doc.FindUserLayer(current);
     if (pos == doc.NoPosition() || pos == doc.GetHeadPosition())
         return FALSE;
     CPhotoDoc::POSITION before = std::prev(pos);
-    CLayer* lower = doc.GetPrevUserLayer(before);
+    CLayer* lower = edit.Layer(doc.GetPrevUserLayer(before));
     if (!lower)
         return FALSE;
     const CRect united = current->GetRect() | lower->GetRect();
@@ -100,14 +100,14 @@ BOOL MergeVisibleLayers(CPhotoDoc& doc, CUndoManager* history)
     DocumentEdit edit(doc);
     if (!BeginMerge(edit))
         return FALSE;
-    std::vector<CLayer*> visible = docops::UserLayers(doc);
+    std::vector<CLayer*> visible = docops::UserLayers(edit);
     std::erase_if(visible, [](const CLayer* layer) { return !layer->IsVisible(); });
     if (visible.empty())
         return FALSE;
     CRect united;
     for (const CLayer* layer : visible)
         united |= layer->GetRect();
-    CLayer* reference = visible.front()->GetFillKind() != FILL_TRANSPARENT ? visible.front() : doc.GetCurrentLayer();
+    const CLayer* reference = visible.front()->GetFillKind() != FILL_TRANSPARENT ? visible.front() : doc.GetCurrentLayer();
     if (!AcceptCanvasClip(united, doc))
         return FALSE;
     auto merged = std::make_unique<CLayer>();
@@ -134,7 +134,7 @@ BOOL MergeAll(CPhotoDoc& doc, CUndoManager* history)
     DocumentEdit edit(doc);
     if (!BeginMerge(edit))
         return FALSE;
-    const std::vector<CLayer*> layers = docops::UserLayers(doc);
+    const std::vector<CLayer*> layers = docops::UserLayers(edit);
     if (layers.empty())
         return FALSE;
     // The bottom user layer names the result: the bottom element of the
@@ -162,7 +162,7 @@ BOOL MergeAll(CPhotoDoc& doc, CUndoManager* history)
 BOOL FlattenTextLayer(CPhotoDoc& doc, int index, CUndoManager* history, CLayer** replaced)
 {
     DocumentEdit edit(doc);
-    CLayer* text = index < 0 ? doc.GetCurrentLayer() : doc.GetUserLayerAt(index);
+    CLayer* text = edit.Layer(index < 0 ? doc.GetCurrentLayer() : doc.GetUserLayerAt(index));
     const int kind = text ? CPhotoDoc::GetLayerKind(text) : LAYER_KIND_PLAIN;
     if ((kind != LAYER_KIND_TEXT && kind != LAYER_KIND_3DTEXT) || docops::InTemporaryMode(doc))
         return FALSE;

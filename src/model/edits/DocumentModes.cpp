@@ -47,7 +47,7 @@ BOOL FreePrintBitmap(CPhotoDoc& doc)
     return TRUE;
 }
 
-BOOL BeginDragCopy(CPhotoDoc& doc, CLayer* layer)
+BOOL BeginDragCopy(CPhotoDoc& doc, const CLayer* layer)
 {
     DocumentEdit edit(doc);
     if (!layer || docops::InTemporaryMode(doc) || doc.FindUserLayer(layer) == doc.NoPosition())
@@ -93,7 +93,7 @@ BOOL EndDragCopy(CPhotoDoc& doc, BOOL keep)
 BOOL BeginLayerResize(CPhotoDoc& doc, ILayerResizeHost* host)
 {
     DocumentEdit edit(doc);
-    CLayer* current = doc.GetCurrentLayer();
+    CLayer* current = edit.CurrentLayer();
     if (!current || docops::InTemporaryMode(doc))
         return FALSE;
     docops::BeginChange(edit);
@@ -101,7 +101,7 @@ BOOL BeginLayerResize(CPhotoDoc& doc, ILayerResizeHost* host)
     CLayer& work = edit.ResizeLayer();
     if (pos == doc.NoPosition() || !work.CopyFrom(current, QString()))
         return FALSE;
-    *pos = &work;
+    edit.Layers().replace(pos, &work);
     if (host)
         host->ArmLayerResizeTool(current->GetRect());
     edit.SetLayerResize(TRUE);
@@ -115,8 +115,8 @@ void EndLayerResize(CPhotoDoc& doc, ILayerResizeHost* host)
     const CPhotoDoc::POSITION pos = Find(doc, &doc.GetResizeLayer());
     if (pos == doc.GetLayers().end() && !doc.IsLayerResize())
         return;
-    if (pos != doc.GetLayers().end() && doc.GetCurrentLayer())
-        *pos = doc.GetCurrentLayer();
+    if (pos != doc.GetLayers().end() && edit.CurrentLayer())
+        edit.Layers().replace(pos, edit.CurrentLayer());
     edit.SetLayerResize(FALSE);
     if (host)
         host->RestorePreviousTool();

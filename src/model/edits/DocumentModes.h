@@ -20,7 +20,7 @@ BOOL FreePrintBitmap(CPhotoDoc& doc);
 // A copy of layer (a user layer) goes directly above it for the move tool
 // to drag. FALSE, unchanged, when a drag copy is already on or the copy
 // cannot be made.
-BOOL BeginDragCopy(CPhotoDoc& doc, CLayer* layer);
+BOOL BeginDragCopy(CPhotoDoc& doc, const CLayer* layer);
 // keep: a new layer named as a copy of the dragged one takes the drag
 // copy's place and becomes current. The drag copy always leaves the list.
 // TRUE when a layer was kept.

@@ -30,15 +30,23 @@ COLORREF ForegroundColour(const CPhotoDoc& doc)
     return colours ? colours->GetForegroundColor() : RGB(0, 0, 0);
 }
 
-std::vector<CLayer*> UserLayers(CPhotoDoc& doc)
+std::vector<const CLayer*> UserLayers(const CPhotoDoc& doc)
 {
-    std::vector<CLayer*> layers;
-    for (auto pos = doc.GetHeadPosition(); CLayer* layer = doc.GetNextUserLayer(pos);)
+    std::vector<const CLayer*> layers;
+    for (auto pos = doc.GetHeadPosition(); const CLayer* layer = doc.GetNextUserLayer(pos);)
         layers.push_back(layer);
     return layers;
 }
 
-void RecordStep(CUndoManager* history, int code, CLayer* layer, UndoExtra extra)
+std::vector<CLayer*> UserLayers(const DocumentEdit& edit)
+{
+    std::vector<CLayer*> layers;
+    for (const CLayer* layer : UserLayers(edit.Doc()))
+        layers.push_back(edit.Layer(layer));
+    return layers;
+}
+
+void RecordStep(CUndoManager* history, int code, const CLayer* layer, UndoExtra extra)
 {
     if (!history || !layer)
         return;

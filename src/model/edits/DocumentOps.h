@@ -26,10 +26,11 @@ bool InTemporaryMode(const CPhotoDoc& doc);
 COLORREF BackgroundColour(const CPhotoDoc& doc);
 // Its foreground colour; black without a tool bar.
 COLORREF ForegroundColour(const CPhotoDoc& doc);
-// The user layers, bottom first.
-std::vector<CLayer*> UserLayers(CPhotoDoc& doc);
+// The user layers, bottom first: to read, and to change within edit.
+std::vector<const CLayer*> UserLayers(const CPhotoDoc& doc);
+std::vector<CLayer*> UserLayers(const DocumentEdit& edit);
 // Hands the history a record of code for layer with its extra data; no
 // step without a history or a layer.
-void RecordStep(CUndoManager* history, int code, CLayer* layer, UndoExtra extra);
+void RecordStep(CUndoManager* history, int code, const CLayer* layer, UndoExtra extra);
 
 } // namespace docops

@@ -160,27 +160,27 @@ void CLayer::CompositeByMode(CLayer* target, const RECT* clip, int mode) const
     compositor::CompositeArea(job);
 }
 
-void CLayer::CompositeNormal(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_NORMAL); }
-void CLayer::CompositeDissolve(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_DISSOLVE); }
-void CLayer::CompositeMultiply(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_MULTIPLY); }
-void CLayer::CompositeScreen(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_SCREEN); }
-void CLayer::CompositeOverlay(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_OVERLAY); }
-void CLayer::CompositeSoftLight(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_SOFTLIGHT); }
-void CLayer::CompositeHardLight(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_HARDLIGHT); }
-void CLayer::CompositeColorDodge(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_COLORDODGE); }
-void CLayer::CompositeColorBurn(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_COLORBURN); }
-void CLayer::CompositeDarken(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_DARKEN); }
-void CLayer::CompositeLighten(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_LIGHTEN); }
-void CLayer::CompositeDifference(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_DIFFERENCE); }
-void CLayer::CompositeExclusion(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_EXCLUSION); }
-void CLayer::CompositeHue(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_HUE); }
-void CLayer::CompositeSaturation(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_SATURATION); }
-void CLayer::CompositeColor(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_COLOR); }
-void CLayer::CompositeLuminosity(CLayer* t, const RECT* c) { CompositeByMode(t, c, BLEND_LUMINOSITY); }
+void CLayer::CompositeNormal(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_NORMAL); }
+void CLayer::CompositeDissolve(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_DISSOLVE); }
+void CLayer::CompositeMultiply(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_MULTIPLY); }
+void CLayer::CompositeScreen(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_SCREEN); }
+void CLayer::CompositeOverlay(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_OVERLAY); }
+void CLayer::CompositeSoftLight(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_SOFTLIGHT); }
+void CLayer::CompositeHardLight(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_HARDLIGHT); }
+void CLayer::CompositeColorDodge(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_COLORDODGE); }
+void CLayer::CompositeColorBurn(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_COLORBURN); }
+void CLayer::CompositeDarken(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_DARKEN); }
+void CLayer::CompositeLighten(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_LIGHTEN); }
+void CLayer::CompositeDifference(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_DIFFERENCE); }
+void CLayer::CompositeExclusion(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_EXCLUSION); }
+void CLayer::CompositeHue(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_HUE); }
+void CLayer::CompositeSaturation(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_SATURATION); }
+void CLayer::CompositeColor(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_COLOR); }
+void CLayer::CompositeLuminosity(CLayer* t, const RECT* c) const { CompositeByMode(t, c, BLEND_LUMINOSITY); }
 
-void CLayer::Composite(CLayer* target, const RECT* clip)
+void CLayer::Composite(CLayer* target, const RECT* clip) const
 {
-    using Compositor = void (CLayer::*)(CLayer*, const RECT*);
+    using Compositor = void (CLayer::*)(CLayer*, const RECT*) const;
     static constexpr Compositor kByMode[] = {
         &CLayer::CompositeNormal,     &CLayer::CompositeDissolve,  &CLayer::CompositeMultiply,
         &CLayer::CompositeScreen,     &CLayer::CompositeOverlay,   &CLayer::CompositeSoftLight,
@@ -193,7 +193,7 @@ void CLayer::Composite(CLayer* target, const RECT* clip)
         (this->*kByMode[m_nBlendMode - BLEND_NORMAL])(target, clip);
 }
 
-void CLayer::CompositeErase(CLayer* target, const RECT* clip)
+void CLayer::CompositeErase(CLayer* target, const RECT* clip) const
 {
     if (!HasPixels() || !target->HasPixels())
         return;
@@ -212,7 +212,7 @@ void CLayer::CompositeErase(CLayer* target, const RECT* clip)
     }
 }
 
-void CLayer::CompositeWithEraseStroke(CLayer* target, CLayer* stroke, const RECT* clip)
+void CLayer::CompositeWithEraseStroke(CLayer* target, const CLayer* stroke, const RECT* clip) const
 {
     StrokeFields fields;
     stroke->GetStrokeFields(&fields);
@@ -235,7 +235,7 @@ void CLayer::CompositeWithEraseStroke(CLayer* target, CLayer* stroke, const RECT
         }
 }
 
-void CLayer::CompositeWithStroke(CLayer* target, CLayer* stroke, const RECT* clip)
+void CLayer::CompositeWithStroke(CLayer* target, const CLayer* stroke, const RECT* clip) const
 {
     StrokeFields fields;
     stroke->GetStrokeFields(&fields);
@@ -264,7 +264,7 @@ void CLayer::CompositeWithStroke(CLayer* target, CLayer* stroke, const RECT* cli
     kPasses[strokeMode == BLEND_NORMAL][GetBlendMode() == BLEND_NORMAL](pass, target, area);
 }
 
-void CLayer::CompositeWithFilterStroke(CLayer* target, CLayer* stroke, const RECT* clip)
+void CLayer::CompositeWithFilterStroke(CLayer* target, const CLayer* stroke, const RECT* clip) const
 {
     CLayer temporary;
     if (!temporary.CopyFrom(this, QString()))
@@ -273,7 +273,7 @@ void CLayer::CompositeWithFilterStroke(CLayer* target, CLayer* stroke, const REC
     temporary.Composite(target, clip);
 }
 
-void CLayer::CompositeWithFloating(CLayer* target, const CLayer* floating, const RECT* clip)
+void CLayer::CompositeWithFloating(CLayer* target, const CLayer* floating, const RECT* clip) const
 {
     const CRect area = TargetArea(target, clip);
     if (area.IsRectEmpty() || !target->HasPixels())
@@ -324,9 +324,9 @@ void CLayer::Flatten(const CLayerList& layers, const RECT* clip)
         return;
     layerbits::Fill(m_pMask, 0, clip ? CRect(*clip) - CPoint(m_nX, m_nY) : CRect(0, 0, m_nWidth, m_nHeight));
     for (auto it = layers.begin(); it != layers.end(); ++it) {
-        CLayer* layer = *it;
+        const CLayer* layer = *it;
         const auto next = std::next(it);
-        CLayer* above = next != layers.end() ? *next : nullptr;
+        const CLayer* above = next != layers.end() ? *next : nullptr;
         StrokeFields stroke;
         if (above && above->GetStrokeFields(&stroke)) {
             if (above->m_nBlendMode == BLEND_ERASE)

@@ -180,14 +180,21 @@ bool CToolLayer::GetStrokeFields(StrokeFields* fields) const
     return true;
 }
 
-void CToolLayer::Composite(CLayer* target, const RECT* clip)
+void CToolLayer::Composite(CLayer* target, const RECT* clip) const
 {
     switch (GetBlendMode()) {
     case BLEND_DODGE_STROKE: DodgePass(target, clip); break;
     case BLEND_BURN_STROKE: BurnPass(target, clip); break;
+    default: CLayer::Composite(target, clip); break;
+    }
+}
+
+void CToolLayer::Apply(CLayer* target, const RECT* clip)
+{
+    switch (GetBlendMode()) {
     case STROKE_BLUR: BlurPass(target, clip); break;
     case STROKE_SHARPEN: SharpenPass(target, clip); break;
     case STROKE_SMUDGE: SmudgePass(target, clip); break;
-    default: CLayer::Composite(target, clip); break;
+    default: Composite(target, clip); break;
     }
 }

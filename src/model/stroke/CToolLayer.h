@@ -32,32 +32,35 @@ public:
     ~CToolLayer() override;
 
     void FreeBitmaps() override;
-    void CompositeSoftLight(CLayer* target, const RECT* clip) override;
-    void CompositeHardLight(CLayer* target, const RECT* clip) override;
-    void CompositeColorBurn(CLayer* target, const RECT* clip) override;
-    void CompositeColorDodge(CLayer* target, const RECT* clip) override;
-    void CompositeLuminosity(CLayer* target, const RECT* clip) override;
-    void CompositeColor(CLayer* target, const RECT* clip) override;
-    void CompositeSaturation(CLayer* target, const RECT* clip) override;
-    void CompositeHue(CLayer* target, const RECT* clip) override;
-    void CompositeOverlay(CLayer* target, const RECT* clip) override;
-    void CompositeDissolve(CLayer* target, const RECT* clip) override;
-    void CompositeExclusion(CLayer* target, const RECT* clip) override;
-    void CompositeDifference(CLayer* target, const RECT* clip) override;
-    void CompositeLighten(CLayer* target, const RECT* clip) override;
-    void CompositeDarken(CLayer* target, const RECT* clip) override;
-    void CompositeScreen(CLayer* target, const RECT* clip) override;
-    void CompositeMultiply(CLayer* target, const RECT* clip) override;
-    void Composite(CLayer* target, const RECT* clip) override;
-    void CompositeNormal(CLayer* target, const RECT* clip) override;
+    void CompositeSoftLight(CLayer* target, const RECT* clip) const override;
+    void CompositeHardLight(CLayer* target, const RECT* clip) const override;
+    void CompositeColorBurn(CLayer* target, const RECT* clip) const override;
+    void CompositeColorDodge(CLayer* target, const RECT* clip) const override;
+    void CompositeLuminosity(CLayer* target, const RECT* clip) const override;
+    void CompositeColor(CLayer* target, const RECT* clip) const override;
+    void CompositeSaturation(CLayer* target, const RECT* clip) const override;
+    void CompositeHue(CLayer* target, const RECT* clip) const override;
+    void CompositeOverlay(CLayer* target, const RECT* clip) const override;
+    void CompositeDissolve(CLayer* target, const RECT* clip) const override;
+    void CompositeExclusion(CLayer* target, const RECT* clip) const override;
+    void CompositeDifference(CLayer* target, const RECT* clip) const override;
+    void CompositeLighten(CLayer* target, const RECT* clip) const override;
+    void CompositeDarken(CLayer* target, const RECT* clip) const override;
+    void CompositeScreen(CLayer* target, const RECT* clip) const override;
+    void CompositeMultiply(CLayer* target, const RECT* clip) const override;
+    void Composite(CLayer* target, const RECT* clip) const override;
+    void CompositeNormal(CLayer* target, const RECT* clip) const override;
     bool GetStrokeFields(StrokeFields* fields) const override;
 
+    // The stroke into target: as Composite, but the smudge, sharpen and
+    // blur strokes work on target in place and use up the coverage they read.
+    void Apply(CLayer* target, const RECT* clip);
     // The in-place passes, once per dab; each uses up the coverage it reads.
     virtual void SmudgePass(CLayer* target, const RECT* clip);
     virtual void SharpenPass(CLayer* target, const RECT* clip);
     virtual void BlurPass(CLayer* target, const RECT* clip);
-    virtual void BurnPass(CLayer* target, const RECT* clip);
-    virtual void DodgePass(CLayer* target, const RECT* clip);
+    virtual void BurnPass(CLayer* target, const RECT* clip) const;
+    virtual void DodgePass(CLayer* target, const RECT* clip) const;
     // The stroke applied to the target's mask only (the mask channel).
     virtual void PaintIntoMask(CLayer* target, const RECT* clip, BOOL useGate);
     virtual void EraseFromMask(CLayer* target, const RECT* clip);
@@ -93,7 +96,7 @@ public:
     // growth failed.
     BOOL ExtendTargetLayer(CLayer* target);
     // Picks up src's colours under clip into the work copy (smudge start).
-    BOOL CopyFromLayer(CLayer* src, const RECT* clip);
+    BOOL CopyFromLayer(const CLayer* src, const RECT* clip);
     // The selection's canvas-sized gate (255 where painting is allowed), or
     // nullptr for none; not owned.
     void SetGateMask(const KitBitmapHandle* gate) { m_pGateMask = gate; }
@@ -117,7 +120,7 @@ private:
     CRect InPlaceArea(const CLayer* target, const RECT* clip) const;
     int GateAt(int x, int y) const;
     void CompositeStroke(CLayer* target, const RECT* clip, int mode) const;
-    void ToneTablePass(CLayer* target, const RECT* clip, const BYTE* table, int sign);
+    void ToneTablePass(CLayer* target, const RECT* clip, const BYTE* table, int sign) const;
     // Copies the target's pixels under area into the work copy at (1, 1)
     // with a border of repeated edge pixels.
     void FillBorderedWorkCopy(const CLayer* target, const CRect& area);

@@ -56,23 +56,23 @@ void CToolLayer::CompositeStroke(CLayer* target, const RECT* clip, int mode) con
 }
 
 // The Dissolve stroke's randomness is in its dabs; it composites as Normal.
-void CToolLayer::CompositeNormal(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_NORMAL); }
-void CToolLayer::CompositeDissolve(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_NORMAL); }
-void CToolLayer::CompositeMultiply(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_MULTIPLY); }
-void CToolLayer::CompositeScreen(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_SCREEN); }
-void CToolLayer::CompositeOverlay(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_OVERLAY); }
-void CToolLayer::CompositeSoftLight(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_SOFTLIGHT); }
-void CToolLayer::CompositeHardLight(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_HARDLIGHT); }
-void CToolLayer::CompositeColorDodge(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_COLORDODGE); }
-void CToolLayer::CompositeColorBurn(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_COLORBURN); }
-void CToolLayer::CompositeDarken(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_DARKEN); }
-void CToolLayer::CompositeLighten(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_LIGHTEN); }
-void CToolLayer::CompositeDifference(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_DIFFERENCE); }
-void CToolLayer::CompositeExclusion(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_EXCLUSION); }
-void CToolLayer::CompositeHue(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_HUE); }
-void CToolLayer::CompositeSaturation(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_SATURATION); }
-void CToolLayer::CompositeColor(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_COLOR); }
-void CToolLayer::CompositeLuminosity(CLayer* t, const RECT* c) { CompositeStroke(t, c, BLEND_LUMINOSITY); }
+void CToolLayer::CompositeNormal(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_NORMAL); }
+void CToolLayer::CompositeDissolve(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_NORMAL); }
+void CToolLayer::CompositeMultiply(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_MULTIPLY); }
+void CToolLayer::CompositeScreen(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_SCREEN); }
+void CToolLayer::CompositeOverlay(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_OVERLAY); }
+void CToolLayer::CompositeSoftLight(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_SOFTLIGHT); }
+void CToolLayer::CompositeHardLight(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_HARDLIGHT); }
+void CToolLayer::CompositeColorDodge(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_COLORDODGE); }
+void CToolLayer::CompositeColorBurn(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_COLORBURN); }
+void CToolLayer::CompositeDarken(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_DARKEN); }
+void CToolLayer::CompositeLighten(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_LIGHTEN); }
+void CToolLayer::CompositeDifference(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_DIFFERENCE); }
+void CToolLayer::CompositeExclusion(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_EXCLUSION); }
+void CToolLayer::CompositeHue(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_HUE); }
+void CToolLayer::CompositeSaturation(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_SATURATION); }
+void CToolLayer::CompositeColor(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_COLOR); }
+void CToolLayer::CompositeLuminosity(CLayer* t, const RECT* c) const { CompositeStroke(t, c, BLEND_LUMINOSITY); }
 
 void CToolLayer::PaintIntoMask(CLayer* target, const RECT* clip, BOOL useGate)
 {

@@ -65,15 +65,19 @@ static_assert([] {
     return true;
 }());
 
+const KitBitmapHandle* CoverageOf(const CLayer& layer) { return layer.GetMask(); }
+KitBitmapHandle* CoverageOf(CLayer& layer) { return layer.Mask(); }
+
 // Visits each pixel of area (canvas pixels inside both layers) with its
-// place (i, j) in the area, the buffer's coverage byte (which a pass clears
-// once its dab has acted), the target's pixel and the target's coverage byte.
-template <class Body>
-void ForEachAreaPixel(CLayer& buffer, CLayer& target, const CRect& area, Body&& body)
+// place (i, j) in the area, the buffer's coverage byte (which the passes
+// that take the buffer mutable clear once its dab has acted), the target's
+// pixel and the target's coverage byte.
+template <class Buffer, class Body>
+void ForEachAreaPixel(Buffer& buffer, CLayer& target, const CRect& area, Body&& body)
 {
     for (int j = 0; j < area.Height(); ++j) {
         const int y = area.top + j;
-        BYTE* c = buffer.Mask()->Row(y - buffer.GetY()) + (area.left - buffer.GetX());
+        auto* c = CoverageOf(buffer)->Row(y - buffer.GetY()) + (area.left - buffer.GetX());
         BYTE* t = target.Image()->Row(y - target.GetY()) + (area.left - target.GetX()) * 3;
         BYTE* m = target.Mask()->Row(y - target.GetY()) + (area.left - target.GetX());
         for (int i = 0; i < area.Width(); ++i)
@@ -135,7 +139,7 @@ void CToolLayer::FillBorderedWorkCopy(const CLayer* target, const CRect& area)
     }
 }
 
-void CToolLayer::ToneTablePass(CLayer* target, const RECT* clip, const BYTE* table, int sign)
+void CToolLayer::ToneTablePass(CLayer* target, const RECT* clip, const BYTE* table, int sign) const
 {
     if (!HasPixels() || !target->HasPixels())
         return;
@@ -143,7 +147,7 @@ void CToolLayer::ToneTablePass(CLayer* target, const RECT* clip, const BYTE* tab
     if (area.IsRectEmpty())
         return;
     const int th = Threshold();
-    ForEachAreaPixel(*this, *target, area, [&](int, int, BYTE& c, BYTE* t, BYTE&) {
+    ForEachAreaPixel(*this, *target, area, [&](int, int, BYTE c, BYTE* t, BYTE&) {
         const int e = c - th;
         if (e <= 0)
             return;
@@ -152,12 +156,12 @@ void CToolLayer::ToneTablePass(CLayer* target, const RECT* clip, const BYTE* tab
     });
 }
 
-void CToolLayer::DodgePass(CLayer* target, const RECT* clip)
+void CToolLayer::DodgePass(CLayer* target, const RECT* clip) const
 {
     ToneTablePass(target, clip, kDodge.data(), 1);
 }
 
-void CToolLayer::BurnPass(CLayer* target, const RECT* clip)
+void CToolLayer::BurnPass(CLayer* target, const RECT* clip) const
 {
     ToneTablePass(target, clip, kBurn.data(), -1);
 }
@@ -236,7 +240,7 @@ void CToolLayer::SmudgePass(CLayer* target, const RECT* clip)
                          area.Width(), area.Height());
 }
 
-BOOL CToolLayer::CopyFromLayer(CLayer* src, const RECT* clip)
+BOOL CToolLayer::CopyFromLayer(const CLayer* src, const RECT* clip)
 {
     if (!m_pWorkBitmap || !src->GetImage() || !src->GetImage()->Bits() || src->GetImage()->BitsPerPixel != 24)
         return FALSE;

@@ -99,7 +99,7 @@ private:
     // --- replay (UndoReplay.cpp) ---
     // The snapshot of layer in the record, nullptr when the record has none.
     static const CUndoRecord* SnapshotOf(const CUndoRecord& record, const CLayer* layer);
-    bool RebuildLayer(CLayer* layer, int index, bool apply);
+    bool RebuildLayer(const CLayer* layer, int index, bool apply);
     bool CanStep(const CUndoRecord& record, int index) const;
     // Undo (direction -1) or Redo (1) as their n and bIndex say.
     BOOL MoveBy(int n, BOOL bIndex, int direction);
@@ -116,9 +116,9 @@ private:
     void RestoreSelectionAt(int index);
     void RestoreSelection(const CUndoRecord& record);
     void RestoreFloating(const CUndoRecord& record);
-    void Include(CLayer* layer, bool current);
-    void Exclude(CLayer* layer);
-    void SetCurrent(CLayer* layer);
+    void Include(const CLayer* layer, bool current);
+    void Exclude(const CLayer* layer);
+    void SetCurrent(const CLayer* layer);
     void StepCreate(CUndoRecord& record, bool undo);
     void StepPaste(CUndoRecord& record, int index, bool undo);
     void StepOrder(const CUndoRecord& record, bool undo);

@@ -104,7 +104,7 @@ public:
     // first, this record's own over them, its geometry kept.
     BOOL AbsorbOlder(const CUndoRecord& older);
 
-    CLayer* m_pLayer = nullptr;
+    const CLayer* m_pLayer = nullptr;
     int m_nLayerX = 0, m_nLayerY = 0;
     int m_nLayerWidth = 0, m_nLayerHeight = 0;
     int m_nDocWidth = 0, m_nDocHeight = 0;

@@ -94,7 +94,7 @@ bool CUndoManager::MergeWithNewest(int code)
     if (newest.m_nAction != code)
         return false;
     CPhotoDoc* doc = Doc();
-    CLayer* layer = doc->GetCurrentLayer();
+    const CLayer* layer = doc->GetCurrentLayer();
     if (!layer && code != UNDO_MOVE_REGION && code != UNDO_DESELECT)
         return false;
     switch (code) {
@@ -213,8 +213,8 @@ bool CUndoManager::PrepareSubRecords(CUndoRecord& record, const UndoActionInfo& 
     CMaskLayer* channel = &edit.MaskChannel();
     UndoLayers layers;
     if (info.rect == UndoRect::Opened) {
-        for (auto pos = doc->GetHeadPosition(); CLayer* layer = doc->GetNextUserLayer(pos);)
-            layers.push_back(layer);
+        for (auto pos = doc->GetHeadPosition(); const CLayer* layer = doc->GetNextUserLayer(pos);)
+            layers.push_back(edit.Layer(layer));
         record.m_Extra = UndoOpenedBlock{layers, {}};
     } else if (info.rect == UndoRect::NewLayerSubs) {
         auto* set = std::get_if<UndoLayerSetBlock>(&record.m_Extra);
@@ -278,7 +278,7 @@ bool CUndoManager::StoreRecord(CUndoRecord& record, bool callerBuilt) const
 {
     const UndoActionInfo& info = *FindUndoAction(record.m_nAction);
     CPhotoDoc* doc = Doc();
-    CLayer& layer = *record.m_pLayer;
+    const CLayer& layer = *record.m_pLayer;
     const bool channel = &layer == &doc->GetMaskChannel();
     auto selection = [&] {
         if (record.m_bHadSelection)
@@ -303,11 +303,11 @@ bool CUndoManager::StoreRecord(CUndoRecord& record, bool callerBuilt) const
     case UndoStore::Selection:
         return selection();
     case UndoStore::WholeText:
-        if (auto* text = dynamic_cast<CTextLayer*>(&layer))
+        if (const auto* text = dynamic_cast<const CTextLayer*>(&layer))
             record.m_Extra = text->GetRTF();
         return record.TakeWholeLayer(layer, true);
     case UndoStore::Whole3D: {
-        auto* text3d = dynamic_cast<C3DTextLayer*>(&layer);
+        const auto* text3d = dynamic_cast<const C3DTextLayer*>(&layer);
         if (!text3d)
             return false;
         record.m_Extra = text3d->GetSettings();

@@ -51,23 +51,25 @@ const CUndoRecord* CUndoManager::SnapshotOf(const CUndoRecord& record, const CLa
     return nullptr;
 }
 
-bool CUndoManager::RebuildLayer(CLayer* layer, int index, bool apply)
+bool CUndoManager::RebuildLayer(const CLayer* rebuilt, int index, bool apply)
 {
     std::vector<const CUndoRecord*> chain;
     bool based = false;
     for (int i = index; i >= 0 && !based; --i)
-        if (const CUndoRecord* snapshot = SnapshotOf(*m_History[std::size_t(i)], layer)) {
+        if (const CUndoRecord* snapshot = SnapshotOf(*m_History[std::size_t(i)], rebuilt)) {
             chain.push_back(snapshot);
             based = snapshot->IsBase();
         }
     if (!based) {
-        auto base = m_Bases.find(layer);
+        auto base = m_Bases.find(rebuilt);
         if (base == m_Bases.end())
             return false;
         chain.push_back(base->second.get());
     }
     if (!apply)
         return true;
+    const DocumentEdit edit(*Doc());
+    CLayer* layer = edit.Layer(rebuilt);
     std::reverse(chain.begin(), chain.end());
     const CUndoRecord& newest = *chain.back();
     const CRect target = newest.LayerRect();
@@ -114,7 +116,7 @@ bool CUndoManager::CanStep(const CUndoRecord& record, int index) const
     case UndoStepKind::CanvasSize: {
         const auto* block = std::get_if<UndoCanvasBlock>(&record.m_Extra);
         return block && std::all_of(block->layers.begin(), block->layers.end(),
-                                    [&](CLayer* layer) { return self->RebuildLayer(layer, index, false); });
+                                    [&](const CLayer* layer) { return self->RebuildLayer(layer, index, false); });
     }
     default:
         return true;

@@ -36,29 +36,30 @@ unsigned CUndoManager::RefreshFor(int code)
     }
 }
 
-void CUndoManager::SetCurrent(CLayer* layer)
+void CUndoManager::SetCurrent(const CLayer* layer)
 {
     CPhotoDoc* doc = Doc();
     if (layer && CPhotoDoc::IsUserLayer(layer) && doc->FindUserLayer(layer) != doc->NoPosition())
         doc->SelectLayer(layer);
 }
 
-void CUndoManager::Include(CLayer* layer, bool current)
+void CUndoManager::Include(const CLayer* layer, bool current)
 {
     if (!layer)
         return;
-    layer->SetExcluded(FALSE);
+    DocumentEdit(*Doc()).Layer(layer)->SetExcluded(FALSE);
     if (current)
         SetCurrent(layer);
 }
 
-void CUndoManager::Exclude(CLayer* layer)
+void CUndoManager::Exclude(const CLayer* layer)
 {
     if (!layer)
         return;
     CPhotoDoc* doc = Doc();
+    const DocumentEdit edit(*doc);
     const int index = doc->GetUserLayerIndex(layer);
-    layer->SetExcluded(TRUE);
+    edit.Layer(layer)->SetExcluded(TRUE);
     if (doc->GetCurrentLayer() == layer || doc->GetTargetLayer() == layer) {
         doc->SelectLayer(doc->GetUserLayerAt(index > 0 ? index - 1 : 0));
     }
@@ -66,7 +67,8 @@ void CUndoManager::Exclude(CLayer* layer)
 
 void CUndoManager::ApplyStep(CUndoRecord& record, int index, bool undo)
 {
-    CLayer* layer = record.m_pLayer;
+    const DocumentEdit edit(*Doc());
+    CLayer* layer = edit.Layer(record.m_pLayer);
     layer->SetVisible(true);
     const UndoStepKind kind = FindUndoAction(record.m_nAction)->step;
     switch (kind) {
@@ -153,8 +155,8 @@ void CUndoManager::StepDelete(CLayer* layer, bool undo)
 void CUndoManager::StepCreate(CUndoRecord& record, bool undo)
 {
     if (const auto* settings = std::get_if<Text3DSettings>(&record.m_Extra))
-        if (auto* text3d = dynamic_cast<C3DTextLayer*>(record.m_pLayer))
-            text3d->Settings() = *settings;
+        if (auto* text3d = dynamic_cast<const C3DTextLayer*>(record.m_pLayer))
+            DocumentEdit(*Doc()).Layer(text3d)->Settings() = *settings;
     if (undo) {
         Exclude(record.m_pLayer);
         return;
@@ -206,7 +208,7 @@ void CUndoManager::StepOrder(const CUndoRecord& record, bool undo)
 void CUndoManager::StepRename(CUndoRecord& record, int index, bool undo)
 {
     DocumentEdit edit(*Doc());
-    CLayer* layer = record.m_pLayer;
+    CLayer* layer = edit.Layer(record.m_pLayer);
     if (!undo) {
         layer->SetName(record.m_strLayerName);
         layer->SetFillKind(record.m_nFillKind);
@@ -226,7 +228,8 @@ void CUndoManager::StepLayerValue(CUndoRecord& record, int index, bool undo, voi
     // The value of this layer's own earlier state, not of whatever record
     // happens to stand at the new position; 100 is the default of both
     // opacity and blend mode.
-    CLayer* layer = record.m_pLayer;
+    const DocumentEdit edit(*Doc());
+    CLayer* layer = edit.Layer(record.m_pLayer);
     const CUndoRecord* earlier = undo ? LatestOf(layer, index + 1) : &record;
     const int value = earlier ? earlier->*stored : 100;
     (layer->*set)(value);
@@ -258,9 +261,9 @@ void CUndoManager::SwapFlattened(CUndoRecord& record, bool undo)
     CLayer* old = stored ? *stored : nullptr;
     if (!old)
         return;
-    CLayer* shown = undo ? old : record.m_pLayer;
-    CLayer* hidden = undo ? record.m_pLayer : old;
-    hidden->SetExcluded(TRUE);
+    const CLayer* shown = undo ? old : record.m_pLayer;
+    const CLayer* hidden = undo ? record.m_pLayer : old;
+    DocumentEdit(*Doc()).Layer(hidden)->SetExcluded(TRUE);
     Include(shown, true);
 }
 
@@ -270,7 +273,6 @@ void CUndoManager::SwapColorModeLayers(CUndoRecord& record, int index, bool undo
     auto* data = std::get_if<ColorModeUndoData>(&record.m_Extra);
     if (!data)
         return;
-    CPhotoDoc* doc = Doc();
     if (!data->hasLayerLists) {
         if (record.m_nAction == UNDO_MODE_RGB) {
             RebuildLayer(record.m_pLayer, index, true);
@@ -314,7 +316,6 @@ void CUndoManager::SwapDocumentLayers(CUndoRecord& record, int index, bool undo)
     auto* set = std::get_if<UndoLayerSetBlock>(&record.m_Extra);
     if (!set)
         return;
-    CPhotoDoc* doc = Doc();
     const UndoLayers& shown = undo ? set->oldLayers : set->newLayers;
     const UndoLayers& hidden = undo ? set->newLayers : set->oldLayers;
     for (CLayer* layer : hidden)

@@ -24,12 +24,12 @@ CRect ToWindow(const IToolView* view, CRect r)
 
 } // namespace
 
-C3DTextLayer* C3DTextTool::BoxLayer(IToolView* view)
+const C3DTextLayer* C3DTextTool::BoxLayer(IToolView* view)
 {
     CPhotoDoc* doc = view->GetDocument();
     if (!doc || doc->GetLayers().empty())
         return nullptr;
-    return dynamic_cast<C3DTextLayer*>(doc->GetCurrentLayer());
+    return dynamic_cast<const C3DTextLayer*>(doc->GetCurrentLayer());
 }
 
 CRect C3DTextTool::ClientBox(const IToolView* view, const C3DTextLayer& layer)
@@ -111,20 +111,20 @@ void C3DTextTool::Changed(IToolView* view, int undoCode)
 
 void C3DTextTool::FinishMove(IToolView* view, const CRect& box)
 {
-    C3DTextLayer* layer = BoxLayer(view);
+    const C3DTextLayer* layer = BoxLayer(view);
     if (!layer || box == m_rcStart)
         return;
     const CRect image = ToImageBox(view, box);
     {
         DocumentEdit edit(*view->GetDocument());
-        layer->SetPosition(image.left, image.top);
+        edit.Layer(layer)->SetPosition(image.left, image.top);
     }
     Changed(view, UNDO_3D_TEXT_MOVE);
 }
 
 void C3DTextTool::FinishResize(IToolView* view, const CRect& box)
 {
-    C3DTextLayer* layer = BoxLayer(view);
+    const C3DTextLayer* layer = BoxLayer(view);
     if (!layer || box == m_rcStart)
         return;
     const CRect image = ToImageBox(view, box);
@@ -132,7 +132,7 @@ void C3DTextTool::FinishResize(IToolView* view, const CRect& box)
         return;
     {
         DocumentEdit edit(*view->GetDocument());
-        layer->SetPosition(image.left, image.top);
+        edit.Layer(layer)->SetPosition(image.left, image.top);
     }
     Changed(view, UNDO_3D_TEXT_EDIT);
 }
@@ -173,13 +173,14 @@ void C3DTextTool::FinishBand(IToolView* view, CRect box)
     Changed(view, UNDO_3D_TEXT_CREATE);
 }
 
-bool C3DTextTool::EditLayer(IToolView* view, C3DTextLayer* layer, const CRect& imageBox)
+bool C3DTextTool::EditLayer(IToolView* view, const C3DTextLayer* layer, const CRect& imageBox)
 {
     if (imageBox.IsRectEmpty())
         return false;
     C3DTextDlg dialog;
     dialog.m_pDoc = view->GetDocument();
-    dialog.m_pLayer = layer;
+    // The dialog changes the layer under an edit of its own when it is OK'd.
+    dialog.m_pLayer = DocumentEdit(*dialog.m_pDoc).Layer(layer);
     dialog.m_nWidth = imageBox.Width();
     dialog.m_nHeight = imageBox.Height();
     return dialog.DoModal() == IDOK;
@@ -187,7 +188,7 @@ bool C3DTextTool::EditLayer(IToolView* view, C3DTextLayer* layer, const CRect& i
 
 void C3DTextTool::OnLButtonDblClk(IToolView* view, UINT, POINT* point)
 {
-    C3DTextLayer* layer = BoxLayer(view);
+    const C3DTextLayer* layer = BoxLayer(view);
     if (!layer)
         return;
     CRect box = ClientBox(view, *layer);

@@ -27,7 +27,7 @@ public:
 
     // The current 3-D text layer of the view's document, or nullptr when
     // the box is not shown.
-    static C3DTextLayer* BoxLayer(IToolView* view);
+    static const C3DTextLayer* BoxLayer(IToolView* view);
 
 private:
     enum class Drag { None, Move, Resize, Band };
@@ -40,7 +40,7 @@ private:
     void FinishResize(IToolView* view, const CRect& box);
     void FinishBand(IToolView* view, CRect box);
     // The edit dialog on the box layer at a size; true on OK.
-    bool EditLayer(IToolView* view, C3DTextLayer* layer, const CRect& imageBox);
+    bool EditLayer(IToolView* view, const C3DTextLayer* layer, const CRect& imageBox);
     static void Changed(IToolView* view, int undoCode);
 
     Drag m_drag = Drag::None;

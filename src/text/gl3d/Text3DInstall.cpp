@@ -1,6 +1,7 @@
 #include "text/gl3d/Text3DInstall.h"
 
 #include "app/CMainFrame.h"
+#include "model/document/DocumentEdit.h"
 #include "model/edits/DocumentImport.h"
 #include "platform/MessageBox.h"
 #include "text/gl3d/C3DTextDlg.h"
@@ -16,11 +17,12 @@ namespace text3d {
 namespace {
 
 // The layer's properties: the dialog at the layer's own size.
-bool EditLayerProperties(CPhotoView& view, C3DTextLayer& layer)
+bool EditLayerProperties(CPhotoView& view, const C3DTextLayer& layer)
 {
     C3DTextDlg dialog;
     dialog.m_pDoc = view.GetDocument();
-    dialog.m_pLayer = &layer;
+    // The dialog changes the layer under an edit of its own when it is OK'd.
+    dialog.m_pLayer = DocumentEdit(*dialog.m_pDoc).Layer(&layer);
     dialog.m_nWidth = layer.GetWidth();
     dialog.m_nHeight = layer.GetHeight();
     return dialog.DoModal() == IDOK;

@@ -125,8 +125,9 @@ TEST(BlendKernels, TransparentSourceKeepsTarget)
             float oa = 0;
             RunKernel(kernel, s, d, 0.0f, dc / 255.0f, &o, &oa);
             EXPECT_EQ(oa, dc / 255.0f);
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 3; ++c) {
                 EXPECT_EQ(o.c[c], d.c[c]);
+            }
         }
     }
 }
@@ -139,8 +140,9 @@ TEST(BlendKernels, ZeroAlphasLeaveOutputsExceptDissolve)
         RunKernel(mode.kernel, {{1, 2, 3}}, {{4, 5, 6}}, 0.0f, 0.0f, &o, &oa);
         EXPECT_EQ(oa, 0.0f) << mode.name;
         const Pixel want = mode.usesRandom ? Pixel{{4, 5, 6}} : Pixel{{7, 8, 9}};
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(o.c[c], want.c[c]) << mode.name;
+        }
     }
 }
 
@@ -169,10 +171,12 @@ TEST(BlendKernels, DissolveIsSourceOrTargetAndFollowsItsSeed)
 
 TEST(BlendKernels, GetBlendFuncDefaultsToNormal)
 {
-    for (int code : {0, 99, 100, 117, 118, 119, 124, -1})
+    for (int code : {0, 99, 100, 117, 118, 119, 124, -1}) {
         EXPECT_EQ(GetBlendFunc(code), BlendNormal) << code;
-    for (const BlendModeInfo& mode : g_BlendModes)
+    }
+    for (const BlendModeInfo& mode : g_BlendModes) {
         EXPECT_EQ(GetBlendFunc(mode.code), mode.kernel);
+    }
     EXPECT_EQ(g_BlendModeNames[BLEND_COLORDODGE - 100], QString("Color Dodge"));
     EXPECT_EQ(g_BlendModeNames[16], QString("Luminosity"));
 }

@@ -65,7 +65,7 @@ public:
 // it reads the pixels, so a render can be caught in the middle of a tile.
 class SlowLayer : public CLayer {
 public:
-    void Composite(CLayer* target, const RECT* clip) override
+    void Composite(CLayer* target, const RECT* clip) const override
     {
         if (calls.fetch_add(1) >= blockFrom.load()) {
             reached.SetEvent();
@@ -74,9 +74,10 @@ public:
         CLayer::Composite(target, clip);
     }
 
-    std::atomic<int> calls{0};
+    // A render composites through const layers.
+    mutable std::atomic<int> calls{0};
     std::atomic<int> blockFrom{1 << 30};
-    CEvent reached;
+    mutable CEvent reached;
 };
 
 // A document's layers: offsets partly off the canvas, Dissolve, hidden and
@@ -476,8 +477,9 @@ TEST(CDisplayCacheQuery, GetPixelReadsTheCompositeInsideTheCanvas)
     EXPECT_FALSE(cache.GetPixel(0, 0, &r, &g, &b, &a));
     ASSERT_TRUE(cache.Create(10, 6));
     cache.Update(CLayerList{&layer}, 1.0, nullptr);
-    for (const POINT p : {POINT{-1, 0}, POINT{10, 0}, POINT{0, -1}, POINT{0, 6}})
+    for (const POINT p : {POINT{-1, 0}, POINT{10, 0}, POINT{0, -1}, POINT{0, 6}}) {
         EXPECT_FALSE(cache.GetPixel(p.x, p.y, &r, &g, &b, &a)) << p.x << "," << p.y;
+    }
     EXPECT_EQ(r, -1);
     ASSERT_TRUE(cache.GetPixel(9, 5, &r, &g, &b, &a));
     EXPECT_EQ(r, 1);
@@ -497,8 +499,9 @@ TEST(CDisplayCacheGeometry, ResizeKeepsBuffersAndRotateTurnsTheDisplay)
     cache.Redraw(1.0, nullptr);
     KitBitmapHandle before;
     KitCopyBitmap(&before, cache.GetDisplayBitmap());
-    for (int angle : {0, 18000, -18000, 36000, -36000})
+    for (int angle : {0, 18000, -18000, 36000, -36000}) {
         EXPECT_TRUE(cache.Rotate(angle, 0));
+    }
     EXPECT_TRUE(SameBitmap(&before, cache.GetDisplayBitmap()));
     KitFreeBitmap(&before);
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
 
 #include "model/display/IPhotoViewSink.h"
 #include "model/document/DocumentEdit.h"
@@ -19,6 +21,16 @@
 #include "model/undo/UndoRoundTrip.h"
 
 namespace {
+
+// Outside an edit the document's layers can only be read.
+using DocLayer = decltype(std::declval<CPhotoDoc&>().GetCurrentLayer());
+using ListedLayer = decltype(*std::declval<CPhotoDoc&>().GetLayers().begin());
+using WalkedLayer = decltype(std::declval<CPhotoDoc&>().GetNextUserLayer(std::declval<CPhotoDoc::POSITION&>()));
+static_assert(std::is_same_v<DocLayer, const CLayer*>);
+static_assert(std::is_same_v<ListedLayer, const CLayer*>);
+static_assert(std::is_same_v<WalkedLayer, const CLayer*>);
+static_assert(std::is_same_v<decltype(std::declval<CPhotoDoc&>().GetUserLayerAt(0)), const CLayer*>);
+static_assert(std::is_same_v<decltype(std::declval<const DocumentEdit&>().CurrentLayer()), CLayer*>);
 
 class FakeView : public IPhotoViewSink {
 public:
@@ -76,7 +88,7 @@ struct RacingDocument {
     {
         manager.WaitForSave();
         const CRect rect(0, 0, kWidth, kHeight - 20);
-        undotest::Paint(doc.GetCurrentLayer(), rect, colour);
+        undotest::Paint(DocumentEdit(doc).CurrentLayer(), rect, colour);
         DocumentEdit(doc).ToolLayer().SetStrokeRect(rect);
         ASSERT_TRUE(manager.RecordAction(3));
     }

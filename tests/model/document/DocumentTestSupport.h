@@ -130,7 +130,7 @@ inline bool LoadFromBytes(CPhotoDoc& doc, const QByteArray& bytes)
 inline std::vector<std::string> UserLayerNames(CPhotoDoc& doc)
 {
     std::vector<std::string> names;
-    for (auto pos = doc.GetHeadPosition(); CLayer* layer = doc.GetNextUserLayer(pos);)
+    for (auto pos = doc.GetHeadPosition(); const CLayer* layer = doc.GetNextUserLayer(pos);)
         names.push_back(layer->GetName().toStdString());
     return names;
 }

@@ -11,8 +11,9 @@ namespace {
 TEST(PaletteSizeForMode, IndexedModesHaveTheirSizes)
 {
     const int expected[] = {256, 256, 256, 16, 4, 2, 256};
-    for (int mode = 0; mode < 7; ++mode)
+    for (int mode = 0; mode < 7; ++mode) {
         EXPECT_EQ(PaletteSizeForMode(mode), expected[mode]) << mode;
+    }
 }
 
 TEST(GreyLevel, WeighsBlueGreenRedInDouble)
@@ -26,8 +27,9 @@ TEST(GreyLevel, WeighsBlueGreenRedInDouble)
         {RGB(23, 23, 23), 22},  // the weights' sum falls just short of 1 here
         {RGB(41, 41, 41), 40},  {RGB(128, 128, 128), 128}, {RGB(10, 20, 30), 18},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(GreyLevel(c.colour), c.level) << std::hex << c.colour;
+    }
 }
 
 class NearestPaletteColorTest : public testing::Test {

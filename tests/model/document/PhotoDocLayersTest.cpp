@@ -77,7 +77,7 @@ TEST(PhotoDocLayers, CopyLayerKeepsKindAndGoesAboveCurrent)
     doc.AddLayer(text, 0);
     ASSERT_TRUE(doc.CopyLayer());
     EXPECT_EQ(UserLayerNames(doc), (Names{"背景", "文字", "文字の複写 1"}));
-    auto* copy = dynamic_cast<CTextLayer*>(doc.GetCurrentLayer());
+    auto* copy = dynamic_cast<const CTextLayer*>(doc.GetCurrentLayer());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetRTF(), text->GetRTF());
     EXPECT_EQ(doc.GetTargetLayer(), copy);
@@ -88,7 +88,7 @@ TEST(PhotoDocLayers, CopyLayerOfALayerWithoutPixelsFailsAndKeepsTheList)
 {
     CPhotoDoc doc;
     AddNamedLayers(doc, {"a"});
-    doc.GetCurrentLayer()->FreeBitmaps();
+    DocumentEdit(doc).CurrentLayer()->FreeBitmaps();
     EXPECT_FALSE(doc.CopyLayer());
     EXPECT_EQ(UserLayerNames(doc), (Names{"a"}));
 }
@@ -125,7 +125,7 @@ TEST_P(DeleteLayer, ExcludesTheLayerAndMovesTheCurrentOne)
     CPhotoDoc doc;
     AddNamedLayers(doc, {"a", "b", "c", "d"});
     DocumentEdit(doc).SetCurrentLayer(doc.GetUserLayerAt(GetParam().current));
-    CLayer* deleted = doc.GetUserLayerAt(GetParam().deleted);
+    const CLayer* deleted = doc.GetUserLayerAt(GetParam().deleted);
     doc.DeleteLayer(GetParam().deleted, FALSE);
     EXPECT_TRUE(deleted->IsExcluded());
     EXPECT_EQ(doc.GetLayers().size(), 4u);
@@ -196,8 +196,8 @@ TEST(PhotoDocLayers, SetCurrentLayerAnswersWhetherToRefresh)
     AddNamedLayers(doc, {"a", "b"});
     auto* threeD = new C3DTextLayer;
     doc.AddLayer(threeD, -1);
-    CLayer* a = doc.GetUserLayerAt(0);
-    CLayer* b = doc.GetUserLayerAt(1);
+    CLayer* a = DocumentEdit(doc).Layer(doc.GetUserLayerAt(0));
+    CLayer* b = DocumentEdit(doc).Layer(doc.GetUserLayerAt(1));
     a->SetVisible(false);
     EXPECT_TRUE(doc.SetCurrentLayer(a));
     EXPECT_TRUE(a->IsVisible());
@@ -226,7 +226,7 @@ TEST(PhotoDocLayers, ListedStrokeBufferAndFloatingLayerAreNotUserLayers)
     EXPECT_EQ(doc.GetUserLayerAt(2), nullptr);
     EXPECT_EQ(UserLayerNames(doc), (Names{"a", "b"}));
     Names downwards;
-    for (auto pos = doc.GetTailPosition(); CLayer* layer = doc.GetPrevUserLayer(pos);)
+    for (auto pos = doc.GetTailPosition(); const CLayer* layer = doc.GetPrevUserLayer(pos);)
         downwards.push_back(layer->GetName().toStdString());
     EXPECT_EQ(downwards, (Names{"b", "a"}));
     EXPECT_EQ(CPhotoDoc::GetLayerKind(&doc.GetToolLayer()), LAYER_KIND_TOOL);
@@ -363,8 +363,8 @@ TEST(PhotoDocLayers, VisibilityAndBlendModeFollowToTheFloatingSelection)
     // A stroke paints on the floating layer, its buffer above the current layer.
     doc.InsertToolLayer(0);
     EXPECT_EQ(doc.GetTargetLayer(), &doc.GetFloatingLayer());
-    EXPECT_EQ(std::vector<CLayer*>(doc.GetLayers().begin(), doc.GetLayers().end()),
-              (std::vector<CLayer*>{doc.GetCurrentLayer(), &DocumentEdit(doc).ToolLayer(), &DocumentEdit(doc).FloatingLayer()}));
+    EXPECT_EQ(std::vector<const CLayer*>(doc.GetLayers().begin(), doc.GetLayers().end()),
+              (std::vector<const CLayer*>{doc.GetCurrentLayer(), &doc.GetToolLayer(), &doc.GetFloatingLayer()}));
     doc.RemoveToolLayer();
     doc.DropRegionLayer(FALSE);
     EXPECT_FALSE(doc.IsFloating());

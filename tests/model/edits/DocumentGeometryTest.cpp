@@ -49,7 +49,7 @@ struct GeometryDocument : UndoDocument {
 // Canvas position of the first opaque pixel of that colour on a user layer.
 CPoint FindMark(CPhotoDoc& doc, COLORREF colour)
 {
-    for (auto pos = doc.GetHeadPosition(); CLayer* layer = doc.GetNextUserLayer(pos);) {
+    for (auto pos = doc.GetHeadPosition(); const CLayer* layer = doc.GetNextUserLayer(pos);) {
         if (!layer->HasPixels())
             continue;
         for (int y = 0; y < layer->GetHeight(); ++y)
@@ -202,8 +202,9 @@ TEST_P(DocumentGeometry, GateMaskFollowsTheCanvasUnderASelection)
     const KitBitmapHandle* gate = f.doc.GetRegion().GetGateMask();
     if (!c.keepsSelection) {
         for (int y = 0; y < gate->Height; ++y)
-            for (int x = 0; x < gate->Width; ++x)
+            for (int x = 0; x < gate->Width; ++x) {
                 ASSERT_EQ(gate->Row(y)[x], 255) << x << "," << y;
+            }
     }
 }
 
@@ -274,7 +275,7 @@ TEST_P(DocumentGeometrySequence, UndoesAndRedoesStepByStep)
     std::vector<undotest::DocState> states{undotest::Capture(f.doc, false)};
     const std::function<void()> steps[] = {
         [&] { ASSERT_TRUE(RotateCanvas(f.doc, 1.0, 9000, &f.manager)); },
-        [&] { f.Stroke(f.doc.GetCurrentLayer(), CRect(0, 0, 12, 12), RGB(9, 9, 9)); },
+        [&] { f.Stroke(DocumentEdit(f.doc).CurrentLayer(), CRect(0, 0, 12, 12), RGB(9, 9, 9)); },
         [&] { ASSERT_TRUE(CropToRect(f.doc, CRect(2, 2, 20, 30), 0, &f.manager)); },
         [&] { ASSERT_TRUE(ResizeCanvas(f.doc, 30, 40, 4, &f.manager)); },
         [&] { ASSERT_TRUE(ResizeImage(f.doc, SIZE{15, 20}, 36, 1, &f.manager)); },

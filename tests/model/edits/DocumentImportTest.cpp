@@ -121,8 +121,9 @@ TEST_P(ImportFormat, OpensAsOneLayer)
     EXPECT_EQ(layer->GetName(), QStringLiteral("picture"));
     ASSERT_TRUE(layer->HasPixels());
     EXPECT_EQ(layer->GetImage()->BitsPerPixel, 24);
-    for (int y = 0; writer->Lossless && c.colorMode == 0 && y < 7; ++y)
+    for (int y = 0; writer->Lossless && c.colorMode == 0 && y < 7; ++y) {
         ASSERT_EQ(0, std::memcmp(layer->GetImage()->Row(y), source.handle.Row(y), 27)) << "row " << y;
+    }
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
@@ -170,8 +171,9 @@ TEST_P(ImportDepth, SetsModeAndPalette)
     // Every pixel is the palette colour of its index.
     const CLayer* layer = doc.GetUserLayerAt(0);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x)
+        for (int x = 0; x < 8; ++x) {
             ASSERT_EQ(KitGetPixel(layer->GetImage(), x, y), KitGetPixel(indexed.get(), x, y)) << x << "," << y;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,8 +221,9 @@ TEST(ColorModeForDepth, FollowsTheDepthTable)
                  {5, grey.get(), 2},   {7, colour.get(), 1}, {8, grey.get(), 2},   {8, colour.get(), 1},
                  {16, colour.get(), 0}, {24, colour.get(), 0}, {32, colour.get(), 0}, {0, colour.get(), -1},
                  {12, colour.get(), -1}, {48, colour.get(), -1}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ColorModeForDepth(c.bits, *c.bitmap), c.mode) << c.bits;
+    }
 }
 
 void SaveWithAlpha(const QString& path, const std::vector<BYTE>& alphas)
@@ -255,8 +258,9 @@ TEST_F(Import, ConstantAlphaGivesAnEmptyChannel)
     SaveWithAlpha(Path("flat.png"), {90, 90, 90});
     ASSERT_TRUE(Open("flat.png"));
     ExpectSetUp(3, 1);
-    for (int x = 0; x < 3; ++x)
+    for (int x = 0; x < 3; ++x) {
         EXPECT_EQ(doc.GetMaskChannel().GetMask()->Row(0)[x], 0) << x;
+    }
 }
 
 // Later unit conversions divide by the resolution.
@@ -470,8 +474,9 @@ TEST_F(Import, NewDocumentFromBitmapThenBackToValues)
     EXPECT_EQ(doc.GetCleanTitle(), QStringLiteral("取り込み"));
     const CLayer* layer = doc.GetUserLayerAt(0);
     EXPECT_EQ(layer->GetName(), QStringLiteral("背景"));
-    for (int y = 0; y < 3; ++y)
+    for (int y = 0; y < 3; ++y) {
         EXPECT_EQ(0, std::memcmp(layer->GetImage()->Row(y), source.handle.Row(y), 12)) << y;
+    }
     EXPECT_TRUE(request.m_bNewFromValues);
     EXPECT_TRUE(request.m_strNewTitle.isEmpty());
 }
@@ -494,16 +499,18 @@ TEST_F(Import, SizeLimitForOpenAndNewImage)
         EXPECT_EQ(OnOpenDocument(opened, Path("wide.png"), request), fits) << side;
         EXPECT_EQ(opened.GetWidth(), fits ? side : 0);
         EXPECT_EQ(boxes.Count(), fits ? 0u : 1u) << side;
-        if (!fits)
+        if (!fits) {
             EXPECT_EQ(boxes.Last().text, ImageTooLargeText());
+        }
 
         boxes.Clear();
         CPhotoDoc created;
         EXPECT_EQ(CreateNewImage(created, 1, side, 72, FILL_WHITE), fits) << side;
         EXPECT_EQ(created.GetLayerCount(), fits ? 1 : 0);
         EXPECT_EQ(boxes.Count(), fits ? 0u : 1u) << side;
-        if (!fits)
+        if (!fits) {
             EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("30000"))) << boxes.Last().text.toStdString();
+        }
     }
 }
 

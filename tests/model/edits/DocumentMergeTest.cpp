@@ -58,7 +58,7 @@ TEST_P(MergeDownBlend, EqualsTheFlattenOfBothLayersAndUndoes)
     const std::string expected = Flattened({f.layerL, f.layerM}, CRect(2, 2, 30, 22));
     CLayer* merged = nullptr;
     undotest::ExpectRoundTrip(f, [&] { ASSERT_TRUE(docmerge::MergeDown(f.doc, &f.manager)); }, [&] {
-        merged = f.doc.GetCurrentLayer();
+        merged = DocumentEdit(f.doc).CurrentLayer();
         EXPECT_EQ(merged->GetRect(), CRect(2, 2, 30, 22));
         EXPECT_EQ(Pixels(merged), expected);
         EXPECT_EQ(merged->GetName(), QStringLiteral("L"));

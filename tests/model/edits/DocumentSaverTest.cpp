@@ -59,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
     Rule, NeedsNativeTest,
     testing::Values(NeedsNativeCase{"OneOpaqueLayer", [](CPhotoDoc&) {}, FALSE},
                     NeedsNativeCase{"TransparentFill",
-                                    [](CPhotoDoc& d) { d.GetUserLayerAt(0)->SetFillKind(FILL_TRANSPARENT); }, TRUE},
-                    NeedsNativeCase{"Hidden", [](CPhotoDoc& d) { d.GetUserLayerAt(0)->SetVisible(false); }, TRUE},
-                    NeedsNativeCase{"Faded", [](CPhotoDoc& d) { d.GetUserLayerAt(0)->SetOpacity(99); }, TRUE},
+                                    [](CPhotoDoc& d) { DocumentEdit(d).Layer(d.GetUserLayerAt(0))->SetFillKind(FILL_TRANSPARENT); }, TRUE},
+                    NeedsNativeCase{"Hidden", [](CPhotoDoc& d) { DocumentEdit(d).Layer(d.GetUserLayerAt(0))->SetVisible(false); }, TRUE},
+                    NeedsNativeCase{"Faded", [](CPhotoDoc& d) { DocumentEdit(d).Layer(d.GetUserLayerAt(0))->SetOpacity(99); }, TRUE},
                     NeedsNativeCase{"ChannelInUse", [](CPhotoDoc& d) { DocumentEdit(d).MaskChannel().SetInUse(TRUE); }, TRUE},
                     NeedsNativeCase{"TwoLayers",
                                     [](CPhotoDoc& d) {
@@ -118,7 +118,7 @@ TEST_F(DocumentSaverTest, SaveOfHiddenSingleLayerDoesNotOverwriteTheOriginal)
     const QString path = Path("x.png");
     savetest::WriteAll(path, "original");
     MakeOpenedDocument(m_doc, path);
-    m_doc.GetUserLayerAt(0)->SetVisible(false);
+    DocumentEdit(m_doc).Layer(m_doc.GetUserLayerAt(0))->SetVisible(false);
     m_host.Choose(QString());  // cancels Save As
     EXPECT_FALSE(m_saver.OnFileSave());
     EXPECT_EQ(m_host.dialogs.size(), 1u);
@@ -423,8 +423,9 @@ TEST(SaveFilterTest, FilterListIsTheNineteenFormatsInOrder)
     EXPECT_EQ(parts[36], QStringLiteral("SGI Files  (*.SGI)"));
     EXPECT_EQ(parts[37], QStringLiteral("*.SGI"));
     EXPECT_TRUE(parts[38].isEmpty() && parts[39].isEmpty());
-    for (int i = 1; i < 38; i += 2)
+    for (int i = 1; i < 38; i += 2) {
         EXPECT_TRUE(parts[i - 1].contains(parts[i])) << parts[i].toStdString();
+    }
 }
 
 } // namespace

@@ -86,7 +86,7 @@ private:
 // A picture of noise, so no codec can squeeze it below the limit.
 void FillNoise(CPhotoDoc& doc)
 {
-    KitBitmapHandle* image = doc.GetUserLayerAt(0)->Image();
+    KitBitmapHandle* image = DocumentEdit(doc).Layer(doc.GetUserLayerAt(0))->Image();
     unsigned state = 12345;
     for (int y = 0; y < image->Height; ++y)
         for (int x = 0; x < image->Width * 3; ++x) {

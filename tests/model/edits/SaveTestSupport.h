@@ -67,7 +67,7 @@ inline void MakeOpenedDocument(CPhotoDoc& doc, const QString& path, int width = 
 {
     doctest::SetUpCanvas(doc, width, height);
     doctest::AddPlainLayer(doc, QStringLiteral("a"), CRect(0, 0, width, height), colour);
-    doc.GetUserLayerAt(0)->SetFillKind(FILL_COLOR);
+    DocumentEdit(doc).Layer(doc.GetUserLayerAt(0))->SetFillKind(FILL_COLOR);
     if (!path.isEmpty())
         doc.SetPathName(path);
     doc.SetModifiedFlag(TRUE);

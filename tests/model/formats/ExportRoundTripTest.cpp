@@ -78,7 +78,7 @@ void MakeModeDocument(CPhotoDoc& doc, int mode)
             DocumentEdit(doc).Palette()[i] = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
         }
     }
-    KitBitmapHandle* image = doc.GetUserLayerAt(0)->Image();
+    KitBitmapHandle* image = DocumentEdit(doc).Layer(doc.GetUserLayerAt(0))->Image();
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const COLORREF c = colours[size_t((x / 2 + (y / 2) * 8) % int(colours.size()))];
@@ -124,8 +124,9 @@ TEST_P(ExportRoundTripTest, ReadsBackThePicture)
             total += d;
             worst = std::max(worst, d);
         }
-    if (rt.format.lossy)
+    if (rt.format.lossy) {
         EXPECT_LT(double(total) / (kWidth * kHeight * 3), 12.0);
+    }
     else
         EXPECT_EQ(worst, 0);
 }
@@ -155,10 +156,13 @@ TEST(ExportPaletteTest, IndexedModesSnapToTheDocumentPalette)
         CPhotoDoc doc;
         MakeModeDocument(doc, 4);
         const COLORREF near = ModeColours(4)[1];
-        BYTE* p = doc.GetUserLayerAt(0)->Image()->Row(0);
-        p[0] = BYTE(GetBValue(near) - 4);
-        p[1] = BYTE(GetGValue(near) + 3);
-        p[2] = BYTE(GetRValue(near) - 2);
+        {
+            const DocumentEdit edit(doc);
+            BYTE* p = edit.Layer(doc.GetUserLayerAt(0))->Image()->Row(0);
+            p[0] = BYTE(GetBValue(near) - 4);
+            p[1] = BYTE(GetGValue(near) + 3);
+            p[2] = BYTE(GetRValue(near) - 2);
+        }
         DocumentSaver saver(doc, host);
         const QString path = dir.filePath(QStringLiteral("snap.") + QString::fromLatin1(ext));
         ASSERT_TRUE(saver.Export(path, FALSE, FALSE, FALSE));
@@ -194,8 +198,9 @@ TEST(ExportAlphaTest, TgaAndTiffAlphaIsTheInvertedChannel)
             InitBitmapHandle(&alpha);
             ASSERT_EQ(KitGetBitmapAlpha(&back.h, &alpha), 1);
             for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x)
+                for (int x = 0; x < kWidth; ++x) {
                     ASSERT_EQ(alpha.Row(y)[x], 255 - BYTE(x * 16 + y)) << x << "," << y;
+                }
             KitFreeBitmap(&alpha);
             // The document's channel itself is left as it was.
             EXPECT_EQ(coverage->Row(3)[2], BYTE(2 * 16 + 3));

@@ -39,8 +39,9 @@ TEST(GetFileTypeIndex, OtherNamesAnswerMinusOne)
         {"/work/v1.2/shot.tif", 9},
         {"C:\\a.b\\c.PcX", 5},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(GetFileTypeIndex(c.name), c.index) << c.name;
+    }
     EXPECT_EQ(GetFileTypeIndex(static_cast<const char*>(nullptr)), -1);
 }
 

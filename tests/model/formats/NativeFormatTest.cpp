@@ -103,8 +103,9 @@ TEST(ScrambleTag, ChangesOnlyEightCharacterTagsAndUndoesItself)
 {
     QByteArray tag("Prev_Sec");
     ASSERT_TRUE(ScrambleTag8(tag));
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         EXPECT_NE(tag[i], "Prev_Sec"[i]) << i;
+    }
     QString text = QStringLiteral("Prev_Sec");
     ASSERT_TRUE(ScrambleTag8(text));
     EXPECT_EQ(text, QString::fromLatin1(tag));
@@ -309,11 +310,11 @@ TEST_P(FloatingWrite, MergesTheSelectionIntoItsLayerAndLeavesTheDocumentAlone)
     before.CopyFrom(layer, layer->GetName());
     CLayer floatingBefore;
     floatingBefore.CopyFrom(&doc.GetFloatingLayer(), QString());
-    const std::vector<CLayer*> listBefore(doc.GetLayers().begin(), doc.GetLayers().end());
+    const std::vector<const CLayer*> listBefore(doc.GetLayers().begin(), doc.GetLayers().end());
 
     const QByteArray file = SaveToBytes(doc);
 
-    EXPECT_EQ(std::vector<CLayer*>(doc.GetLayers().begin(), doc.GetLayers().end()), listBefore);
+    EXPECT_EQ(std::vector<const CLayer*>(doc.GetLayers().begin(), doc.GetLayers().end()), listBefore);
     EXPECT_TRUE(doc.IsFloating());
     EXPECT_TRUE(layertest::SamePixels(*layer, before));
     EXPECT_TRUE(layertest::SamePixels(doc.GetFloatingLayer(), floatingBefore));
@@ -607,7 +608,7 @@ TEST_F(NativeFormat, LayerWhoseRectangleLeavesIntIsRefused)
     for (const int x : {INT_MAX - 10, INT_MIN + 1}) {
         CPhotoDoc doc;
         doctest::MakeNewDocument(doc, 4, 4);
-        doc.GetUserLayerAt(0)->SetPosition(x, doc.GetUserLayerAt(0)->GetY());
+        DocumentEdit(doc).Layer(doc.GetUserLayerAt(0))->SetPosition(x, doc.GetUserLayerAt(0)->GetY());
         boxes.Clear();
         CPhotoDoc read;
         EXPECT_FALSE(LoadFromBytes(read, SaveToBytes(doc))) << x;

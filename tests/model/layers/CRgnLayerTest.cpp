@@ -246,8 +246,9 @@ TEST(CRgnLayerMerge, StaysInsideASourceThatCouldNotGrow)
     floating.MergeBack(TRUE);
     EXPECT_EQ(source.GetRect(), CRect(10, 10, 20, 20));
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c)
+        for (int c = 0; c < 10; ++c) {
             ASSERT_EQ(ColourAt(source, c, r), (c >= 4 && r >= 4 ? Bgr{7, 8, 9} : Bgr{1, 2, 3})) << c << "," << r;
+        }
 }
 
 // A selection beside the source floats nothing; merging changes no pixel
@@ -262,8 +263,9 @@ TEST(CRgnLayerMerge, SelectionMissingTheSourceChangesNoPixel)
     ASSERT_TRUE(floating.LiftFromLayer(&source, &bounds, nullptr, kDocW, kDocH, TRUE, kBackground));
     EXPECT_EQ(floating.GetRect(), bounds);
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c)
+        for (int c = 0; c < 10; ++c) {
             ASSERT_EQ(CoverageAt(floating, c, r), 0);
+        }
     floating.MergeBack(TRUE);
     EXPECT_EQ(source.GetRect(), CRect(0, 0, 30, 10));
     for (int r = 0; r < 10; ++r)

@@ -186,8 +186,9 @@ TEST(LayerComposite, TargetOpacityIsNotCountedTwice)
     layer.SetOpacity(50);
     floating.Composite(&layer, nullptr);
     for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
+        for (int c = 0; c < 8; ++c) {
             ASSERT_EQ(CoverageAt(layer, c, r), 255);
+        }
 }
 
 TEST(LayerComposite, CopyToScalesCoverageByOpacity)

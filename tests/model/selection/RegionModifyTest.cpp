@@ -180,8 +180,9 @@ TEST_F(RegionModify, FeatherInAnIndexedDocumentIsTwoValued)
     ASSERT_TRUE(region.CreateRect(4, 4, 10, 8, 0.0, REGION_NEW));
     ASSERT_TRUE(region.Feather(3));
     for (const std::vector<int>& row : Mask())
-        for (int v : row)
+        for (int v : row) {
             ASSERT_TRUE(v == 0 || v == 255) << v;
+        }
 }
 
 TEST_F(RegionModify, AmountsBelowOneAndMissingSelectionsChangeNothing)

@@ -40,12 +40,14 @@ TEST_F(RegionSelection, GateIsClosedOutsideTheSelection)
 TEST_F(RegionSelection, PointTestFollowsTheSelection)
 {
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
+        for (int x = 0; x < 8; ++x) {
             ASSERT_FALSE(region.PtInRegion(x, y));
+        }
     ASSERT_TRUE(region.SelectAll());
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
+        for (int x = 0; x < 8; ++x) {
             ASSERT_TRUE(region.PtInRegion(x, y));
+        }
     EXPECT_FALSE(region.PtInRegion(8, 0));
     EXPECT_FALSE(region.PtInRegion(0, -1));
 }
@@ -162,8 +164,9 @@ TEST_F(RegionSelection, MovingAcrossTheCanvasEdgeKeepsWhatComesBack)
     EXPECT_TRUE(region.PtInRegion(0, 0));
     EXPECT_FALSE(region.PtInRegion(1, 0));
     ASSERT_TRUE(region.Offset(2, 0));
-    for (int x = 0; x < 3; ++x)
+    for (int x = 0; x < 3; ++x) {
         EXPECT_TRUE(region.PtInRegion(x, 1)) << x;
+    }
     EXPECT_FALSE(region.PtInRegion(3, 1));
 }
 

@@ -71,7 +71,7 @@ TEST_P(StrokeComposite, AppliesTheModesKernelToTheThresholdedCoverage)
             target.SetOpacity(40);
             before.CopyFrom(&target, QString());
             const CRect clip(0, 0, 11, kH);
-            buffer.Composite(&target, &clip);
+            buffer.Apply(&target, &clip);
             for (int v = 0; v < 5; ++v)
                 for (int u = 0; u < 8; ++u) {
                     const int X = u + 6, Y = v + 3;
@@ -105,7 +105,7 @@ TEST(ToolLayerComposite, FullStrengthNormalPaintsThePaintColourOpaque)
     buffer.SetPaint(RGB(10, 20, 30));
     CLayer target;
     layertest::MakeLayer(target, 0, 0, 4, 4, {200, 200, 200}, 64);
-    buffer.Composite(&target, nullptr);
+    buffer.Apply(&target, nullptr);
     EXPECT_EQ(layertest::ColourAt(target, 2, 2), (Bgr{30, 20, 10}));
     EXPECT_EQ(layertest::CoverageAt(target, 2, 2), 255);
 }
@@ -119,7 +119,7 @@ TEST(ToolLayerComposite, EraseLowersTheTargetCoverageByTheStrokesCoverage)
     buffer.SetBlendMode(BLEND_ERASE);
     CLayer target;
     layertest::MakeLayer(target, 0, 0, 2, 1, {5, 6, 7}, 255);
-    buffer.Composite(&target, nullptr);
+    buffer.Apply(&target, nullptr);
     EXPECT_EQ(layertest::CoverageAt(target, 0, 0), 0);
     EXPECT_EQ(layertest::CoverageAt(target, 1, 0), 127);
     EXPECT_EQ(layertest::ColourAt(target, 1, 0), (Bgr{5, 6, 7}));
@@ -171,7 +171,7 @@ TEST(ToolLayerComposite, LiveToneStrokeInTheFlattenedViewEqualsTheCommit)
         committed.Create(kW, kH, FILL_TRANSPARENT, 0);
         // While the stroke runs the buffer lies above the layer in the list.
         live.Flatten(CLayerList{&layer, &buffer}, nullptr);
-        buffer.Composite(&layer, nullptr);
+        buffer.Apply(&layer, nullptr);
         committed.Flatten(CLayerList{&layer}, nullptr);
         EXPECT_TRUE(layertest::SamePixels(live, committed)) << mode;
     }
@@ -213,22 +213,23 @@ TEST_P(GatedStroke, ChangesNothingOutsideTheSelection)
         buffer.ApplyDab(&centre);
         strokeRect |= dab;
         if (buffer.IsInPlaceMode())
-            buffer.Composite(&target, &dab);
+            buffer.Apply(&target, &dab);
     }
     buffer.SetStrokeRect(strokeRect & CRect(0, 0, W, H));
     buffer.EndStroke();
     if (!buffer.IsInPlaceMode()) {
         ASSERT_TRUE(buffer.ExtendTargetLayer(&target));
         const CRect stroke = buffer.GetStrokeRect();
-        buffer.Composite(&target, &stroke);
+        buffer.Apply(&target, &stroke);
     }
     int changedInside = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const bool same = layertest::ColourAt(target, x, y) == layertest::ColourAt(before, x, y) &&
                               layertest::CoverageAt(target, x, y) == layertest::CoverageAt(before, x, y);
-            if (gate.At(x, y) == 0)
+            if (gate.At(x, y) == 0) {
                 ASSERT_TRUE(same) << "outside the selection at " << x << "," << y;
+            }
             else
                 changedInside += !same;
         }
@@ -298,8 +299,9 @@ TEST(ToolLayerMask, PaintIntoMaskRaisesTheChannelTowardFull)
     for (const auto& c : cases) {
         MaskFixture f(c.strength, c.coverage, c.channel);
         f.buffer.PaintIntoMask(&f.channel, nullptr, c.useGate);
-        for (int x = 0; x < 4; ++x)
+        for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(f.Channel(x), c.want[x]) << "strength " << c.strength << " coverage " << c.coverage << " x " << x;
+        }
     }
 }
 
@@ -315,8 +317,9 @@ TEST(ToolLayerMask, LivePaintingWithTheGateEqualsTheGatedCommit)
         commit.buffer.SetStrokeRect(CRect(0, 0, 4, 1));
         commit.buffer.EndStroke();
         commit.buffer.PaintIntoMask(&commit.channel, nullptr, FALSE);
-        for (int x = 0; x < 4; ++x)
+        for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(live.Channel(x), commit.Channel(x)) << strength << " " << x;
+        }
     }
 }
 
@@ -335,8 +338,9 @@ TEST(ToolLayerMask, EraseFromMaskScalesByGateAndStrength)
     for (const auto& c : cases) {
         MaskFixture f(c.strength, c.coverage, c.channel);
         f.buffer.EraseFromMask(&f.channel, nullptr);
-        for (int x = 0; x < 4; ++x)
+        for (int x = 0; x < 4; ++x) {
             EXPECT_EQ(f.Channel(x), c.want[x]) << "strength " << c.strength << " x " << x;
+        }
     }
 }
 

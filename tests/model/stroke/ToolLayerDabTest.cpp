@@ -118,8 +118,9 @@ TEST(ToolLayerDab, GateLimitsCoverageAndAStaleSmallerGateLimitsOnlyItsOwnPixels)
         ASSERT_TRUE(buffer.BeginStroke(tip.get(), 0, 100, BLEND_NORMAL, c.gate != nullptr, nullptr));
         buffer.ApplyDab(&centre);
         for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
+            for (int x = 0; x < kW; ++x) {
                 ASSERT_EQ(CoverageAt(buffer, x, y), c.painted(x, y) ? 255 : 0) << x << "," << y;
+            }
     }
 }
 
@@ -229,8 +230,9 @@ TEST_P(DabSource, PatternColoursLieUnderTheirOwnPixels)
                 continue;
             }
             const bool covered = x >= 6;  // the tip's first two columns are empty
-            for (int b = 0; b < 3; ++b)
+            for (int b = 0; b < 3; ++b) {
                 ASSERT_EQ(px[b], covered ? pat[b] : 0) << x << "," << y;
+            }
         }
 }
 
@@ -306,7 +308,7 @@ TEST(ToolLayerDab, StrokesOnABufferThatFailedToAllocateAreRefused)
     buffer.EndStroke();
     CLayer target;
     layertest::MakeLayer(target, 0, 0, 8, 8, {1, 2, 3}, 255);
-    buffer.Composite(&target, nullptr);
+    buffer.Apply(&target, nullptr);
     EXPECT_EQ(layertest::CoverageAt(target, 4, 4), 255);
     // A later size that fits brings it back.
     EXPECT_TRUE(buffer.ResizeBuffer(8, 8));

@@ -29,7 +29,7 @@ struct ToneFixture {
         target.Create(256, 1, FILL_TRANSPARENT, 0);
         for (int v = 0; v < 256; ++v)
             layertest::SetPixel(target, v, 0, {BYTE(v), BYTE(v), BYTE(v)}, 77);
-        buffer.Composite(&target, nullptr);
+        buffer.Apply(&target, nullptr);
     }
     int At(int v) const { return layertest::ColourAt(target, v, 0).g; }
 };
@@ -50,8 +50,9 @@ TEST(ToolLayerTone, FullCoverageMovesEachValueByItsTableEntry)
     for (const auto& c : cases) {
         const ToneFixture f(c.mode, 100, 255);
         const int sign = c.mode == BLEND_DODGE_STROKE ? 1 : -1;
-        for (const auto& [v, step] : c.valueAndStep)
+        for (const auto& [v, step] : c.valueAndStep) {
             EXPECT_EQ(f.At(v), v + sign * step) << "mode " << c.mode << " value " << v;
+        }
         for (int v = 0; v < 256; ++v) {
             // Every value stays in range and moves the tool's way; coverage is left alone.
             ASSERT_TRUE(sign * (f.At(v) - v) >= 0) << v;
@@ -104,7 +105,7 @@ struct InPlaceFixture {
         const POINT centre{x, y};
         buffer.ApplyDab(&centre);
         const CRect dab = buffer.GetDabRect(&centre);
-        buffer.Composite(&target, &dab);
+        buffer.Apply(&target, &dab);
     }
     int At(int x, int y) const { return layertest::ColourAt(target, x, y).r; }
 };
@@ -213,7 +214,7 @@ TEST_P(InPlacePass, StaysInsideTheWorkCopyWhateverTheClip)
     before.CopyFrom(&f.target, QString());
     const CRect large(-5, -5, 30, 30);
     for (const RECT* clip : {static_cast<const RECT*>(nullptr), static_cast<const RECT*>(&large)}) {
-        f.buffer.Composite(&f.target, clip);
+        f.buffer.Apply(&f.target, clip);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x) {
                 const bool inWork = x < 4 && y < 4;

@@ -14,7 +14,7 @@ using undotest::UndoDocument;
 
 namespace {
 
-CUndoRecord* Built(int code, CLayer* layer)
+CUndoRecord* Built(int code, const CLayer* layer)
 {
     auto* record = new CUndoRecord;
     record->m_nAction = code;
@@ -44,8 +44,8 @@ void ReplaceAllLayers(UndoDocument& f, int code, int width, int height)
     UndoLayerSetBlock set;
     set.resolutionBefore = f.doc.GetResolution();
     std::vector<CLayer*> old;
-    for (auto pos = f.doc.GetHeadPosition(); CLayer* layer = f.doc.GetNextUserLayer(pos);)
-        old.push_back(layer);
+    for (auto pos = f.doc.GetHeadPosition(); const CLayer* layer = f.doc.GetNextUserLayer(pos);)
+        old.push_back(DocumentEdit(f.doc).Layer(layer));
     for (CLayer* layer : old) {
         CLayer* copy = AddInvertedCopy(f.doc, layer);
         layer->SetExcluded(TRUE);
@@ -231,7 +231,7 @@ const CodeCase kCases[] = {
     {"Paste",
      19,
      [](UndoDocument& f) {
-         CLayer* previous = f.doc.GetCurrentLayer();
+         CLayer* previous = DocumentEdit(f.doc).CurrentLayer();
          CLayer* pasted = doctest::AddPlainLayer(f.doc, "貼り付け", CRect(0, 0, 5, 5), RGB(1, 1, 1));
          DocumentEdit(f.doc).SetCurrentLayer(pasted);
          auto* record = Built(19, pasted);
@@ -241,7 +241,7 @@ const CodeCase kCases[] = {
     {"DragLayer",
      20,
      [](UndoDocument& f) {
-         CLayer* previous = f.doc.GetCurrentLayer();
+         CLayer* previous = DocumentEdit(f.doc).CurrentLayer();
          undotest::Paint(previous, CRect(8, 6, 12, 10), RGB(0, 0, 0));
          auto* record = Built(20, previous);
          record->m_Extra = previous;
@@ -253,7 +253,7 @@ const CodeCase kCases[] = {
     {"TextLayerEdit",
      49,
      [](UndoDocument& f) {
-         auto* text = dynamic_cast<CTextLayer*>(f.doc.GetCurrentLayer());
+         auto* text = dynamic_cast<CTextLayer*>(DocumentEdit(f.doc).CurrentLayer());
          text->SetRTF(QStringLiteral("{\\rtf1 いう}"));
          undotest::Paint(text, CRect(5, 4, 9, 8), RGB(0, 0, 0));
          ASSERT_TRUE(f.manager.RecordAction(49));
@@ -263,7 +263,7 @@ const CodeCase kCases[] = {
      48,
      [](UndoDocument& f) {
          for (int dx : {2, 3}) {
-             f.doc.GetCurrentLayer()->Offset(dx, 1);
+             DocumentEdit(f.doc).CurrentLayer()->Offset(dx, 1);
              ASSERT_TRUE(f.manager.RecordAction(48));
          }
      },
@@ -271,7 +271,7 @@ const CodeCase kCases[] = {
     {"Edit3DText",
      51,
      [](UndoDocument& f) {
-         auto* text = dynamic_cast<C3DTextLayer*>(f.doc.GetCurrentLayer());
+         auto* text = dynamic_cast<C3DTextLayer*>(DocumentEdit(f.doc).CurrentLayer());
          text->Settings().text = QStringLiteral("立体");
          text->Settings().rotateX = 30.0f;
          undotest::Paint(text, CRect(5, 4, 9, 8), RGB(0, 0, 0));
@@ -282,7 +282,7 @@ const CodeCase kCases[] = {
     {"FlattenText",
      61,
      [](UndoDocument& f) {
-         CLayer* text = f.doc.GetCurrentLayer();
+         CLayer* text = DocumentEdit(f.doc).CurrentLayer();
          CLayer* flat = AddInvertedCopy(f.doc, text);
          text->SetExcluded(TRUE);
          DocumentEdit(f.doc).SetCurrentLayer(flat);
@@ -302,7 +302,8 @@ const CodeCase kCases[] = {
      67,
      [](UndoDocument& f) {
          UndoCanvasBlock block;
-         for (auto pos = f.doc.GetHeadPosition(); CLayer* layer = f.doc.GetNextUserLayer(pos);) {
+         for (auto pos = f.doc.GetHeadPosition(); const CLayer* shown = f.doc.GetNextUserLayer(pos);) {
+             CLayer* layer = DocumentEdit(f.doc).Layer(shown);
              layer->ResizeCanvasAnchored(32, 24, 36, 28, RGB(255, 255, 255), 0);
              block.layers.push_back(layer);
          }

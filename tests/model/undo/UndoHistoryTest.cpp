@@ -39,13 +39,15 @@ TEST(UndoHistory, FifteenStrokesUnderLimitTenUndoBackToTheFifth)
         mirror.Recorded();
         afterStroke.push_back(Capture(f.doc, false));
     }
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(mirror.Step(true)) << i;
+    }
     EXPECT_FALSE(f.manager.CanUndo());
     EXPECT_FALSE(f.manager.Undo());
     EXPECT_EQ(Diff(afterStroke[4], Capture(f.doc, false)), "");
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(mirror.Step(false)) << i;
+    }
     EXPECT_FALSE(f.manager.Redo());
 }
 
@@ -83,10 +85,12 @@ TEST_P(TrimmedBases, EveryRemainingStepUndoesAndRedoes)
     mirror.Recorded();
     f.Stroke(f.layerM, CRect(1, 1, 4, 4), RGB(5, 5, 5));
     mirror.Recorded();
-    while (f.manager.CanUndo())
+    while (f.manager.CanUndo()) {
         ASSERT_TRUE(mirror.Step(true));
-    while (f.manager.CanRedo())
+    }
+    while (f.manager.CanRedo()) {
         ASSERT_TRUE(mirror.Step(false));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, TrimmedBases, testing::Values(1u, 2u, 3u, 10u),
@@ -118,8 +122,9 @@ TEST(UndoHistory, LoweringTheLimitWithARedoTail)
         f.Stroke(i % 2 ? f.layerL : f.layerM, Spot(i), Shade(i));
         mirror.Recorded();
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(mirror.Step(true));
+    }
     f.manager.SetLimit(2);
     f.Stroke(f.layerL, CRect(0, 0, 5, 5), RGB(3, 3, 3));
     mirror.Recorded();
@@ -381,7 +386,7 @@ TEST(UndoHistory, ANewDocumentStartsWithItsLayerAndChannel)
     EXPECT_EQ(manager.GetRecord(0)->m_strName, QStringLiteral("NEW"));
     EXPECT_FALSE(manager.CanUndo());
     const undotest::DocState start = Capture(doc);
-    undotest::Paint(doc.GetCurrentLayer(), CRect(2, 2, 6, 6), RGB(1, 1, 1));
+    undotest::Paint(DocumentEdit(doc).CurrentLayer(), CRect(2, 2, 6, 6), RGB(1, 1, 1));
     DocumentEdit(doc).ToolLayer().SetStrokeRect(CRect(2, 2, 6, 6));
     ASSERT_TRUE(manager.RecordAction(3));
     EXPECT_TRUE(manager.CanUndo());
@@ -430,8 +435,9 @@ TEST(UndoHistory, TheLimitComesFromTheProfile)
 TEST(UndoHistory, RefusedAndUnknownCodesRecordNothing)
 {
     UndoDocument f;
-    for (int code : {0, 55, 69, 87, -1})
+    for (int code : {0, 55, 69, 87, -1}) {
         EXPECT_FALSE(f.manager.RecordAction(code)) << code;
+    }
     EXPECT_TRUE(f.manager.RecordAction(86));
     EXPECT_EQ(f.manager.GetUndoCount(), 1);
     EXPECT_FALSE(f.manager.AddRecord(nullptr));
@@ -442,8 +448,9 @@ TEST(UndoHistory, IdleFreeingEmptiesTheDiscardList)
     UndoDocument f;
     for (int i = 0; i < 4; ++i)
         f.Stroke(f.layerM, Spot(i), Shade(i));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(f.manager.Undo());
+    }
     f.Stroke(f.layerL, Spot(1), Shade(1));
     EXPECT_EQ(f.manager.GetDiscardCount(), 3u);
     f.manager.StartFreeThread();
@@ -485,8 +492,9 @@ TEST(UndoHistory, RandomSequencesReplayExactly)
             mirror.Recorded();
         }
         f.doc.SetChannelMode(FALSE);
-        while (f.manager.CanUndo())
+        while (f.manager.CanUndo()) {
             ASSERT_TRUE(mirror.Step(true)) << "seed " << seed;
+        }
     }
 }
 

@@ -71,7 +71,7 @@ inline DocState Capture(CPhotoDoc& doc, bool withCurrent = true)
     add("palette", std::string(reinterpret_cast<const char*>(doc.GetPalette()), sizeof doc.GetPalette()));
     int i = 0;
     // Excluded layers stay in the list for undo; the user does not see them.
-    for (CLayer* layer : doc.GetLayers()) {
+    for (const CLayer* layer : doc.GetLayers()) {
         if (layer->IsExcluded())
             continue;
         const std::string tag = "layer " + std::to_string(i++) + " ";
@@ -139,7 +139,7 @@ struct UndoDocument {
         regionHost.size = {kWidth, kHeight};
         DocumentEdit(doc).Region().Attach(&regionHost);
         DocumentEdit(doc).Region().SetDocumentSize(kWidth, kHeight);
-        background = doc.GetUserLayerAt(0);
+        background = DocumentEdit(doc).Layer(doc.GetUserLayerAt(0));
         layerL = doctest::AddPlainLayer(doc, "L", CRect(2, 2, 20, 16), RGB(200, 10, 10));
         layerM = doctest::AddPlainLayer(doc, "M", CRect(8, 6, 30, 22), RGB(10, 10, 200));
         doc.SelectLayer(layerM);

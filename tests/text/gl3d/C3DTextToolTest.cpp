@@ -37,7 +37,7 @@ struct Text3DToolFixture {
         tool.OnMouseMove(&f.view, MK_LBUTTON, &to);
         tool.OnLButtonUp(&f.view, 0, &to);
     }
-    C3DTextLayer* Current() { return dynamic_cast<C3DTextLayer*>(f.doc.GetCurrentLayer()); }
+    const C3DTextLayer* Current() { return dynamic_cast<const C3DTextLayer*>(f.doc.GetCurrentLayer()); }
     int LastAction() { return f.manager.GetRecord(f.manager.GetUndoCount() - 1)->m_nAction; }
 };
 
@@ -53,10 +53,10 @@ TEST(C3DTextTool, ABoxMakesANewLayerInTheForegroundColour)
     ASSERT_EQ(t.dialogs, 1);
     EXPECT_EQ(t.dialogSize, CSize(120, 70));
     EXPECT_EQ(t.dialogColour, RGB(10, 120, 30));
-    C3DTextLayer* layer = t.Current();
+    const C3DTextLayer* layer = t.Current();
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->GetRect(), CRect(30, 20, 150, 90));
-    EXPECT_EQ(layer->Settings().textColor, RGB(10, 120, 30));
+    EXPECT_EQ(layer->GetSettings().textColor, RGB(10, 120, 30));
     EXPECT_TRUE(t.f.doc.NeedsNative());
     EXPECT_EQ(t.LastAction(), UNDO_3D_TEXT_CREATE);
 }
@@ -96,7 +96,7 @@ TEST(C3DTextTool, TheBoxMovesResizesAndEditsTheLayer)
 {
     Text3DToolFixture t;
     t.Drag({20, 20}, {120, 60});
-    C3DTextLayer* layer = t.Current();
+    const C3DTextLayer* layer = t.Current();
     ASSERT_NE(layer, nullptr);
     QByteArray pixels(reinterpret_cast<const char*>(layer->GetImage()->Bits()),
                       layer->GetImage()->BytesPerLine * layer->GetImage()->Height);

@@ -47,8 +47,9 @@ TEST(OutlineFont, GlyphsAreFilledInEmUnitsByTheirWinding)
 TEST(OutlineFont, CharactersTheFaceLacksComeFromTheJapaneseFace)
 {
     const OutlineFont font(QStringLiteral("DejaVu Sans"), false, false);
-    for (const char32_t c : {U'\uFF71', U'\uFF9F', U'\u6F22'})
+    for (const char32_t c : {U'\uFF71', U'\uFF9F', U'\u6F22'}) {
         EXPECT_GT(TriangleArea(font.Shape(c, 0.0f).triangles), 0.01) << int(c);
+    }
 }
 
 // The Japanese face has no bold or italic of its own: they are made up.

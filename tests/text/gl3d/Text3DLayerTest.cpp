@@ -110,6 +110,7 @@ TEST(Text3DLayer, NamesAreTheTextCutAtFortyTwoBytesBetweenCharacters)
         // Half-width katakana are one byte each.
         {QString(45, QChar(0xFF71)), QString(42, QChar(0xFF71))},
     };
-    for (const auto& [text, name] : cases)
+    for (const auto& [text, name] : cases) {
         EXPECT_EQ(LayerNameForText(text), name);
+    }
 }

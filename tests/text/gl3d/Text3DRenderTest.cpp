@@ -104,8 +104,9 @@ TEST(Text3DRender, PlainMaskIsHardAndSupersampledMaskHasSeventeenLevels)
         for (int k = 0; k <= 16; ++k)
             sixteenths.insert(k * 255 / 16);
         EXPECT_GT(levels.size(), 8u);
-        for (const int level : levels)
+        for (const int level : levels) {
             EXPECT_TRUE(sixteenths.count(level)) << level;
+        }
     }
 }
 
@@ -131,8 +132,9 @@ TEST(Text3DRender, TilesDrawTheWholePicture)
 TEST(Text3DRender, TextureSidesArePowersOfTwo)
 {
     const std::pair<int, int> cases[] = {{1, 16}, {10, 16}, {16, 16}, {17, 16}, {300, 256}, {1024, 1024}, {5000, 1024}};
-    for (const auto& [size, fit] : cases)
+    for (const auto& [size, fit] : cases) {
         EXPECT_EQ(CText3D::FitTextureSize(size), fit) << size;
+    }
 }
 
 // A texture takes the place of the text colour, modulated by white light.
