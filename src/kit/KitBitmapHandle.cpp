@@ -20,6 +20,23 @@ void InitBitmapHandle(KitBitmapHandle* bitmap)
     *bitmap = KitBitmapHandle{};
 }
 
+KitBitmapHandle KitBitmapShape(const KitBitmapHandle& bitmap)
+{
+    KitBitmapHandle shape;
+    shape.Width = bitmap.Width;
+    shape.Height = bitmap.Height;
+    shape.BitsPerPixel = bitmap.BitsPerPixel;
+    shape.BytesPerLine = bitmap.BytesPerLine;
+    shape.Allocated = bitmap.Allocated;
+    shape.PaintPalette = bitmap.PaintPalette;
+    shape.ViewPerspective = bitmap.ViewPerspective;
+    shape.XResolution = bitmap.XResolution;
+    shape.YResolution = bitmap.YResolution;
+    shape.PaletteCount = bitmap.PaletteCount;
+    std::memcpy(shape.Palette, bitmap.Palette, sizeof shape.Palette);
+    return shape;
+}
+
 int KitAllocateBitmap(KitBitmapHandle* bitmap, int width, int height, int bits)
 {
     if (bits == 0)

@@ -14,7 +14,17 @@ struct KitBitmapHandle {
     // read-only rows. Only KitWrapBitmapBits (which allocation calls) sets
     // them; the pointer is a member of its own, not a private field of the
     // handle, so that the handle keeps the plug-in interface's layout.
+    // A copy of a const handle would write its pixels: only a mutable
+    // handle copies.
     class PixelPointer {
+    public:
+        PixelPointer() = default;
+        PixelPointer(PixelPointer&) = default;
+        PixelPointer(PixelPointer&&) = default;
+        PixelPointer& operator=(PixelPointer&) = default;
+        PixelPointer& operator=(PixelPointer&&) = default;
+
+    private:
         friend struct KitBitmapHandle;
         friend void KitWrapBitmapBits(KitBitmapHandle* bitmap, BYTE* bits);
         BYTE* m_bits = nullptr;  // row 0 is the top row
@@ -57,5 +67,8 @@ int KitAllocateBitmap(KitBitmapHandle* bitmap, int width, int height, int bits);
 // is used; the geometry fields stay the caller's to fill. Such a handle is
 // never given to KitFreeBitmap.
 void KitWrapBitmapBits(KitBitmapHandle* bitmap, BYTE* bits);
+// A handle of bitmap's size, depth, palette and resolution, without pixels:
+// what a copy of a const handle may be.
+KitBitmapHandle KitBitmapShape(const KitBitmapHandle& bitmap);
 // Frees the pixels; the handle can be allocated again.
 void KitFreeBitmap(KitBitmapHandle* bitmap);

@@ -289,9 +289,11 @@ int IndexAt(const KitBitmapHandle* bitmap, int x, int y)
     return GetIndex(bitmap->Row(y), x, bitmap->BitsPerPixel);
 }
 
-KitBitmapHandle SavedView(const KitBitmapHandle* bitmap, const KitSaveOptions* options)
+const KitBitmapHandle SavedView(const KitBitmapHandle* bitmap, const KitSaveOptions* options)
 {
-    KitBitmapHandle view = *bitmap;
+    KitBitmapHandle view = KitBitmapShape(*bitmap);
+    // Handed out const only: the view reads the rows it shares.
+    KitWrapBitmapBits(&view, const_cast<BYTE*>(bitmap->Bits()));
     view.Allocated = FALSE;
     view.PaintPalette = 0;
     if (options && options->Palette && options->PaletteSize > 0) {

@@ -18,8 +18,8 @@ int ImageToBitmap(MagickCore::_Image* image, int bits, KitBitmapHandle* bitmap, 
 int IndexAt(const KitBitmapHandle* bitmap, int x, int y);
 // The bitmap as a save stores it: the options' palette and resolution in place
 // of its own, grey levels for a palette larger than its depth holds (count 0).
-// It shares the bitmap's pixels and is never freed.
-KitBitmapHandle SavedView(const KitBitmapHandle* bitmap, const KitSaveOptions* options);
+// It shares the bitmap's pixels, to read, and is never freed.
+const KitBitmapHandle SavedView(const KitBitmapHandle* bitmap, const KitSaveOptions* options);
 // A new image of the bitmap at the given depth (0: its own), or nullptr.
 MagickCore::_Image* BitmapToImage(const KitBitmapHandle* bitmap, int bits, const KitSaveOptions* options,
                                   MagickCore::_ExceptionInfo* exception);

@@ -108,7 +108,7 @@ int KitPaintBitmapRows(CDC* dc, const KitBitmapHandle* bitmap, const RECT* src, 
         return 1;
     // The band as a bitmap of its own, top row first, on a copy of the
     // caller's rows, which are only read.
-    KitBitmapHandle band = *bitmap;
+    KitBitmapHandle band = KitBitmapShape(*bitmap);
     band.Height = n;
     band.Allocated = TRUE;
     band.ViewPerspective = 0;

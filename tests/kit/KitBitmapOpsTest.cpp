@@ -19,6 +19,9 @@ namespace {
 static_assert(std::is_same_v<decltype(std::declval<const KitBitmapHandle&>().Row(0)), const BYTE*>);
 static_assert(std::is_same_v<decltype(std::declval<const KitBitmapHandle&>().Bits()), const BYTE*>);
 static_assert(std::is_same_v<decltype(std::declval<KitBitmapHandle&>().Row(0)), BYTE*>);
+// A copy of a const handle would hand out its pixels writable.
+static_assert(!std::is_constructible_v<KitBitmapHandle, const KitBitmapHandle&>);
+static_assert(!std::is_assignable_v<KitBitmapHandle&, const KitBitmapHandle&>);
 
 TEST(KitBitmapOps, EveryCallRefusesAMissingOrUnallocatedBitmap)
 {
