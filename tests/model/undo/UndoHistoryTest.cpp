@@ -29,6 +29,19 @@ CRect Spot(int i)
     return CRect(2 + i % 9, 3 + i % 7, 9 + i % 9, 8 + i % 7);
 }
 
+// A 6 x 6 floating selection of one colour and coverage at (4, 4).
+bool FloatSquare(UndoDocument& f, COLORREF colour, BYTE coverage)
+{
+    KitBitmapHandle* image = layerbits::NewBitmap(6, 6, 24);
+    KitBitmapHandle* mask = layerbits::NewBitmap(6, 6, 8);
+    layerbits::Fill(image, colour, CRect(0, 0, 6, 6));
+    layerbits::Fill(mask, RGB(coverage, coverage, coverage), CRect(0, 0, 6, 6));
+    const bool floated = f.doc.FloatSelectionReplace(image, mask, 4, 4) != f.doc.NoPosition();
+    layerbits::DeleteBitmap(image);
+    layerbits::DeleteBitmap(mask);
+    return floated;
+}
+
 TEST(UndoHistory, FifteenStrokesUnderLimitTenUndoBackToTheFifth)
 {
     UndoDocument f(true, 10);
@@ -296,13 +309,7 @@ TEST(UndoHistory, FloatingSelectionOfTheTargetStateComesBack)
     f.Select(CRect(4, 4, 10, 10));
     ASSERT_TRUE(f.manager.RecordAction(29));
     mirror.Recorded();
-    KitBitmapHandle* image = layerbits::NewBitmap(6, 6, 24);
-    KitBitmapHandle* mask = layerbits::NewBitmap(6, 6, 8);
-    layerbits::Fill(image, RGB(0, 250, 0), CRect(0, 0, 6, 6));
-    layerbits::Fill(mask, RGB(255, 255, 255), CRect(0, 0, 6, 6));
-    ASSERT_NE(f.doc.FloatSelectionReplace(image, mask, 4, 4), f.doc.NoPosition());
-    layerbits::DeleteBitmap(image);
-    layerbits::DeleteBitmap(mask);
+    ASSERT_TRUE(FloatSquare(f, RGB(0, 250, 0), 255));
     f.layerM->SetOpacity(70);
     ASSERT_TRUE(f.manager.RecordAction(63));
     mirror.Recorded();
@@ -326,13 +333,7 @@ TEST(UndoHistory, UndoOfANewLayerFloatsTheMergedSelectionAgain)
     UndoDocument f;
     f.Select(CRect(4, 4, 10, 10));
     ASSERT_TRUE(f.manager.RecordAction(29));
-    KitBitmapHandle* image = layerbits::NewBitmap(6, 6, 24);
-    KitBitmapHandle* mask = layerbits::NewBitmap(6, 6, 8);
-    layerbits::Fill(image, RGB(0, 250, 0), CRect(0, 0, 6, 6));
-    layerbits::Fill(mask, RGB(255, 255, 255), CRect(0, 0, 6, 6));
-    ASSERT_NE(f.doc.FloatSelectionReplace(image, mask, 4, 4), f.doc.NoPosition());
-    layerbits::DeleteBitmap(image);
-    layerbits::DeleteBitmap(mask);
+    ASSERT_TRUE(FloatSquare(f, RGB(0, 250, 0), 255));
     f.layerM->SetOpacity(70);
     ASSERT_TRUE(f.manager.RecordAction(63));
     const undotest::DocState floating = Capture(f.doc, false);
@@ -350,11 +351,7 @@ TEST(UndoHistory, AFillInsideAFloatingSelectionStoresNoRows)
 {
     UndoDocument f;
     f.Select(CRect(4, 4, 10, 10));
-    KitBitmapHandle* image = layerbits::NewBitmap(6, 6, 24);
-    KitBitmapHandle* mask = layerbits::NewBitmap(6, 6, 8);
-    ASSERT_NE(f.doc.FloatSelectionReplace(image, mask, 4, 4), f.doc.NoPosition());
-    layerbits::DeleteBitmap(image);
-    layerbits::DeleteBitmap(mask);
+    ASSERT_TRUE(FloatSquare(f, RGB(0, 0, 0), 0));
     ASSERT_TRUE(f.manager.RecordAction(13));
     const CUndoRecord* record = f.manager.GetRecord(1);
     ASSERT_NE(record, nullptr);
