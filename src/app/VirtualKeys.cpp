@@ -1,5 +1,7 @@
 #include "app/VirtualKeys.h"
 
+#include "platform/VirtualKey.h"
+
 #include <xcb/xproto.h>
 
 namespace {
@@ -10,9 +12,6 @@ constexpr std::uint32_t kKeySymLowerA = 0x0061;  // letter keys carry the lower-
 constexpr std::uint32_t kKeySymF1 = 0xffbe;
 constexpr std::uint32_t kKeySymEscape = 0xff1b;
 
-constexpr int kVirtualKeyF1 = 112;
-constexpr int kVirtualKeyEscape = 27;
-
 } // namespace
 
 std::uint32_t VirtualKeyToKeySym(int virtualKey)
@@ -21,9 +20,9 @@ std::uint32_t VirtualKeyToKeySym(int virtualKey)
         return kKeySymDigit0 + std::uint32_t(virtualKey - '0');
     if (virtualKey >= 'A' && virtualKey <= 'Z')
         return kKeySymLowerA + std::uint32_t(virtualKey - 'A');
-    if (virtualKey >= kVirtualKeyF1 && virtualKey < kVirtualKeyF1 + 12)
-        return kKeySymF1 + std::uint32_t(virtualKey - kVirtualKeyF1);
-    return virtualKey == kVirtualKeyEscape ? kKeySymEscape : 0;
+    if (virtualKey >= int(VK_F1) && virtualKey < int(VK_F1) + 12)
+        return kKeySymF1 + std::uint32_t(virtualKey - int(VK_F1));
+    return virtualKey == int(VK_ESCAPE) ? kKeySymEscape : 0;
 }
 
 std::uint16_t ModifierBitsToMask(int modifiers)

@@ -1,9 +1,9 @@
 #include "kit/KitBitmapHandle.h"
 
 #include "kit/KitLimits.h"
+#include "kit/KitPixelAccess.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -29,11 +29,7 @@ KitBitmapHandle KitBitmapShape(const KitBitmapHandle& bitmap)
     shape.BytesPerLine = bitmap.BytesPerLine;
     shape.Allocated = bitmap.Allocated;
     shape.PaintPalette = bitmap.PaintPalette;
-    shape.ViewPerspective = bitmap.ViewPerspective;
-    shape.XResolution = bitmap.XResolution;
-    shape.YResolution = bitmap.YResolution;
-    shape.PaletteCount = bitmap.PaletteCount;
-    std::memcpy(shape.Palette, bitmap.Palette, sizeof shape.Palette);
+    kitpx::CopyAttributes(&shape, bitmap);
     return shape;
 }
 

@@ -86,6 +86,8 @@ public:
     const CLayer* GetUserLayerAt(int index) const;
     POSITION GetUserLayerPosition(int index) const;
     POSITION FindUserLayer(const CLayer* layer) const;
+    // The place of any layer the list holds (work layers too), or the end.
+    POSITION FindLayer(const CLayer* layer) const;
     int GetUserLayerIndex(const CLayer* layer) const;
     int GetCurrentLayerIndex() const { return GetUserLayerIndex(m_pCurrentLayer); }
     // Framework-style walks that skip non-user elements: the first user layer

@@ -91,9 +91,14 @@ const CLayer* CPhotoDoc::GetUserLayerAt(int index) const
     return nullptr;
 }
 
+CPhotoDoc::POSITION CPhotoDoc::FindLayer(const CLayer* layer) const
+{
+    return std::find(m_Layers.begin(), m_Layers.end(), layer);
+}
+
 CPhotoDoc::POSITION CPhotoDoc::FindUserLayer(const CLayer* layer) const
 {
-    const POSITION pos = std::find(m_Layers.begin(), m_Layers.end(), layer);
+    const POSITION pos = FindLayer(layer);
     return pos != m_Layers.end() && IsUserLayer(layer) ? pos : m_Layers.end();
 }
 

@@ -28,12 +28,6 @@ CRect CanvasPart(const CRect& rect, const CPhotoDoc& doc)
     return rect & CRect(0, 0, doc.GetWidth(), doc.GetHeight());
 }
 
-CPhotoDoc::POSITION Find(CPhotoDoc& doc, const CLayer* layer)
-{
-    DocumentEdit edit(doc);
-    return std::find(edit.Layers().begin(), edit.Layers().end(), layer);
-}
-
 // The merged layer goes into the list after position, becomes current and
 // the display follows.
 void Install(CPhotoDoc& doc, CPhotoDoc::POSITION after, CLayer* merged, double zoom)
@@ -120,7 +114,7 @@ BOOL MergeVisibleLayers(CPhotoDoc& doc, CUndoManager* history)
     // A hidden current layer as the reference is not merged: the result
     // then stands above the topmost merged layer.
     const bool referenceMerged = std::find(visible.begin(), visible.end(), reference) != visible.end();
-    const CPhotoDoc::POSITION after = Find(doc, referenceMerged ? reference : visible.back());
+    const CPhotoDoc::POSITION after = doc.FindLayer(referenceMerged ? reference : visible.back());
     for (CLayer* layer : visible)
         layer->SetExcluded(TRUE);
     CLayer* result = merged.release();
@@ -172,7 +166,7 @@ BOOL FlattenTextLayer(CPhotoDoc& doc, int index, CUndoManager* history, CLayer**
         return FALSE;
     flat->SetVisible(text->IsVisible());
     CLayer* result = flat.release();
-    edit.Layers().insert(Find(doc, text), result);
+    edit.Layers().insert(doc.FindLayer(text), result);
     text->SetExcluded(TRUE);
     if (replaced)
         *replaced = text;

@@ -11,12 +11,6 @@
 namespace docmodes {
 namespace {
 
-CPhotoDoc::POSITION Find(CPhotoDoc& doc, const CLayer* layer)
-{
-    DocumentEdit edit(doc);
-    return std::find(edit.Layers().begin(), edit.Layers().end(), layer);
-}
-
 void Redisplay(CPhotoDoc& doc)
 {
     doc.GetDisplayCache().Update(doc.GetLayers(), -1.0, nullptr);
@@ -57,7 +51,7 @@ BOOL BeginDragCopy(CPhotoDoc& doc, const CLayer* layer)
         copy.FreeBitmaps();
         return FALSE;
     }
-    edit.Layers().insert(std::next(Find(doc, layer)), &copy);
+    edit.Layers().insert(std::next(doc.FindLayer(layer)), &copy);
     edit.SetDragCopy(TRUE);
     doc.RepaintLayerList();
     return TRUE;
@@ -69,7 +63,7 @@ BOOL EndDragCopy(CPhotoDoc& doc, BOOL keep)
     if (!doc.IsDragCopy())
         return FALSE;
     CLayer& work = edit.DragCopyLayer();
-    const CPhotoDoc::POSITION pos = Find(doc, &work);
+    const CPhotoDoc::POSITION pos = doc.FindLayer(&work);
     BOOL kept = FALSE;
     if (keep && pos != doc.GetLayers().end()) {
         auto layer = std::make_unique<CLayer>();
@@ -112,7 +106,7 @@ BOOL BeginLayerResize(CPhotoDoc& doc, ILayerResizeHost* host)
 void EndLayerResize(CPhotoDoc& doc, ILayerResizeHost* host)
 {
     DocumentEdit edit(doc);
-    const CPhotoDoc::POSITION pos = Find(doc, &doc.GetResizeLayer());
+    const CPhotoDoc::POSITION pos = doc.FindLayer(&doc.GetResizeLayer());
     if (pos == doc.GetLayers().end() && !doc.IsLayerResize())
         return;
     if (pos != doc.GetLayers().end() && edit.CurrentLayer())

@@ -62,7 +62,6 @@ public:
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
     bool empty() const { return m_items.empty(); }
     std::size_t size() const { return m_items.size(); }
-    CLayer* front() { return m_items.front(); }
     const CLayer* front() const { return m_items.front(); }
     CLayer* back() { return m_items.back(); }
     const CLayer* back() const { return m_items.back(); }
@@ -72,7 +71,6 @@ public:
     // Puts layer in the place of the one at pos.
     void replace(const_iterator pos, CLayer* layer) { *Mutable(pos) = layer; }
     void push_back(CLayer* layer) { m_items.push_back(layer); }
-    void push_front(CLayer* layer) { m_items.push_front(layer); }
     void remove(const CLayer* layer)
     {
         m_items.remove_if([layer](const CLayer* item) { return item == layer; });
